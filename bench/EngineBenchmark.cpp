@@ -1,0 +1,75 @@
+#include "MultibandEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int kBlock = 512;
+constexpr double kRate = 48000.0;
+
+// Stereo 48 kHz in 512-sample blocks, every band compressing and every band level up.
+EngineParameters compressingEverywhere()
+{
+    EngineParameters p;
+    for (int b = 0; b < 5; ++b)
+    {
+        p.thr[b] = -40.0f;
+        p.lvl[b] = 0.0f;
+    }
+    return p;
+}
+
+void processStereo (benchmark::State& state, bool silence)
+{
+    const auto p = compressingEverywhere();
+    MultibandEngine engine;
+    engine.prepare (kRate, p);
+
+    std::vector<float> source ((size_t) kRate, 0.0f);
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> dist (-0.8f, 0.8f);
+    for (auto& x : source)
+        x = dist (rng);
+
+    std::vector<float> left (kBlock), right (kBlock);
+    float* channels[] = { left.data(), right.data() };
+
+    // Loud audio first, so a silence run measures the decaying tails.
+    for (size_t start = 0; start + kBlock <= source.size(); start += kBlock)
+    {
+        std::copy_n (source.begin() + (long) start, kBlock, left.begin());
+        std::copy_n (source.begin() + (long) start, kBlock, right.begin());
+        engine.process (channels, 2, kBlock, p);
+    }
+
+    size_t start = 0;
+    for (auto _ : state)
+    {
+        if (silence)
+        {
+            std::fill (left.begin(), left.end(), 0.0f);
+            std::fill (right.begin(), right.end(), 0.0f);
+        }
+        else
+        {
+            std::copy_n (source.begin() + (long) start, kBlock, left.begin());
+            std::copy_n (source.begin() + (long) start, kBlock, right.begin());
+            start = (start + kBlock) % (source.size() - kBlock);
+        }
+        engine.process (channels, 2, kBlock, p);
+        benchmark::DoNotOptimize (left.data());
+    }
+    state.SetItemsProcessed (state.iterations() * kBlock);
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * kBlock * 1e-9,
+                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EngineStereo48kCompressing (benchmark::State& state) { processStereo (state, false); }
+void BM_EngineStereo48kSilenceAfterLoud (benchmark::State& state) { processStereo (state, true); }
+
+BENCHMARK (BM_EngineStereo48kCompressing);
+BENCHMARK (BM_EngineStereo48kSilenceAfterLoud);
+} // namespace

@@ -1,0 +1,46 @@
+#include "ThresholdLink.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ThresholdLink::tick (const float (&current)[kBands], bool linked, const SetThreshold& setThreshold)
+{
+    float cur[kBands];
+    std::copy (std::begin (current), std::end (current), cur);
+
+    if (! thrSnapshotValid.load())
+    {
+        std::copy (std::begin (cur), std::end (cur), lastThr);
+        thrSnapshotValid.store (true);
+        return;
+    }
+
+    if (linked && ! linkAdjusting)
+    {
+        int changed = 0, moved = -1;
+        for (int b = 0; b < kBands; ++b)
+        {
+            if (std::abs (cur[b] - lastThr[b]) > kMoveToleranceDb)
+            {
+                ++changed;
+                moved = b;
+            }
+        }
+
+        if (changed == 1)
+        {
+            const float delta = cur[moved] - lastThr[moved];
+            linkAdjusting = true;
+            for (int k = 0; k < kBands; ++k)
+            {
+                if (k == moved)
+                    continue;
+                cur[k] = std::clamp (cur[k] + delta, kMinDb, kMaxDb);
+                setThreshold (k, cur[k]);
+            }
+            linkAdjusting = false;
+        }
+    }
+
+    std::copy (std::begin (cur), std::end (cur), lastThr);
+}

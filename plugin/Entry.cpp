@@ -1,0 +1,6 @@
+#include "MultibandProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new MultibandProcessor();
+}

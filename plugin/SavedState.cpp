@@ -1,0 +1,90 @@
+#include "SavedState.h"
+
+namespace savedstate
+{
+namespace
+{
+constexpr juce::uint32 kMagic = 0x21324356;
+constexpr int kHeaderBytes = 8;
+// Genuine states are two levels deep; the XML parser recurses per level, so a hostile
+// document nested thousands deep would exhaust the stack.
+constexpr int kMaxNesting = 64;
+
+bool nestsTooDeeply (const char* text, size_t length)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < length; ++i)
+    {
+        if (text[i] == '<')
+        {
+            const char next = text[i + 1];
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!' && ++depth > kMaxNesting)
+                return true;
+        }
+        else if (text[i] == '/' && text[i + 1] == '>')
+        {
+            --depth;
+        }
+    }
+    return false;
+}
+// JUCE resets a parameter that the loaded tree does not name to its default; a saved
+// state only changes what it names, so the current values are filled in, last and in
+// registration order.
+juce::ValueTree withMissingParameters (juce::ValueTree tree, juce::AudioProcessorValueTreeState& apvts)
+{
+    static const juce::Identifier kParam ("PARAM"), kId ("id"), kValue ("value");
+    for (auto* parameter : apvts.processor.getParameters())
+    {
+        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+        if (withId == nullptr || tree.getChildWithProperty (kId, withId->paramID).isValid())
+            continue;
+        juce::ValueTree child (kParam);
+        child.setProperty (kId, withId->paramID, nullptr);
+        child.setProperty (kValue, apvts.getRawParameterValue (withId->paramID)->load(), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    return tree;
+}
+} // namespace
+
+void initialise (juce::AudioProcessorValueTreeState& apvts)
+{
+    apvts.replaceState (withMissingParameters (juce::ValueTree (kRootType), apvts));
+}
+
+void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination)
+{
+    const auto state = apvts.copyState();
+    if (const auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+}
+
+bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < kHeaderBytes + 1)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != kMagic)
+        return false;
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declaredLength <= 0 || bytes[kHeaderBytes] == 0)
+        return false;
+
+    const auto length = (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes);
+    const auto* text = bytes + kHeaderBytes;
+    if (nestsTooDeeply (text, length))
+        return false;
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (kRootType))
+        return false;
+
+    apvts.replaceState (withMissingParameters (juce::ValueTree::fromXml (*xml), apvts));
+    return true;
+}
+} // namespace savedstate

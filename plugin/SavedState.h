@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The plug-in's saved state: a magic number, a length, one line of XML whose root is the
+// parameter tree's type with one "PARAM" child per parameter, and a zero byte.
+namespace savedstate
+{
+// The parameter tree's type and the XML root; loading ignores its letter case.
+inline constexpr const char* kRootType = "QFMultiband";
+
+// Lists the parameters in registration order, as every saved state of a fresh instance
+// does; JUCE itself files them by ID.
+void initialise (juce::AudioProcessorValueTreeState& apvts);
+
+// Writes the current parameter values. Any thread; takes the tree's own lock.
+void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination);
+
+// Replaces the parameter values from saved data. Data that is too short, foreign,
+// unparsable, too deeply nested or of another root type changes nothing; returns
+// whether the data was accepted. Any thread.
+bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes);
+} // namespace savedstate

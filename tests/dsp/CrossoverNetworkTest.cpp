@@ -1,0 +1,174 @@
+#include "CrossoverNetwork.h"
+#include "Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <complex>
+
+namespace
+{
+using Hz = float[4];
+
+struct EffectiveCase
+{
+    const char* name;
+    double sampleRate;
+    float user[4];
+    float expected[4];
+};
+
+const EffectiveCase effectiveCases[] = {
+    { "defaults", 48000.0, { 160, 800, 4000, 11000 }, { 160, 800, 4000, 11000 } },
+    { "spacing lifts the second", 48000.0, { 300, 300, 1500, 6000 }, { 300, 360, 1500, 6000 } },
+    { "spacing cascades", 48000.0, { 300, 300, 300, 300 }, { 300, 360, 432, 518.4f } },
+    { "fourth capped at 0.45 fs", 22050.0, { 160, 800, 4000, 16000 }, { 160, 800, 4000, 9922.5f } },
+    // Spacing would lift the fourth to 7200 Hz, past Nyquist at 14 kHz.
+    { "held below Nyquist at 14 kHz", 14000.0, { 160, 800, 6000, 11000 }, { 160, 800, 6000, 6860 } },
+    { "held below Nyquist at 8 kHz", 8000.0, { 160, 800, 4000, 11000 }, { 160, 800, 3600, 3920 } },
+};
+
+class EffectiveFrequencies : public ::testing::TestWithParam<EffectiveCase> {};
+
+TEST_P (EffectiveFrequencies, MatchTheRules)
+{
+    const auto& c = GetParam();
+    float f[4];
+    CrossoverNetwork::effectiveFrequencies (c.user, c.sampleRate, f);
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_FLOAT_EQ (f[j], c.expected[j]) << "crossover " << j + 1;
+        EXPECT_LT (f[j], c.sampleRate / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, EffectiveFrequencies, ::testing::ValuesIn (effectiveCases),
+                          [] (const auto& paramInfo) {
+                              std::string n = paramInfo.param.name;
+                              std::replace_if (n.begin(), n.end(), [] (char ch) { return ! std::isalnum ((unsigned char) ch); }, '_');
+                              return n;
+                          });
+
+TEST (CrossoverNetwork, RecomputesOnlyWhenAFrequencyMovesOrTheRateChanges)
+{
+    CrossoverNetwork net;
+    const Hz defaults = { 160, 800, 4000, 11000 };
+    EXPECT_FLOAT_EQ (net.frequency (0), -1.0f);
+
+    for (int block = 0; block < 100; ++block)
+        net.update (defaults, 48000.0);
+    EXPECT_EQ (net.coefficientUpdates(), 1);
+
+    const float b0At48k = net.splitLp[0][0][0].b0;
+    const Hz moved = { 160, 800, 4100, 11000 };
+    net.update (moved, 48000.0);
+    net.update (moved, 48000.0);
+    EXPECT_EQ (net.coefficientUpdates(), 2);
+    EXPECT_FLOAT_EQ (net.frequency (2), 4100.0f);
+
+    // Same frequencies at a new rate: only an invalidate forces new coefficients.
+    net.invalidate();
+    net.update (moved, 96000.0);
+    EXPECT_EQ (net.coefficientUpdates(), 3);
+    EXPECT_NE (net.splitLp[0][0][0].b0, b0At48k);
+    EXPECT_EQ (net.splitLp[1][0][1].b0, net.splitLp[0][0][0].b0);
+    EXPECT_EQ (net.compHp[1][3][2][1].a1, net.splitHp[0][3][0].a1);
+}
+
+std::vector<float> bandSumImpulseResponse (const Hz& user, double sampleRate, size_t length, int flippedBand = -1)
+{
+    CrossoverNetwork net;
+    net.update (user, sampleRate);
+    std::vector<float> h (length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        float band[5][2] = {};
+        net.split (i == 0 ? 1.0f : 0.0f, 0, band);
+        for (int b = 0; b < 5; ++b)
+            h[i] += b == flippedBand ? -band[b][0] : band[b][0];
+    }
+    return h;
+}
+
+struct FlatCase
+{
+    double sampleRate;
+    float user[4];
+};
+
+class BandSum : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P (BandSum, IsAnAllPassWithFlatMagnitude)
+{
+    const auto& c = GetParam();
+    const auto db = testing_support::magnitudeDb (bandSumImpulseResponse (c.user, c.sampleRate, 1 << 16));
+    const auto [lo, hi] = std::minmax_element (db.begin() + 1, db.end());
+    EXPECT_NEAR (*lo, 0.0, 0.01);
+    EXPECT_NEAR (*hi, 0.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, BandSum,
+                          ::testing::Values (FlatCase { 48000.0, { 160, 800, 4000, 11000 } },
+                                             FlatCase { 44100.0, { 40, 300, 1500, 6000 } },
+                                             FlatCase { 96000.0, { 300, 1500, 6000, 16000 } },
+                                             FlatCase { 48000.0, { 300, 300, 1500, 6000 } },
+                                             FlatCase { 22050.0, { 160, 800, 4000, 16000 } },
+                                             FlatCase { 8000.0, { 160, 800, 4000, 11000 } }));
+
+TEST (BandSum, NotFlatWithOneBandInverted)
+{
+    const Hz defaults = { 160, 800, 4000, 11000 };
+    const auto db = testing_support::magnitudeDb (bandSumImpulseResponse (defaults, 48000.0, 1 << 16, 2));
+    EXPECT_LT (*std::min_element (db.begin() + 1, db.end()), -6.0);
+}
+
+std::complex<double> response (const Biquad& s, double w)
+{
+    const std::complex<double> z1 = std::polar (1.0, -w), z2 = z1 * z1;
+    return ((double) s.b0 + (double) s.b1 * z1 + (double) s.b2 * z2) / (1.0 + (double) s.a1 * z1 + (double) s.a2 * z2);
+}
+
+TEST (CrossoverNetwork, Lr4PairIsSixDbDownAndInPhaseAtItsCrossover)
+{
+    CrossoverNetwork net;
+    const Hz user = { 160, 800, 4000, 11000 };
+    net.update (user, 48000.0);
+    for (int j = 0; j < 4; ++j)
+    {
+        const double w = 2.0 * M_PI * user[j] / 48000.0;
+        const auto lp = response (net.splitLp[0][j][0], w) * response (net.splitLp[0][j][1], w);
+        const auto hp = response (net.splitHp[0][j][0], w) * response (net.splitHp[0][j][1], w);
+        EXPECT_NEAR (20.0 * std::log10 (std::abs (lp)), -6.02, 0.01);
+        EXPECT_NEAR (20.0 * std::log10 (std::abs (hp)), -6.02, 0.01);
+        EXPECT_NEAR (std::arg (lp / hp), 0.0, 1e-3);
+    }
+}
+
+TEST (CrossoverNetwork, StaysStableAtVeryLowRates)
+{
+    for (double rate : { 8000.0, 11025.0, 14000.0 })
+    {
+        const Hz high = { 300, 1500, 6000, 16000 };
+        const auto h = bandSumImpulseResponse (high, rate, 1 << 15);
+        float tail = 0.0f;
+        for (size_t i = h.size() - 1000; i < h.size(); ++i)
+            tail = std::max (tail, std::abs (h[i]));
+        EXPECT_LT (tail, 1e-6f) << rate;
+    }
+}
+
+TEST (CrossoverNetwork, RecoversFromNonFiniteState)
+{
+    CrossoverNetwork net;
+    const Hz user = { 160, 800, 4000, 11000 };
+    net.update (user, 48000.0);
+    float band[5][2] = {};
+    net.split (1.0f, 0, band);
+    EXPECT_FALSE (net.recoverFromNonFinite());
+    net.split (std::numeric_limits<float>::quiet_NaN(), 0, band);
+    EXPECT_TRUE (net.recoverFromNonFinite());
+    net.split (0.5f, 0, band);
+    for (auto& b : band)
+        EXPECT_TRUE (std::isfinite (b[0]));
+}
+} // namespace

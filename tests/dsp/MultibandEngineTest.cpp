@@ -1,0 +1,362 @@
+#include "CrossoverNetwork.h"
+#include "MultibandEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+
+struct Signal
+{
+    std::vector<std::vector<float>> channels;
+    std::vector<float*> pointers;
+
+    Signal (int numChannels, int numSamples) : channels ((size_t) numChannels, std::vector<float> ((size_t) numSamples))
+    {
+        for (auto& c : channels)
+            pointers.push_back (c.data());
+    }
+    float* const* data() { return pointers.data(); }
+    int size() const { return channels.empty() ? 0 : (int) channels[0].size(); }
+};
+
+Signal noise (int numChannels, int numSamples, float amplitude, unsigned seed = 1)
+{
+    Signal s (numChannels, numSamples);
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-amplitude, amplitude);
+    for (auto& c : s.channels)
+        for (auto& x : c)
+            x = dist (rng);
+    return s;
+}
+
+void processInBlocks (MultibandEngine& engine, Signal& s, const EngineParameters& p, int block = 512)
+{
+    const int numChannels = (int) s.channels.size();
+    for (int start = 0; start < s.size(); start += block)
+    {
+        std::vector<float*> ptrs;
+        for (auto& c : s.channels)
+            ptrs.push_back (c.data() + start);
+        engine.process (ptrs.data(), numChannels, std::min (block, s.size() - start), p);
+    }
+}
+
+// The five-band sum on its own: the all-pass copy the dry path must equal.
+std::vector<float> allPassCopy (const std::vector<float>& x, const EngineParameters& p)
+{
+    CrossoverNetwork net;
+    net.update (p.xo, kRate);
+    std::vector<float> y (x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        float band[5][2] = {};
+        net.split (x[i], 0, band);
+        y[i] = band[0][0] + band[1][0] + band[2][0] + band[3][0] + band[4][0];
+    }
+    return y;
+}
+
+float maxAbsDifference (const std::vector<float>& a, const std::vector<float>& b, size_t from = 0)
+{
+    float d = 0.0f;
+    for (size_t i = from; i < a.size(); ++i)
+        d = std::max (d, std::abs (a[i] - b[i]));
+    return d;
+}
+
+MultibandEngine& prepared (MultibandEngine& e, const EngineParameters& p, double rate = kRate)
+{
+    e.prepare (rate, p);
+    return e;
+}
+
+TEST (MultibandEngine, DefaultsGiveTheAllPassCopy)
+{
+    EngineParameters p;
+    MultibandEngine engine;
+    prepared (engine, p);
+    auto s = noise (1, 48000, 0.9f);
+    const auto expected = allPassCopy (s.channels[0], p);
+    processInBlocks (engine, s, p);
+    // The band levels start at their raw -40 dB and glide out within the first blocks.
+    EXPECT_LT (maxAbsDifference (s.channels[0], expected, 9600), 1e-5f);
+    EXPECT_GT (engine.bandGainReductionDb[0].load() + engine.bandGainReductionDb[4].load(), 0.0f)
+        << "the compressors run and meter even when nothing compressed is heard";
+}
+
+TEST (MultibandEngine, SettlesAtTheStaticCurveInTheLowestBand)
+{
+    EngineParameters p;
+    p.thr[0] = -20.0f;
+    MultibandEngine engine;
+    prepared (engine, p);
+    // A constant level passes band 1 unchanged once the filters settle: -10 dBFS is
+    // 10 dB over the threshold.
+    Signal s (2, 96000);
+    for (auto& c : s.channels)
+        std::fill (c.begin(), c.end(), 0.316227766f);
+    processInBlocks (engine, s, p);
+    EXPECT_NEAR (engine.bandGainReductionDb[0].load(), 7.5f, 0.01f);
+    EXPECT_NEAR (engine.bandLevelDb[0].load(), -10.0f, 0.01f);
+    EXPECT_LT (engine.bandGainReductionDb[1].load(), 0.01f);
+}
+
+struct TargetCase
+{
+    const char* name;
+    float lvl, lvlAll, dry;
+    float expectedMix, expectedDry;
+};
+
+TEST (MultibandEngine, LevelTargetsSettle)
+{
+    const TargetCase cases[] = {
+        { "band off at -39.9 even with +24 offset", -39.9f, 24.0f, 0.0f, 0.0f, 1.0f },
+        { "just above off", -39.8f, 0.0f, 0.0f, std::pow (10.0f, -39.8f / 20.0f), 1.0f },
+        { "capped at +24 dB", 12.0f, 24.0f, 0.0f, std::pow (10.0f, 24.0f / 20.0f), 1.0f },
+        { "offset added", -6.0f, 3.0f, 0.0f, std::pow (10.0f, -3.0f / 20.0f), 1.0f },
+        { "dry off at -39.9", 0.0f, 0.0f, -39.9f, 1.0f, 0.0f },
+        { "dry just above off", 0.0f, 0.0f, -39.8f, 1.0f, std::pow (10.0f, -39.8f / 20.0f) },
+    };
+    for (const auto& c : cases)
+    {
+        EngineParameters p;
+        for (auto& l : p.lvl)
+            l = c.lvl;
+        p.lvlAll = c.lvlAll;
+        p.dry = c.dry;
+        MultibandEngine engine;
+        prepared (engine, p);
+        Signal s (2, 24000);
+        processInBlocks (engine, s, p);
+        EXPECT_NEAR (engine.bandMixGain[2], c.expectedMix, 1e-4f * std::max (1.0f, c.expectedMix)) << c.name;
+        EXPECT_NEAR (engine.dryGain, c.expectedDry, 1e-5f) << c.name;
+    }
+}
+
+TEST (MultibandEngine, DryAndBandsOffFadeToSilence)
+{
+    EngineParameters p;
+    p.dry = -40.0f;
+    MultibandEngine engine;
+    prepared (engine, p);
+    auto s = noise (2, 9600, 0.5f);
+    processInBlocks (engine, s, p);
+    float tail = 0.0f;
+    for (size_t i = 9000; i < 9600; ++i)
+        tail = std::max (tail, std::abs (s.channels[0][i]));
+    EXPECT_LT (tail, 1e-4f);
+}
+
+struct RoutingCase
+{
+    const char* name;
+    float solo[5], byp[5], bypass;
+    float mix[5], dry[5];
+    bool soloMode;
+};
+
+TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
+{
+    // All band levels at 0 dB so a compressed part is visible as a mix gain of 1.
+    const RoutingCase cases[] = {
+        { "normal", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 0, { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
+        { "band 2 bypassed", { 0, 0, 0, 0, 0 }, { 0, 1, 0, 0, 0 }, 0, { 1, 0, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
+        { "band 3 solo", { 0, 0, 1, 0, 0 }, { 0, 0, 0, 0, 0 }, 0, { 0, 0, 1, 0, 0 }, { 0, 0, 0, 0, 0 }, true },
+        { "solo on a bypassed band plays it dry", { 0, 0, 1, 0, 0 }, { 0, 0, 1, 0, 0 }, 0, { 0, 0, 0, 0, 0 }, { 0, 0, 1, 0, 0 }, true },
+        { "two solos, one bypassed", { 1, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0 }, 0, { 0, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0 }, true },
+        { "global bypass", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 0, 0, 0, 0 }, { 1, 1, 1, 1, 1 }, false },
+        { "global bypass cancels solo", { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 0, 0, 0, 0 }, { 1, 1, 1, 1, 1 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        EngineParameters p;
+        for (int b = 0; b < 5; ++b)
+        {
+            p.lvl[b] = 0.0f;
+            p.solo[b] = c.solo[b];
+            p.byp[b] = c.byp[b];
+        }
+        p.bypass = c.bypass;
+        p.out = 6.0f;
+        MultibandEngine engine;
+        prepared (engine, p);
+        auto s = noise (2, 24000, 0.25f);
+        processInBlocks (engine, s, p);
+        for (int b = 0; b < 5; ++b)
+        {
+            EXPECT_NEAR (engine.bandMixGain[b], c.mix[b], 1e-5f) << c.name << " band " << b + 1;
+            EXPECT_NEAR (engine.bandDryGain[b], c.dry[b], 1e-5f) << c.name << " band " << b + 1;
+        }
+        // Global bypass ignores "out"; otherwise it applies, in solo mode too. A float
+        // one-pole glide stalls within about 1e-4 of its target.
+        EXPECT_NEAR (engine.outGain, c.bypass > 0.5f ? 1.0f : std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+    }
+}
+
+TEST (MultibandEngine, GlobalBypassIsTheAllPassCopy)
+{
+    EngineParameters p;
+    for (auto& l : p.lvl)
+        l = 6.0f;
+    p.out = -12.0f;
+    p.dry = -20.0f;
+    p.solo[1] = 1.0f;
+    p.bypass = 1.0f;
+    MultibandEngine engine;
+    prepared (engine, p);
+    auto s = noise (1, 48000, 0.5f);
+    const auto expected = allPassCopy (s.channels[0], p);
+    processInBlocks (engine, s, p);
+    EXPECT_LT (maxAbsDifference (s.channels[0], expected, 24000), 2e-4f);
+}
+
+TEST (MultibandEngine, OutputGainGlidesWithoutAStep)
+{
+    EngineParameters p;
+    MultibandEngine engine;
+    prepared (engine, p);
+    Signal s (1, 4800);
+    p.out = 12.0f;
+    const float target = std::pow (10.0f, 0.6f);
+    std::vector<float> gains;
+    for (int i = 0; i < s.size(); ++i)
+    {
+        float* ch = s.channels[0].data() + i;
+        engine.process (&ch, 1, 1, p);
+        gains.push_back (engine.outGain);
+    }
+    EXPECT_LT (gains[0] - 1.0f, 0.01f * (target - 1.0f)) << "no step";
+    const auto reached = std::find_if (gains.begin(), gains.end(), [&] (float g) { return (g - 1.0f) >= 0.99f * (target - 1.0f); });
+    ASSERT_NE (reached, gains.end());
+    const double ms = (double) (reached - gains.begin() + 1) / kRate * 1000.0;
+    EXPECT_NEAR (ms, 92.0, 1.0);
+}
+
+TEST (MultibandEngine, MonoMatchesStereoWithSilentRightAndExtraChannelsAreCleared)
+{
+    EngineParameters p;
+    p.lvl[1] = 0.0f;
+    p.thr[1] = -30.0f;
+    MultibandEngine mono, stereo, three;
+    prepared (mono, p);
+    prepared (stereo, p);
+    prepared (three, p);
+
+    auto m = noise (1, 9600, 0.7f);
+    Signal st (2, 9600), tr (3, 9600);
+    st.channels[0] = m.channels[0];
+    tr.channels[0] = m.channels[0];
+    std::fill (tr.channels[2].begin(), tr.channels[2].end(), 0.3f);
+
+    processInBlocks (mono, m, p);
+    processInBlocks (stereo, st, p);
+    processInBlocks (three, tr, p);
+
+    EXPECT_EQ (m.channels[0], st.channels[0]);
+    EXPECT_EQ (tr.channels[0], st.channels[0]);
+    EXPECT_TRUE (std::all_of (tr.channels[2].begin(), tr.channels[2].end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_EQ (mono.outLevelDb[0].load(), mono.outLevelDb[1].load());
+}
+
+TEST (MultibandEngine, NoChannelsStillAdvancesTheGlides)
+{
+    EngineParameters p;
+    MultibandEngine engine;
+    prepared (engine, p);
+    p.out = 12.0f;
+    engine.process (nullptr, 0, 9600, p);
+    EXPECT_NEAR (engine.outGain, std::pow (10.0f, 0.6f), 1e-3f);
+    EXPECT_EQ (engine.outLevelDb[0].load(), -120.0f);
+    EXPECT_EQ (engine.analyserWritePos.load(), 9600 & 8191);
+    EXPECT_EQ (engine.analyserFifo[100].load(), 0.0f);
+}
+
+TEST (MultibandEngine, SilenceMetersAtTheFloor)
+{
+    EngineParameters p;
+    MultibandEngine engine;
+    prepared (engine, p);
+    Signal s (2, 512);
+    engine.process (s.data(), 2, 512, p);
+    EXPECT_EQ (engine.outLevelDb[0].load(), -120.0f);
+    EXPECT_EQ (engine.outLevelDb[1].load(), -120.0f);
+    for (int b = 0; b < 5; ++b)
+    {
+        EXPECT_EQ (engine.bandLevelDb[b].load(), -120.0f);
+        EXPECT_EQ (engine.bandGainReductionDb[b].load(), 0.0f);
+    }
+}
+
+TEST (MultibandEngine, AnalyserRingPositionsAndWrap)
+{
+    EngineParameters p;
+    MultibandEngine engine;
+    prepared (engine, p);
+
+    Signal block (2, 512);
+    for (int i = 0; i < 16; ++i)
+        engine.process (block.data(), 2, 512, p);
+    EXPECT_EQ (engine.analyserWritePos.load(), 0);
+
+    // A stereo block longer than the ring keeps its last 8192 mono samples in order.
+    Signal big (2, 10000);
+    for (int i = 0; i < 10000; ++i)
+    {
+        big.channels[0][(size_t) i] = (float) i;
+        big.channels[1][(size_t) i] = (float) i + 2.0f;
+    }
+    engine.process (big.data(), 2, 10000, p);
+    const int pos = engine.analyserWritePos.load();
+    EXPECT_EQ (pos, 1808);
+    for (int k = 0; k < 8192; ++k)
+        ASSERT_EQ (engine.analyserFifo[(pos + k) & 8191].load(), (float) (10000 - 8192 + k) + 1.0f) << k;
+}
+
+TEST (MultibandEngine, RecoversAfterNonFiniteInput)
+{
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        EngineParameters p;
+        p.lvl[0] = p.lvl[2] = 0.0f;
+        p.thr[0] = p.thr[2] = -30.0f;
+        MultibandEngine engine;
+        prepared (engine, p);
+        auto poison = noise (2, 512, 0.5f);
+        poison.channels[0][100] = bad;
+        poison.channels[1][300] = -bad;
+        engine.process (poison.data(), 2, 512, p);
+
+        auto after = noise (2, 512, 0.5f, 7);
+        engine.process (after.data(), 2, 512, p);
+        for (auto& c : after.channels)
+            for (float x : c)
+                ASSERT_TRUE (std::isfinite (x)) << bad;
+        for (int b = 0; b < 5; ++b)
+            EXPECT_TRUE (std::isfinite (engine.bandGainReductionDb[b].load()));
+    }
+}
+
+TEST (MultibandEngine, StableAndBoundedAtEightKilohertz)
+{
+    EngineParameters p;
+    for (auto& l : p.lvl)
+        l = 12.0f;
+    p.lvlAll = 24.0f;
+    MultibandEngine engine;
+    prepared (engine, p, 8000.0);
+    auto s = noise (2, 16000, 1.0f);
+    processInBlocks (engine, s, p, 64);
+    for (auto& c : s.channels)
+        for (float x : c)
+            ASSERT_LT (std::abs (x), 100.0f);
+}
+} // namespace
