@@ -147,6 +147,11 @@ bool MultibandProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
     return in == out && (out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo());
 }
 
+juce::AudioProcessorParameter* MultibandProcessor::getBypassParameter() const
+{
+    return apvts.getParameter (ids::kBypass);
+}
+
 void MultibandProcessor::timerCallback() { linkThresholds(); }
 
 void MultibandProcessor::linkThresholds()

@@ -41,6 +41,8 @@ public:
     int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    // The host's own bypass switch drives "bypass", so it glides instead of clicking.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
 

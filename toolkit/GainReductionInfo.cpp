@@ -6,7 +6,7 @@ namespace
 {
 constexpr Steinberg::tresult kOk = Steinberg::kResultOk;
 constexpr Steinberg::tresult kNoInterface = Steinberg::kNoInterface;
-constexpr double kReportFloorDb = 0.05;
+constexpr float kReportFloorDb = 0.05f;
 constexpr int kRefreshIntervalMs = 1000;
 constexpr int kContextStringChars = 160;
 
@@ -61,9 +61,9 @@ double PLUGIN_API GainReductionInfo::getGainReductionValueInDb()
 {
     if (gainReduction)
     {
-        const double reduction = gainReduction();
+        const float reduction = gainReduction();
         if (reduction > kReportFloorDb)
-            return -reduction;
+            return -(double) reduction;
     }
     return 0.0;
 }

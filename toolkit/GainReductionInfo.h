@@ -44,6 +44,8 @@ public:
     // A non-zero hash of the host channel's id, or 0 while unknown.
     int getChannelKey() const noexcept { return channelKey.load(); }
     juce::String getChannelName() const;
+    // Whether the once-a-second channel refresh runs (only while a provider is held).
+    bool isRefreshing() const { return isTimerRunning(); }
 
 private:
     void timerCallback() override;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the benchmarks need.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config ccache python3
+    juce-modules-source
+    libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
+    libxcursor-dev libxcomposite-dev libgl-dev
+    libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
+    libgtest-dev libbenchmark-dev
+    lilv-utils xvfb xauth imagemagick
+    clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

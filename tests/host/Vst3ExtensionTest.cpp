@@ -1,0 +1,141 @@
+#include "PluginBundles.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pslextensions/ipslcontextinfo.h>
+#include <pslextensions/ipslgainreduction.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+using namespace Steinberg;
+
+// Finds the edit controller of a hosted VST3 the way a host does: the component names
+// its controller class, the module's factory makes it, and the two are connected.
+class EditControllerOf
+{
+public:
+    explicit EditControllerOf (juce::AudioPluginInstance& instance)
+    {
+        struct Visitor : juce::ExtensionsVisitor
+        {
+            Vst::IComponent* component = nullptr;
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        } visitor;
+        instance.getExtensions (visitor);
+        component = visitor.component;
+        if (component == nullptr)
+            return;
+
+        TUID controllerClass {};
+        if (component->getControllerClassId (controllerClass) != kResultOk)
+            return;
+
+        module = dlopen (BRAIDWELL_VST3_BINARY, RTLD_NOW | RTLD_NOLOAD);
+        if (module == nullptr)
+            return;
+        using GetFactory = IPluginFactory* (*)();
+        auto getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"));
+        if (getFactory == nullptr)
+            return;
+        factory = getFactory();
+
+        void* obj = nullptr;
+        if (factory->createInstance (controllerClass, Vst::IEditController_iid, &obj) != kResultOk)
+            return;
+        controller = static_cast<Vst::IEditController*> (obj);
+        controller->initialize (nullptr);
+
+        if (controller->queryInterface (Vst::IConnectionPoint_iid, &obj) == kResultOk)
+            controllerSide = static_cast<Vst::IConnectionPoint*> (obj);
+        if (component->queryInterface (Vst::IConnectionPoint_iid, &obj) == kResultOk)
+            componentSide = static_cast<Vst::IConnectionPoint*> (obj);
+        if (controllerSide != nullptr && componentSide != nullptr)
+            controllerSide->connect (componentSide);
+    }
+
+    ~EditControllerOf()
+    {
+        if (controllerSide != nullptr)
+        {
+            controllerSide->disconnect (componentSide);
+            controllerSide->release();
+        }
+        if (componentSide != nullptr)
+            componentSide->release();
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+        if (factory != nullptr)
+            factory->release();
+        if (module != nullptr)
+            dlclose (module);
+    }
+
+    Vst::IEditController* get() const { return controller; }
+
+    EditControllerOf (const EditControllerOf&) = delete;
+    EditControllerOf& operator= (const EditControllerOf&) = delete;
+
+private:
+    Vst::IComponent* component = nullptr;
+    void* module = nullptr;
+    IPluginFactory* factory = nullptr;
+    Vst::IEditController* controller = nullptr;
+    Vst::IConnectionPoint* controllerSide = nullptr;
+    Vst::IConnectionPoint* componentSide = nullptr;
+};
+
+void render (juce::AudioPluginInstance& p, float level, int blocks)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), level, 512);
+        p.processBlock (buffer, midi);
+    }
+}
+
+juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& p, const juce::String& name)
+{
+    for (auto* param : p.getParameters())
+        if (param->getName (64) == name)
+            return param;
+    return nullptr;
+}
+
+TEST (Vst3Extension, GainReductionReachedThroughTheEditController)
+{
+    auto p = bundles::load (bundles::Format::vst3);
+    ASSERT_NE (p, nullptr);
+    EditControllerOf controller (*p);
+    ASSERT_NE (controller.get(), nullptr);
+
+    void* obj = nullptr;
+    ASSERT_EQ (controller.get()->queryInterface (Presonus::IGainReductionInfo_iid, &obj), kResultOk);
+    auto* info = static_cast<Presonus::IGainReductionInfo*> (obj);
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->getGainReductionValueInDb(), 0.0) << "at rest";
+
+    byName (*p, "Low Thr")->setValueNotifyingHost (0.0f); // -60 dB
+    render (*p, 0.5f, 20);
+    const double reduction = info->getGainReductionValueInDb();
+    EXPECT_LT (reduction, -10.0) << "a constant -6 dBFS is far over a -60 dB threshold";
+
+    byName (*p, "Bypass")->setValueNotifyingHost (1.0f);
+    render (*p, 0.5f, 2);
+    EXPECT_EQ (info->getGainReductionValueInDb(), 0.0) << "bypassed";
+
+    EXPECT_EQ (controller.get()->queryInterface (Presonus::IContextInfoHandler_iid, &obj), kResultOk);
+    EXPECT_NE (obj, nullptr);
+}
+} // namespace
