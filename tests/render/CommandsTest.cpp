@@ -1,0 +1,151 @@
+#include "CommandLine.h"
+#include "Commands.h"
+#include "DemoMix.h"
+#include "RenderSession.h"
+#include "TestAudio.h"
+
+#include "MultibandProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace
+{
+struct Output
+{
+    int status = -1;
+    juce::String out, err;
+};
+
+Output run (const juce::StringArray& arguments)
+{
+    const auto parsed = CommandLine::parse (arguments);
+    EXPECT_FALSE (parsed.failure.has_value()) << parsed.failure->message;
+    std::ostringstream out, err;
+    Output result;
+    result.status = Commands::run (parsed.options, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+} // namespace
+
+TEST (SavedState, SaveThenLoadReproducesTheRenderAndTheState)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 44100.0, 0.3).samples, 44100.0);
+    const auto path = [&folder] (const char* name) { return folder.file (name).getFullPathName(); };
+
+    const auto first = run ({ "render", path ("in.wav"), path ("first.wav"), "--set", "link=Free", "--set", "thr2=-33",
+                              "--set", "lvl2=3", "--set", "xo3=2500", "--save-state", path ("saved.state") });
+    ASSERT_EQ (first.status, 0) << first.err;
+
+    const auto second = run ({ "render", path ("in.wav"), path ("second.wav"), "--state", path ("saved.state"),
+                               "--save-state", path ("again.state") });
+    ASSERT_EQ (second.status, 0) << second.err;
+
+    EXPECT_EQ (testaudio::bytesOf (folder.file ("second.wav")), testaudio::bytesOf (folder.file ("first.wav")));
+    EXPECT_EQ (testaudio::bytesOf (folder.file ("again.state")), testaudio::bytesOf (folder.file ("saved.state")));
+
+    // The file holds what a host would store: a fresh processor accepts it as such.
+    const auto state = testaudio::bytesOf (folder.file ("saved.state"));
+    MultibandProcessor processor;
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("thr2")->load(), -33.0f);
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("lvl2")->load(), 3.0f);
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("xo3")->load(), 2500.0f);
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("link")->load(), 0.0f);
+}
+
+TEST (SavedState, SetValuesOverrideTheLoadedState)
+{
+    ScratchFolder folder;
+    const auto path = [&folder] (const char* name) { return folder.file (name).getFullPathName(); };
+    testaudio::writeWav (folder.file ("in.wav"), testaudio::makeSignal (1, 48000.0, 0.1).samples, 48000.0);
+
+    ASSERT_EQ (run ({ "render", path ("in.wav"), path ("a.wav"), "--set", "thr1=-10", "--save-state", path ("a.state") }).status, 0);
+    ASSERT_EQ (run ({ "render", path ("in.wav"), path ("b.wav"), "--state", path ("a.state"), "--set", "thr1=-25",
+                      "--save-state", path ("b.state") })
+                   .status,
+               0);
+
+    const auto state = testaudio::bytesOf (folder.file ("b.state"));
+    MultibandProcessor processor;
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("thr1")->load(), -25.0f);
+}
+
+TEST (Params, ListsEveryParameterOnceInOrder)
+{
+    const auto result = run ({ "params" });
+    ASSERT_EQ (result.status, 0);
+    juce::StringArray lines;
+    lines.addLines (result.out.trimEnd());
+    ASSERT_EQ (lines.size(), 2 + ids::kNumParameters) << result.out;
+    EXPECT_TRUE (lines[0].startsWith ("ID")) << lines[0];
+    for (int i = 0; i < ids::kNumParameters; ++i)
+    {
+        const auto columns = juce::StringArray::fromTokens (lines[i + 2], " ", {});
+        EXPECT_EQ (columns[0], ids::all()[i]);
+    }
+    EXPECT_TRUE (result.out.contains ("-60 to 0")) << "threshold range";
+    EXPECT_TRUE (result.out.contains ("Free | Linked")) << "link choices";
+}
+
+TEST (Demo, WritesAFiniteAudibleStereoFile)
+{
+    ScratchFolder folder;
+    const auto out = folder.file ("demo.wav");
+    const auto result = run ({ "demo", out.getFullPathName() });
+    ASSERT_EQ (result.status, 0) << result.err;
+    for (const auto* band : ids::kBandNames)
+        EXPECT_TRUE (result.out.contains (band)) << result.out;
+
+    const auto demo = testaudio::readWav (out);
+    EXPECT_EQ (demo.sampleRate, 48000.0);
+    ASSERT_EQ (demo.samples.getNumChannels(), 2);
+    EXPECT_NEAR (demo.samples.getNumSamples() / demo.sampleRate, 6.0, 0.5);
+    int nonFinite = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < demo.samples.getNumSamples(); ++i)
+            if (! std::isfinite (demo.samples.getSample (channel, i)))
+                ++nonFinite;
+    EXPECT_EQ (nonFinite, 0);
+    EXPECT_GT (demo.samples.getRMSLevel (0, 0, demo.samples.getNumSamples()), 0.01f);
+    EXPECT_GT (demo.samples.getRMSLevel (1, 0, demo.samples.getNumSamples()), 0.01f);
+}
+
+TEST (Demo, EveryBandCompressesAFewDecibels)
+{
+    ScratchFolder folder;
+    RenderOptions options;
+    options.output = folder.file ("demo.wav").getFullPathName();
+    options.assignments = DemoMix::settings();
+    RenderSession session;
+    ASSERT_FALSE (session.configure (options, {}).has_value());
+
+    auto audio = DemoMix::make();
+    RenderStats stats;
+    ASSERT_FALSE (session.run (audio, options, nullptr, stats).has_value());
+    for (size_t band = 0; band < stats.maxGainReductionDb.size(); ++band)
+    {
+        EXPECT_GT (stats.maxGainReductionDb[band], 2.0f) << ids::kBandNames[band];
+        EXPECT_LT (stats.maxGainReductionDb[band], 12.0f) << ids::kBandNames[band];
+    }
+}
+
+TEST (Demo, IsTheSameEveryTime)
+{
+    const auto first = DemoMix::make();
+    const auto second = DemoMix::make();
+    ASSERT_EQ (first.samples.getNumSamples(), second.samples.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (std::memcmp (first.samples.getReadPointer (channel), second.samples.getReadPointer (channel),
+                                sizeof (float) * (size_t) first.samples.getNumSamples()),
+                   0);
+}

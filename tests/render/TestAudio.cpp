@@ -1,0 +1,75 @@
+#include "TestAudio.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+ScratchFolder::ScratchFolder()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getNonexistentChildFile ("braidwell-render-test", {}, false))
+{
+    folder.createDirectory();
+}
+
+ScratchFolder::~ScratchFolder() { folder.deleteRecursively(); }
+
+namespace testaudio
+{
+AudioData makeSignal (int numChannels, double sampleRate, double seconds)
+{
+    static constexpr double kTones[] = { 70.0, 400.0, 1800.0, 7000.0, 14000.0 };
+    const int length = (int) (sampleRate * seconds);
+    AudioData audio;
+    audio.sampleRate = sampleRate;
+    audio.samples.setSize (numChannels, length);
+    juce::Random noise (1234);
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = i / sampleRate;
+        // Quiet, then loud, then quiet again: attack and release both show.
+        const double swell = (t > seconds * 0.3 && t < seconds * 0.6) ? 0.8 : 0.1;
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            double value = 0.0;
+            for (const double tone : kTones)
+                value += std::sin (6.283185307179586 * tone * t + channel) / 5.0;
+            value = swell * value + 0.05 * (noise.nextDouble() - 0.5);
+            audio.samples.setSample (channel, i, (float) value);
+        }
+    }
+    return audio;
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
+    ASSERT_NE (writer, nullptr) << file.getFullPathName();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+
+AudioData readWav (const juce::File& file)
+{
+    AudioData audio;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
+    EXPECT_NE (reader, nullptr) << file.getFullPathName();
+    if (reader == nullptr)
+        return audio;
+    audio.sampleRate = reader->sampleRate;
+    audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio.samples, 0, audio.samples.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+} // namespace testaudio

@@ -1,0 +1,133 @@
+#include "CommandLine.h"
+
+namespace
+{
+constexpr int kMaxBlockSize = 1 << 16;
+
+// Strict decimal integer: "512" yes, "512x", "" and "+5" no.
+std::optional<int> parseCount (const juce::String& text)
+{
+    if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+        return std::nullopt;
+    return text.getIntValue();
+}
+
+class ArgumentCursor
+{
+public:
+    explicit ArgumentCursor (const juce::StringArray& a) : arguments (a) {}
+
+    bool done() const { return index >= arguments.size(); }
+    juce::String next() { return arguments[index++]; }
+    bool hasValue() const { return index < arguments.size(); }
+
+private:
+    const juce::StringArray& arguments;
+    int index = 0;
+};
+
+std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCursor& cursor, RenderOptions& options)
+{
+    static const juce::StringArray kTakesValue { "--set", "--state", "--save-state", "--block", "--meters", "--bits" };
+    if (! kTakesValue.contains (option))
+        return Failure::usage ("unknown option '" + option + "'");
+    if (! cursor.hasValue())
+        return Failure::usage (option + " needs a value");
+
+    const auto value = cursor.next();
+    if (option == "--set")
+        options.assignments.add (value);
+    else if (option == "--state")
+        options.stateIn = value;
+    else if (option == "--save-state")
+        options.stateOut = value;
+    else if (option == "--meters")
+        options.meters = value;
+    else if (option == "--block")
+    {
+        const auto count = parseCount (value);
+        if (! count || *count < 1 || *count > kMaxBlockSize)
+            return Failure::usage ("--block '" + value + "': expected a whole number from 1 to " + juce::String (kMaxBlockSize));
+        options.blockSize = *count;
+    }
+    else
+    {
+        const auto count = parseCount (value);
+        if (! count || (*count != 16 && *count != 24))
+            return Failure::usage ("--bits '" + value + "': expected 16 or 24");
+        options.bits = *count;
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& options)
+{
+    juce::StringArray positional;
+    while (! cursor.done())
+    {
+        const auto argument = cursor.next();
+        if (argument.startsWith ("--"))
+        {
+            if (auto failure = parseRenderOption (argument, cursor, options))
+                return failure;
+        }
+        else
+            positional.add (argument);
+    }
+    if (positional.size() != 2)
+        return Failure::usage ("render needs an input and an output file, got " + juce::String (positional.size()) + " file names");
+    options.input = positional[0];
+    options.output = positional[1];
+    return std::nullopt;
+}
+} // namespace
+
+CommandLine::Parsed CommandLine::parse (const juce::StringArray& arguments)
+{
+    Parsed parsed;
+    ArgumentCursor cursor (arguments);
+    if (cursor.done())
+        return parsed;
+
+    const auto command = cursor.next();
+    if (command == "--help" || command == "-h" || command == "help")
+        return parsed;
+
+    if (command == "render")
+    {
+        parsed.options.command = Command::render;
+        parsed.failure = parseRender (cursor, parsed.options);
+    }
+    else if (command == "params")
+    {
+        parsed.options.command = Command::params;
+        if (! cursor.done())
+            parsed.failure = Failure::usage ("params takes no arguments");
+    }
+    else if (command == "demo")
+    {
+        parsed.options.command = Command::demo;
+        parsed.options.output = cursor.done() ? juce::String ("braidwell-demo.wav") : cursor.next();
+        if (! cursor.done() || parsed.options.output.startsWith ("--"))
+            parsed.failure = Failure::usage ("demo takes at most one output file name");
+    }
+    else
+        parsed.failure = Failure::usage ("unknown command '" + command + "'");
+
+    return parsed;
+}
+
+juce::String CommandLine::usage()
+{
+    return "usage:\n"
+           "  braidwell render IN OUT [options]   process a WAV, AIFF or FLAC file (mono or stereo)\n"
+           "      --set ID=VALUE     set a parameter, in its own units or by a choice text (repeatable)\n"
+           "      --state FILE       load a saved plug-in state before the --set values\n"
+           "      --save-state FILE  write the final plug-in state\n"
+           "      --block N          samples per processing block (default 512)\n"
+           "      --meters FILE      write the meters after every block as CSV\n"
+           "      --bits 16|24       write PCM instead of 32-bit float\n"
+           "  braidwell params                    list the parameters\n"
+           "  braidwell demo [OUT]                render the built-in demo mix (default braidwell-demo.wav)\n"
+           "  braidwell --help                    show this text\n";
+}

@@ -1,0 +1,79 @@
+#include "Commands.h"
+
+#include "AudioFileReader.h"
+#include "CommandLine.h"
+#include "DemoMix.h"
+#include "ParameterTable.h"
+#include "ProgressBar.h"
+#include "RenderSession.h"
+#include "RenderSummary.h"
+
+namespace
+{
+int report (const Failure& failure, std::ostream& err)
+{
+    err << "braidwell: " << failure.message << std::endl;
+    return (int) failure.code;
+}
+
+int renderAudio (RenderSession& session, AudioData& audio, const RenderOptions& options, std::ostream& out,
+                 std::ostream& err)
+{
+    const double seconds = audio.sampleRate > 0.0 ? audio.samples.getNumSamples() / audio.sampleRate : 0.0;
+    RenderStats stats;
+    std::optional<Failure> failure;
+    {
+        ProgressBar bar (err, ProgressBar::wanted (seconds));
+        failure = session.run (audio, options, [&bar] (double done) { bar.update (done); }, stats);
+    }
+    if (failure)
+        return report (*failure, err);
+    out << RenderSummary::format (stats, RenderSession::resolve (options.output)) << std::flush;
+    return (int) ExitCode::ok;
+}
+} // namespace
+
+int Commands::run (const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    switch (options.command)
+    {
+        case Command::render: return render (options, out, err);
+        case Command::params: return params (out);
+        case Command::demo: return demo (options, out, err);
+        case Command::help: break;
+    }
+    err << CommandLine::usage();
+    return (int) ExitCode::usage;
+}
+
+int Commands::render (const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    const auto input = RenderSession::resolve (options.input);
+    RenderSession session;
+    if (auto failure = session.configure (options, input))
+        return report (*failure, err);
+
+    AudioData audio;
+    if (auto failure = AudioFileReader::read (input, audio))
+        return report (*failure, err);
+    return renderAudio (session, audio, options, out, err);
+}
+
+int Commands::params (std::ostream& out)
+{
+    RenderSession session;
+    out << ParameterTable::format (session.getProcessor()) << std::flush;
+    return (int) ExitCode::ok;
+}
+
+int Commands::demo (const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    auto demoOptions = options;
+    demoOptions.assignments = DemoMix::settings();
+    RenderSession session;
+    if (auto failure = session.configure (demoOptions, {}))
+        return report (*failure, err);
+
+    auto audio = DemoMix::make();
+    return renderAudio (session, audio, demoOptions, out, err);
+}

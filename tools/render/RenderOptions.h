@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+enum class Command
+{
+    help,
+    render,
+    params,
+    demo
+};
+
+// Everything the command line asks for, as typed; paths are not yet resolved or checked.
+struct RenderOptions
+{
+    static constexpr int kDefaultBlockSize = 512;
+    static constexpr int kFloatBits = 32;
+
+    Command command = Command::help;
+    juce::String input;
+    juce::String output;
+    juce::StringArray assignments; // "ID=VALUE", in the order given
+    juce::String stateIn;
+    juce::String stateOut;
+    juce::String meters;
+    int blockSize = kDefaultBlockSize;
+    int bits = kFloatBits; // 32 is float; 16 and 24 are PCM
+};

@@ -1,0 +1,67 @@
+#include "RenderSession.h"
+
+#include "AtomicFileWriter.h"
+#include "MeterLog.h"
+#include "OutputPaths.h"
+#include "ParameterSetter.h"
+#include "StateFile.h"
+#include "WavEncoder.h"
+
+#include <vector>
+
+juce::File RenderSession::resolve (const juce::String& path)
+{
+    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+std::optional<Failure> RenderSession::configure (const RenderOptions& options, const juce::File& input)
+{
+    juce::Array<juce::File> outputs { resolve (options.output) };
+    for (const auto& extra : { options.meters, options.stateOut })
+        if (extra.isNotEmpty())
+            outputs.add (resolve (extra));
+    if (auto failure = OutputPaths::check (input, outputs))
+        return failure;
+    if (auto failure = OutputPaths::checkFolders (outputs))
+        return failure;
+
+    // All assignments are checked before any is applied or any file is read.
+    ParameterSetter setter (processor.apvts);
+    std::vector<ParameterSetting> settings ((size_t) options.assignments.size());
+    for (int i = 0; i < options.assignments.size(); ++i)
+        if (auto failure = setter.parse (options.assignments[i], settings[(size_t) i]))
+            return failure;
+
+    if (options.stateIn.isNotEmpty())
+        if (auto failure = StateFile::load (resolve (options.stateIn), processor))
+            return failure;
+
+    for (const auto& setting : settings)
+        setter.apply (setting);
+    return std::nullopt;
+}
+
+std::optional<Failure> RenderSession::run (AudioData& audio, const RenderOptions& options,
+                                           const Renderer::Progress& progress, RenderStats& stats)
+{
+    MeterLog meters;
+    Renderer renderer (processor, options.blockSize);
+    stats = renderer.render (audio, options.meters.isNotEmpty() ? &meters : nullptr, progress);
+
+    const auto output = resolve (options.output);
+    juce::MemoryBlock wav;
+    if (! WavEncoder::encode (audio.samples, audio.sampleRate, options.bits, wav))
+        return Failure::io (output, "cannot encode " + juce::String (options.bits) + "-bit WAV at "
+                                        + juce::String (audio.sampleRate) + " Hz");
+    if (auto failure = AtomicFileWriter::write (output, wav))
+        return failure;
+
+    if (options.meters.isNotEmpty())
+        if (auto failure = AtomicFileWriter::write (resolve (options.meters), meters.toCsv()))
+            return failure;
+
+    if (options.stateOut.isNotEmpty())
+        if (auto failure = StateFile::save (resolve (options.stateOut), processor))
+            return failure;
+    return std::nullopt;
+}

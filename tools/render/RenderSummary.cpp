@@ -1,0 +1,32 @@
+#include "RenderSummary.h"
+
+#include "ParameterIds.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace
+{
+juce::String dbfs (float linear)
+{
+    if (linear <= 0.0f)
+        return "-inf dBFS";
+    return juce::String (juce::Decibels::gainToDecibels (linear, -1000.0f), 1) + " dBFS";
+}
+} // namespace
+
+juce::String RenderSummary::format (const RenderStats& stats, const juce::File& output)
+{
+    const double seconds = stats.sampleRate > 0.0 ? (double) stats.numSamples / stats.sampleRate : 0.0;
+    juce::String text;
+    text << "wrote     " << output.getFullPathName() << "\n"
+         << "length    " << juce::String (seconds, 2) << " s (" << juce::String (stats.numSamples) << " samples, "
+         << juce::String (stats.sampleRate, 0) << " Hz, " << (stats.numChannels == 1 ? "mono" : "stereo") << ", "
+         << juce::String (stats.numBlocks) << " blocks)\n"
+         << "peak in   " << dbfs (stats.peakIn) << "\n"
+         << "peak out  " << dbfs (stats.peakOut) << "\n"
+         << "largest gain reduction per band:\n";
+    for (int band = 0; band < ids::kNumBands; ++band)
+        text << "  " << juce::String (ids::kBandNames[band]).paddedRight (' ', 7)
+             << juce::String (stats.maxGainReductionDb[(size_t) band], 1).paddedLeft (' ', 6) << " dB\n";
+    return text;
+}
