@@ -5,13 +5,10 @@
 
 namespace
 {
-struct SectionPair
-{
-    Biquad lowPass, highPass;
-};
+Lanes lanesOf (float lowPass, float highPass) noexcept { return Lanes { lowPass, highPass, lowPass, highPass }; }
+} // namespace
 
-// Butterworth low-pass and high-pass sections (Q = 1/sqrt 2) for one crossover.
-SectionPair butterworthPair (double hz, double sampleRate) noexcept
+void CrossoverNetwork::butterworth (double hz, double sampleRate, Biquad& lowPassOut, Biquad& highPassOut) noexcept
 {
     const double w = hz * 6.283185307179586 / sampleRate;
     const double sn = std::sin (w);
@@ -19,16 +16,13 @@ SectionPair butterworthPair (double hz, double sampleRate) noexcept
     const double alpha = sn / 1.41421356;
     const double a0 = 1.0 + alpha;
 
-    SectionPair p;
-    p.lowPass.b0 = p.lowPass.b2 = (float) ((1.0 - cs) / 2.0 / a0);
-    p.lowPass.b1 = (float) ((1.0 - cs) / a0);
-    p.highPass.b0 = p.highPass.b2 = (float) ((1.0 + cs) / 2.0 / a0);
-    p.highPass.b1 = (float) (-(1.0 + cs) / a0);
-    p.lowPass.a1 = p.highPass.a1 = (float) (-2.0 * cs / a0);
-    p.lowPass.a2 = p.highPass.a2 = (float) ((1.0 - alpha) / a0);
-    return p;
+    lowPassOut.b0 = lowPassOut.b2 = (float) ((1.0 - cs) / 2.0 / a0);
+    lowPassOut.b1 = (float) ((1.0 - cs) / a0);
+    highPassOut.b0 = highPassOut.b2 = (float) ((1.0 + cs) / 2.0 / a0);
+    highPassOut.b1 = (float) (-(1.0 + cs) / a0);
+    lowPassOut.a1 = highPassOut.a1 = (float) (-2.0 * cs / a0);
+    lowPassOut.a2 = highPassOut.a2 = (float) ((1.0 - alpha) / a0);
 }
-} // namespace
 
 CrossoverNetwork::CrossoverNetwork() noexcept
 {
@@ -65,19 +59,20 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
 
     for (int j = 0; j < kCrossovers; ++j)
     {
-        const auto pair = butterworthPair (f[j], sampleRate);
-        for (int c = 0; c < kChannels; ++c)
+        Biquad lp, hp;
+        butterworth (f[j], sampleRate, lp, hp);
+        const auto set = [&] (LaneSection& section) {
+            section.b0 = lanesOf (lp.b0, hp.b0);
+            section.b1 = lanesOf (lp.b1, hp.b1);
+            section.b2 = lanesOf (lp.b2, hp.b2);
+            section.a1 = lanesOf (lp.a1, hp.a1);
+            section.a2 = lanesOf (lp.a2, hp.a2);
+        };
+        for (int s = 0; s < kSections; ++s)
         {
-            for (int s = 0; s < kSections; ++s)
-            {
-                splitLp[c][j][s].setCoefficients (pair.lowPass);
-                splitHp[c][j][s].setCoefficients (pair.highPass);
-                for (int k = 0; k < kCrossovers; ++k)
-                {
-                    compLp[c][j][k][s].setCoefficients (pair.lowPass);
-                    compHp[c][j][k][s].setCoefficients (pair.highPass);
-                }
-            }
+            set (splitStage[j][s]);
+            for (auto& stage : compStage[j])
+                set (stage[s]);
         }
     }
 
@@ -95,23 +90,33 @@ void CrossoverNetwork::invalidate() noexcept
 template <typename Fn>
 void CrossoverNetwork::forEachSection (Fn&& fn) noexcept
 {
-    for (auto* first : { &splitLp[0][0][0], &splitHp[0][0][0] })
-        std::for_each (first, first + kChannels * kCrossovers * kSections, fn);
-    for (auto* first : { &compLp[0][0][0][0], &compHp[0][0][0][0] })
-        std::for_each (first, first + kChannels * kCrossovers * kCrossovers * kSections, fn);
+    std::for_each (&splitStage[0][0], &splitStage[0][0] + kCrossovers * kSections, fn);
+    std::for_each (&compStage[0][0][0], &compStage[0][0][0] + kCrossovers * (kCrossovers - 1) * kSections, fn);
+}
+
+Biquad CrossoverNetwork::lowPass (int j) const noexcept
+{
+    const auto& s = splitStage[j][0];
+    return { s.b0[0], s.b1[0], s.b2[0], s.a1[0], s.a2[0] };
+}
+
+Biquad CrossoverNetwork::highPass (int j) const noexcept
+{
+    const auto& s = splitStage[j][0];
+    return { s.b0[1], s.b1[1], s.b2[1], s.a1[1], s.a2[1] };
 }
 
 void CrossoverNetwork::clearState() noexcept
 {
-    forEachSection ([] (Biquad& b) { b.clearState(); });
+    forEachSection ([] (LaneSection& s) { s.clearState(); });
 }
 
 bool CrossoverNetwork::recoverFromNonFinite() noexcept
 {
     // One sum is non-finite whenever any term is (NaN and infinities propagate).
-    float sum = 0.0f;
-    forEachSection ([&sum] (const Biquad& b) { sum += b.z1 + b.z2; });
-    if (std::isfinite (sum))
+    Lanes sum {};
+    forEachSection ([&sum] (const LaneSection& s) { sum += s.z1 + s.z2; });
+    if (std::isfinite (sum[0] + sum[1] + sum[2] + sum[3]))
         return false;
     clearState();
     return true;

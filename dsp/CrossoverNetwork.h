@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Biquad.h"
+#include "LaneSection.h"
 
 #include <atomic>
 
 // Splits each of up to two channels into five bands with four Linkwitz-Riley (LR4)
 // crossovers. Bands already split off pass an all-pass at every later crossover, so
-// the five bands always sum to an all-pass copy of the input.
+// the five bands always sum to an all-pass copy of the input. Both channels and both
+// halves of each crossover run in the lanes of one vector; every lane computes exactly
+// what a scalar section would.
 class CrossoverNetwork
 {
 public:
@@ -38,29 +41,36 @@ public:
 
     void clearState() noexcept;
 
-    // Splits one sample of one channel into band[0..4][channel].
-    inline void split (float x, int channel, float (&band)[kBands][kChannels]) noexcept
+    // Splits one sample of both channels into band[0..4][0..1]. A mono caller passes 0
+    // for the right channel, whose band values then stay 0.
+    inline void split (float left, float right, float (&band)[kBands][kChannels]) noexcept
     {
-        float r = x;
+        Lanes bands[kBands];
+        Lanes r = { left, left, right, right };
         for (int j = 0; j < kCrossovers; ++j)
         {
-            auto& lp = splitLp[channel][j];
-            auto& hp = splitHp[channel][j];
-            const float lo = lp[1].process (lp[0].process (r));
-            const float hi = hp[1].process (hp[0].process (r));
-            band[j][channel] = lo;
-
+            const Lanes y = splitStage[j][1].process (splitStage[j][0].process (r));
             for (int k = 0; k < j; ++k)
-            {
-                auto& clp = compLp[channel][j][k];
-                auto& chp = compHp[channel][j][k];
-                const float v = band[k][channel];
-                band[k][channel] = clp[1].process (clp[0].process (v)) + chp[1].process (chp[0].process (v));
-            }
-            r = hi;
+                bands[k] = pairSums (compStage[j][k][1].process (compStage[j][k][0].process (bands[k])));
+            bands[j] = lowsOf (y);
+            r = highsOf (y);
         }
-        band[kBands - 1][channel] = r;
+        bands[kBands - 1] = r;
+
+        for (int b = 0; b < kBands; ++b)
+        {
+            band[b][0] = bands[b][0];
+            band[b][1] = bands[b][2];
+        }
     }
+
+    // The low-pass and high-pass section of crossover j as currently computed.
+    Biquad lowPass (int j) const noexcept;
+    Biquad highPass (int j) const noexcept;
+
+    // Butterworth sections (Q = 1/sqrt 2) for one crossover frequency, in double
+    // precision narrowed to float.
+    static void butterworth (double hz, double sampleRate, Biquad& lowPassOut, Biquad& highPassOut) noexcept;
 
     // Zeroes every filter state if any went non-finite (NaN or infinite input), so a bad
     // block cannot poison the network for ever. Returns true if it had to.
@@ -73,13 +83,13 @@ public:
     // How many times the coefficients have been recomputed.
     int coefficientUpdates() const noexcept { return updates; }
 
-    Biquad splitLp[kChannels][kCrossovers][kSections];
-    Biquad splitHp[kChannels][kCrossovers][kSections];
-    Biquad compLp[kChannels][kCrossovers][kCrossovers][kSections];
-    Biquad compHp[kChannels][kCrossovers][kCrossovers][kSections];
-
 private:
     template <typename Fn> void forEachSection (Fn&& fn) noexcept;
+
+    // Crossover j's low- and high-pass for both channels, two sections in cascade.
+    LaneSection splitStage[kCrossovers][kSections];
+    // The all-pass (low-pass plus high-pass) of crossover j applied to lower band k < j.
+    LaneSection compStage[kCrossovers][kCrossovers - 1][kSections];
 
     std::atomic<float> crossoverHz[kCrossovers];
     int updates = 0;

@@ -3,6 +3,7 @@
 #include "Decibels.h"
 #include "DenormalGuard.h"
 #include "GainComputer.h"
+#include "LaneMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,40 +100,49 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     for (int i = 0; i < numSamples; ++i)
     {
         float band[kBands][2] = {};
-        for (int c = 0; c < numCh; ++c)
-            network.split (channels[c][i], c, band);
+        if (numCh > 0)
+            network.split (channels[0][i], numCh > 1 ? channels[1][i] : 0.0f, band);
 
         dryGain = dryGain * c20 + (1.0f - c20) * dryT;
         outGain = outGain * c20 + (1.0f - c20) * outT;
 
-        float acc0 = 0.0f, acc1 = 0.0f;
+        // Lanes 0-3 hold bands 1-4, lane 4 band 5; the rest are padding.
+        Lanes peakLanes[2] = { { 0, 0, 0, 0 }, { 0, 1, 1, 1 } };
         for (int b = 0; b < kBands; ++b)
         {
             float peak = std::abs (band[b][0]);
             if (numChannels >= 2)
                 peak = std::max (peak, std::abs (band[b][1]));
+            peakLanes[b >> 2][b & 3] = peak;
+            peakMax[b] = std::max (peakMax[b], peak);
+        }
 
-            float gr = 0.0f;
-            if (active[b])
-                gr = softKneeReductionDb (20.0f * std::log10 (peak + 1e-9f) - p.thr[b], removed);
+        Lanes levelDb[2], reduction[2] = {};
+        for (int h = 0; h < 2; ++h)
+            levelDb[h] = lanemath::decibels (peakLanes[h] + 1e-9f);
 
+        for (int b = 0; b < kBands; ++b)
+        {
+            const float gr = active[b] ? softKneeReductionDb (levelDb[b >> 2][b & 3] - p.thr[b], removed) : 0.0f;
             const float e = autoRelease ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
                                         : envelope[b].manual (gr, att[b], rel[b]);
+            reduction[b >> 2][b & 3] = -e;
+            grMax[b] = std::max (grMax[b], e);
+        }
 
+        Lanes compressedGain[2];
+        for (int h = 0; h < 2; ++h)
+            compressedGain[h] = lanemath::gainFromDecibels (reduction[h]);
+
+        float acc0 = 0.0f, acc1 = 0.0f;
+        for (int b = 0; b < kBands; ++b)
+        {
             bandMixGain[b] = bandMixGain[b] * c20 + (1.0f - c20) * mixTarget[b];
             bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
-
-            if (numChannels > 0)
-            {
-                const float dryPart = soloMode ? bandDryGain[b] : bandDryGain[b] * dryGain;
-                const float g = dryPart + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
-                acc0 += band[b][0] * g;
-                if (numChannels != 1)
-                    acc1 += band[b][1] * g;
-            }
-
-            grMax[b] = std::max (grMax[b], e);
-            peakMax[b] = std::max (peakMax[b], peak);
+            const float dryPart = soloMode ? bandDryGain[b] : bandDryGain[b] * dryGain;
+            const float g = dryPart + bandMixGain[b] * compressedGain[b >> 2][b & 3];
+            acc0 += band[b][0] * g;
+            acc1 += band[b][1] * g;
         }
 
         if (numChannels > 0)

@@ -59,7 +59,7 @@ TEST (CrossoverNetwork, RecomputesOnlyWhenAFrequencyMovesOrTheRateChanges)
         net.update (defaults, 48000.0);
     EXPECT_EQ (net.coefficientUpdates(), 1);
 
-    const float b0At48k = net.splitLp[0][0][0].b0;
+    const float b0At48k = net.lowPass (0).b0;
     const Hz moved = { 160, 800, 4100, 11000 };
     net.update (moved, 48000.0);
     net.update (moved, 48000.0);
@@ -70,9 +70,7 @@ TEST (CrossoverNetwork, RecomputesOnlyWhenAFrequencyMovesOrTheRateChanges)
     net.invalidate();
     net.update (moved, 96000.0);
     EXPECT_EQ (net.coefficientUpdates(), 3);
-    EXPECT_NE (net.splitLp[0][0][0].b0, b0At48k);
-    EXPECT_EQ (net.splitLp[1][0][1].b0, net.splitLp[0][0][0].b0);
-    EXPECT_EQ (net.compHp[1][3][2][1].a1, net.splitHp[0][3][0].a1);
+    EXPECT_NE (net.lowPass (0).b0, b0At48k);
 }
 
 std::vector<float> bandSumImpulseResponse (const Hz& user, double sampleRate, size_t length, int flippedBand = -1)
@@ -83,7 +81,7 @@ std::vector<float> bandSumImpulseResponse (const Hz& user, double sampleRate, si
     for (size_t i = 0; i < length; ++i)
     {
         float band[5][2] = {};
-        net.split (i == 0 ? 1.0f : 0.0f, 0, band);
+        net.split (i == 0 ? 1.0f : 0.0f, 0.0f, band);
         for (int b = 0; b < 5; ++b)
             h[i] += b == flippedBand ? -band[b][0] : band[b][0];
     }
@@ -136,11 +134,25 @@ TEST (CrossoverNetwork, Lr4PairIsSixDbDownAndInPhaseAtItsCrossover)
     for (int j = 0; j < 4; ++j)
     {
         const double w = 2.0 * M_PI * user[j] / 48000.0;
-        const auto lp = response (net.splitLp[0][j][0], w) * response (net.splitLp[0][j][1], w);
-        const auto hp = response (net.splitHp[0][j][0], w) * response (net.splitHp[0][j][1], w);
+        const auto lp = response (net.lowPass (j), w) * response (net.lowPass (j), w);
+        const auto hp = response (net.highPass (j), w) * response (net.highPass (j), w);
         EXPECT_NEAR (20.0 * std::log10 (std::abs (lp)), -6.02, 0.01);
         EXPECT_NEAR (20.0 * std::log10 (std::abs (hp)), -6.02, 0.01);
         EXPECT_NEAR (std::arg (lp / hp), 0.0, 1e-3);
+    }
+}
+
+TEST (CrossoverNetwork, MonoLeavesTheRightBandsAtZero)
+{
+    CrossoverNetwork net;
+    const Hz user = { 160, 800, 4000, 11000 };
+    net.update (user, 48000.0);
+    for (int i = 0; i < 1000; ++i)
+    {
+        float band[5][2] = {};
+        net.split (i % 7 == 0 ? 0.9f : -0.2f, 0.0f, band);
+        for (auto& b : band)
+            ASSERT_EQ (b[1], 0.0f);
     }
 }
 
@@ -163,11 +175,11 @@ TEST (CrossoverNetwork, RecoversFromNonFiniteState)
     const Hz user = { 160, 800, 4000, 11000 };
     net.update (user, 48000.0);
     float band[5][2] = {};
-    net.split (1.0f, 0, band);
+    net.split (1.0f, 0.0f, band);
     EXPECT_FALSE (net.recoverFromNonFinite());
-    net.split (std::numeric_limits<float>::quiet_NaN(), 0, band);
+    net.split (std::numeric_limits<float>::quiet_NaN(), 0.0f, band);
     EXPECT_TRUE (net.recoverFromNonFinite());
-    net.split (0.5f, 0, band);
+    net.split (0.5f, 0.0f, band);
     for (auto& b : band)
         EXPECT_TRUE (std::isfinite (b[0]));
 }

@@ -1,0 +1,110 @@
+#include "MultibandEngine.h"
+#include "ReferenceEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+struct Setting
+{
+    const char* name;
+    double rate;
+    int channels;
+    int block;
+    EngineParameters params;
+};
+
+EngineParameters compressing (bool autoRelease)
+{
+    EngineParameters p;
+    for (int b = 0; b < 5; ++b)
+    {
+        p.thr[b] = -35.0f + 5.0f * (float) b;
+        p.lvl[b] = -6.0f + 3.0f * (float) b;
+    }
+    p.autoRelease = autoRelease ? 1.0f : 0.0f;
+    p.ratio = 6.0f;
+    p.dry = -3.0f;
+    return p;
+}
+
+std::vector<Setting> settings()
+{
+    auto solo = compressing (false);
+    solo.solo[1] = solo.solo[3] = 1.0f;
+    solo.byp[3] = 1.0f;
+    auto moved = compressing (true);
+    moved.xo[0] = 300.0f;
+    moved.xo[1] = 300.0f;
+    moved.xo[3] = 16000.0f;
+    return {
+        { "defaults", 48000.0, 2, 512, EngineParameters {} },
+        { "all bands compressing", 48000.0, 2, 512, compressing (false) },
+        { "automatic release", 44100.0, 2, 333, compressing (true) },
+        { "solo and band bypass", 96000.0, 2, 64, solo },
+        { "mono", 48000.0, 1, 1000, compressing (true) },
+        { "spaced crossovers at 22.05 kHz", 22050.0, 2, 7, moved },
+    };
+}
+
+// A signal that drives every band: a swept tone over noise with a loud middle section.
+std::vector<std::vector<float>> programme (int channels, int samples, double rate)
+{
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+    std::vector<std::vector<float>> x ((size_t) channels, std::vector<float> ((size_t) samples));
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < samples; ++i)
+        {
+            const double t = i / rate;
+            const float loud = (i > samples / 3 && i < 2 * samples / 3) ? 1.0f : 0.25f;
+            x[(size_t) c][(size_t) i] = loud * (0.6f * (float) std::sin (2.0 * M_PI * (50.0 + 4000.0 * t) * t + c) + noise (rng));
+        }
+    return x;
+}
+
+TEST (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
+{
+    for (const auto& s : settings())
+    {
+        const int samples = (int) s.rate; // one second
+        auto fast = programme (s.channels, samples, s.rate);
+        auto plain = fast;
+
+        MultibandEngine engine;
+        ReferenceEngine reference;
+        engine.prepare (s.rate, s.params);
+        reference.prepare (s.rate, s.params);
+
+        float worst = 0.0f;
+        for (int start = 0; start < samples; start += s.block)
+        {
+            const int n = std::min (s.block, samples - start);
+            std::vector<float*> a, b;
+            for (int c = 0; c < s.channels; ++c)
+            {
+                a.push_back (fast[(size_t) c].data() + start);
+                b.push_back (plain[(size_t) c].data() + start);
+            }
+            engine.process (a.data(), s.channels, n, s.params);
+            reference.process (b.data(), s.channels, n, s.params);
+
+            for (int c = 0; c < s.channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    worst = std::max (worst, std::abs (a[(size_t) c][i] - b[(size_t) c][i]));
+            for (int band = 0; band < 5; ++band)
+            {
+                ASSERT_NEAR (engine.bandGainReductionDb[band].load(), reference.grMax[band], 1e-3f) << s.name;
+                const float refDb = reference.peakMax[band] > 0 ? std::max (20.0f * std::log10 (reference.peakMax[band]), -120.0f) : -120.0f;
+                ASSERT_NEAR (engine.bandLevelDb[band].load(), refDb, 1e-3f) << s.name;
+            }
+        }
+        // Only the vectorised log and exp differ from the library's, by float rounding.
+        EXPECT_LT (worst, 2e-5f) << s.name;
+    }
+}
+} // namespace

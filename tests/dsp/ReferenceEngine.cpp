@@ -1,0 +1,150 @@
+#include "ReferenceEngine.h"
+
+#include "CrossoverNetwork.h"
+#include "GainComputer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float coef (double seconds, double rate) { return (float) std::exp (-1.0 / (std::max (seconds, 0.00001) * rate)); }
+float lin (float db) { return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f; }
+} // namespace
+
+void ReferenceEngine::setCrossovers (const EngineParameters& p)
+{
+    float f[4];
+    CrossoverNetwork::effectiveFrequencies (p.xo, fs, f);
+    if (std::equal (f, f + 4, crossoverHz))
+        return;
+    for (int j = 0; j < 4; ++j)
+    {
+        Biquad lp, hp;
+        CrossoverNetwork::butterworth (f[j], fs, lp, hp);
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < 2; ++s)
+            {
+                splitLp[c][j][s].setCoefficients (lp);
+                splitHp[c][j][s].setCoefficients (hp);
+                for (int k = 0; k < 4; ++k)
+                {
+                    compLp[c][j][k][s].setCoefficients (lp);
+                    compHp[c][j][k][s].setCoefficients (hp);
+                }
+            }
+        crossoverHz[j] = f[j];
+    }
+}
+
+void ReferenceEngine::split (float x, int c, float (&band)[5][2])
+{
+    float r = x;
+    for (int j = 0; j < 4; ++j)
+    {
+        const float lo = splitLp[c][j][1].process (splitLp[c][j][0].process (r));
+        const float hi = splitHp[c][j][1].process (splitHp[c][j][0].process (r));
+        band[j][c] = lo;
+        for (int k = 0; k < j; ++k)
+        {
+            const float v = band[k][c];
+            band[k][c] = compLp[c][j][k][1].process (compLp[c][j][k][0].process (v))
+                       + compHp[c][j][k][1].process (compHp[c][j][k][0].process (v));
+        }
+        r = hi;
+    }
+    band[4][c] = r;
+}
+
+void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
+{
+    fs = sampleRate;
+    std::fill (crossoverHz, crossoverHz + 4, -1.0f);
+    setCrossovers (p);
+    for (auto* group : { &splitLp[0][0][0], &splitHp[0][0][0] })
+        std::for_each (group, group + 16, [] (Biquad& b) { b.clearState(); });
+    for (auto* group : { &compLp[0][0][0][0], &compHp[0][0][0][0] })
+        std::for_each (group, group + 64, [] (Biquad& b) { b.clearState(); });
+    for (int b = 0; b < 5; ++b)
+    {
+        envelope[b] = {};
+        bandMixGain[b] = lin (p.lvl[b]);
+        bandDryGain[b] = 1.0f;
+    }
+    dryGain = lin (p.dry);
+    outGain = lin (p.out);
+}
+
+void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
+{
+    setCrossovers (p);
+    const bool gBypass = p.bypass > 0.5f;
+    const float R = 1.0f - 1.0f / p.ratio;
+    const int numCh = std::min (numChannels, 2);
+
+    bool soloMode = false;
+    for (float s : p.solo)
+        soloMode = soloMode || s > 0.5f;
+    soloMode = soloMode && ! gBypass;
+
+    float att[5], rel[5], relSlow[5], mixTarget[5], dryTarget[5];
+    bool active[5];
+    for (int b = 0; b < 5; ++b)
+    {
+        att[b] = coef (p.att[b] * 0.001, fs);
+        rel[b] = coef (p.rel[b] * 0.001, fs);
+        relSlow[b] = coef (p.rel[b] * 0.001 * 6, fs);
+        active[b] = p.byp[b] <= 0.5f;
+        mixTarget[b] = (gBypass || ! active[b] || p.lvl[b] <= -39.9f) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        dryTarget[b] = 1.0f;
+        if (soloMode)
+        {
+            const bool soloed = p.solo[b] > 0.5f;
+            mixTarget[b] = soloed && active[b] ? 1.0f : 0.0f;
+            dryTarget[b] = soloed && ! active[b] ? 1.0f : 0.0f;
+        }
+        grMax[b] = peakMax[b] = 0.0f;
+    }
+    const float c300 = coef (0.3, fs), c20 = coef (0.02, fs);
+    const float dryT = gBypass ? 1.0f : (p.dry <= -39.9f ? 0.0f : lin (p.dry));
+    const float outT = gBypass ? 1.0f : lin (p.out);
+
+    for (int i = 0; i < n; ++i)
+    {
+        float band[5][2] = {};
+        for (int c = 0; c < numCh; ++c)
+            split (channels[c][i], c, band);
+        dryGain = dryGain * c20 + (1.0f - c20) * dryT;
+        outGain = outGain * c20 + (1.0f - c20) * outT;
+
+        float acc0 = 0.0f, acc1 = 0.0f;
+        for (int b = 0; b < 5; ++b)
+        {
+            float peak = std::abs (band[b][0]);
+            if (numChannels >= 2)
+                peak = std::max (peak, std::abs (band[b][1]));
+            const float gr = active[b] ? softKneeReductionDb (20.0f * std::log10 (peak + 1e-9f) - p.thr[b], R) : 0.0f;
+            const float e = p.autoRelease > 0.5f ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
+                                                 : envelope[b].manual (gr, att[b], rel[b]);
+            bandMixGain[b] = bandMixGain[b] * c20 + (1.0f - c20) * mixTarget[b];
+            bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
+            if (numChannels > 0)
+            {
+                const float g = (soloMode ? bandDryGain[b] : bandDryGain[b] * dryGain) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
+                acc0 += band[b][0] * g;
+                if (numChannels != 1)
+                    acc1 += band[b][1] * g;
+            }
+            grMax[b] = std::max (grMax[b], e);
+            peakMax[b] = std::max (peakMax[b], peak);
+        }
+        if (numChannels > 0)
+        {
+            channels[0][i] = acc0 * outGain;
+            if (numChannels != 1)
+                channels[1][i] = acc1 * outGain;
+        }
+    }
+    for (int c = numCh; c < numChannels; ++c)
+        std::fill (channels[c], channels[c] + n, 0.0f);
+}
