@@ -1,0 +1,73 @@
+#pragma once
+
+#include "toolkit/Editor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// A small processor with a handful of float and choice parameters for the toolkit's editors.
+// Floats: "gain" (-24..24 dB, default 0), "mix" (0..100 %, default 50), "thr1" and "thr2"
+// (-60..0 dB, default -20). Choices: "power" Off/On, "link" Free/Linked, "auto" Off/On,
+// "mode" Off/On/Auto, "abc" A/B/C, "quad" 1/2/3/4, "byp" Active/Bypass, "mute" On/Off.
+class FixtureProcessor : public juce::AudioProcessor
+{
+public:
+    FixtureProcessor();
+
+    juce::AudioProcessorValueTreeState state;
+
+    juce::RangedAudioParameter& param (const juce::String& id) { return *state.getParameter (id); }
+    // Sets a parameter by its real value (a choice index for choices), without a gesture.
+    void set (const juce::String& id, float value);
+    float get (const juce::String& id) { return param (id).convertFrom0to1 (param (id).getValue()); }
+
+    const juce::String getName() const override { return "Fixture"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+// Logs parameter gestures and value changes as "begin id", "set id value", "end id".
+class GestureLog : private juce::AudioProcessorListener
+{
+public:
+    explicit GestureLog (FixtureProcessor&);
+    ~GestureLog() override;
+
+    juce::StringArray events;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+    juce::String idOf (int index) const;
+
+    FixtureProcessor& processor;
+};
+
+struct EditorOptions
+{
+    std::function<float()> feed = [] { return 0.0f; };
+    float feedRange = 24.0f;
+    std::function<juce::String()> feedText;
+    juce::Image logo;
+};
+
+std::unique_ptr<qf::Editor> makeEditor (FixtureProcessor&, const juce::StringArray& spec,
+                                        EditorOptions options = {});
+
+// The control of the editor bound to the given parameter.
+const qf::Editor::Control* findControl (const qf::Editor&, const juce::String& paramId);

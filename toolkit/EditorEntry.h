@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace qf
+{
+// One entry of an editor description, read apart into what it asks for. Knows nothing of
+// parameters: whether an ID exists and which widget it gets is the editor's business.
+struct EditorEntry
+{
+    enum class Kind
+    {
+        section,     // "#Title"
+        powerButton, // "!id"
+        emptyCell,   // "_"
+        action,      // "*Text:id,id"
+        parameter    // "[" mark id ">" bypassId "]"
+    };
+
+    Kind kind = Kind::parameter;
+    juce::String text;          // section title or action-button text
+    juce::String paramId;       // parameter of a power button or parameter control
+    juce::String bypassId;      // after ">", empty if none
+    juce::StringArray actionIds; // as written, white space and all
+    juce::juce_wchar mark = 0;  // one of "=~|?", or 0
+    bool opensGroup = false;
+    bool closesGroup = false;
+
+    bool takesCell() const noexcept { return kind != Kind::section && kind != Kind::powerButton; }
+
+    static EditorEntry parse (const juce::String& entry);
+
+    // Entries that take a grid cell, clamped to 1..5.
+    static int countColumns (const juce::StringArray& description);
+};
+} // namespace qf
