@@ -1,4 +1,5 @@
 #include "MultibandEngine.h"
+#include "ReferenceEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +23,11 @@ EngineParameters compressingEverywhere()
     return p;
 }
 
+template <typename Engine>
 void processStereo (benchmark::State& state, bool silence)
 {
     const auto p = compressingEverywhere();
-    MultibandEngine engine;
+    Engine engine;
     engine.prepare (kRate, p);
 
     std::vector<float> source ((size_t) kRate, 0.0f);
@@ -67,9 +69,12 @@ void processStereo (benchmark::State& state, bool silence)
                                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EngineStereo48kCompressing (benchmark::State& state) { processStereo (state, false); }
-void BM_EngineStereo48kSilenceAfterLoud (benchmark::State& state) { processStereo (state, true); }
+void BM_EngineStereo48kCompressing (benchmark::State& state) { processStereo<MultibandEngine> (state, false); }
+void BM_EngineStereo48kSilenceAfterLoud (benchmark::State& state) { processStereo<MultibandEngine> (state, true); }
+// The plain scalar reference the tests hold the engine to, for the speed-up.
+void BM_ReferenceStereo48kCompressing (benchmark::State& state) { processStereo<ReferenceEngine> (state, false); }
 
 BENCHMARK (BM_EngineStereo48kCompressing);
 BENCHMARK (BM_EngineStereo48kSilenceAfterLoud);
+BENCHMARK (BM_ReferenceStereo48kCompressing);
 } // namespace

@@ -1,11 +1,32 @@
 #include "CrossoverNetwork.h"
 
+#include "CrossoverSplit.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-Lanes lanesOf (float lowPass, float highPass) noexcept { return Lanes { lowPass, highPass, lowPass, highPass }; }
+void setCoefficients (LaneSection& s, const Biquad& lp, const Biquad& hp) noexcept
+{
+    s.b0 = Lanes { lp.b0, hp.b0, lp.b0, hp.b0 };
+    s.b1 = Lanes { lp.b1, hp.b1, lp.b1, hp.b1 };
+    s.b2 = Lanes { lp.b2, hp.b2, lp.b2, hp.b2 };
+    s.a1 = Lanes { lp.a1, hp.a1, lp.a1, hp.a1 };
+    s.a2 = Lanes { lp.a2, hp.a2, lp.a2, hp.a2 };
+}
+
+void setCoefficients (WideSection& s, const Biquad& lp, const Biquad& hp) noexcept
+{
+    LaneSection half;
+    setCoefficients (half, lp, hp);
+    using crossoversplit::joined;
+    s.b0 = joined (half.b0, half.b0);
+    s.b1 = joined (half.b1, half.b1);
+    s.b2 = joined (half.b2, half.b2);
+    s.a1 = joined (half.a1, half.a1);
+    s.a2 = joined (half.a2, half.a2);
+}
 } // namespace
 
 void CrossoverNetwork::butterworth (double hz, double sampleRate, Biquad& lowPassOut, Biquad& highPassOut) noexcept
@@ -57,23 +78,19 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
     if (same)
         return;
 
+    Biquad lp[kCrossovers], hp[kCrossovers];
     for (int j = 0; j < kCrossovers; ++j)
+        butterworth (f[j], sampleRate, lp[j], hp[j]);
+
+    // Every stage belongs to one crossover: the one whose split or all-pass it runs.
+    for (int s = 0; s < kSections; ++s)
     {
-        Biquad lp, hp;
-        butterworth (f[j], sampleRate, lp, hp);
-        const auto set = [&] (LaneSection& section) {
-            section.b0 = lanesOf (lp.b0, hp.b0);
-            section.b1 = lanesOf (lp.b1, hp.b1);
-            section.b2 = lanesOf (lp.b2, hp.b2);
-            section.a1 = lanesOf (lp.a1, hp.a1);
-            section.a2 = lanesOf (lp.a2, hp.a2);
-        };
-        for (int s = 0; s < kSections; ++s)
-        {
-            set (splitStage[j][s]);
-            for (auto& stage : compStage[j])
-                set (stage[s]);
-        }
+        setCoefficients (split0[s], lp[0], hp[0]);
+        setCoefficients (split1Comp10[s], lp[1], hp[1]);
+        setCoefficients (split2Comp20[s], lp[2], hp[2]);
+        setCoefficients (comp21[s], lp[2], hp[2]);
+        setCoefficients (split3Comp30[s], lp[3], hp[3]);
+        setCoefficients (comp31Comp32[s], lp[3], hp[3]);
     }
 
     for (int j = 0; j < kCrossovers; ++j)
@@ -87,36 +104,55 @@ void CrossoverNetwork::invalidate() noexcept
         hz.store (-1.0f, std::memory_order_relaxed);
 }
 
+void CrossoverNetwork::split (float left, float right, float (&band)[kBands][kChannels]) noexcept
+{
+    Lanes bands[kBands];
+    split (left, right, bands);
+    for (int b = 0; b < kBands; ++b)
+    {
+        band[b][0] = bands[b][0];
+        band[b][1] = bands[b][2];
+    }
+}
+
 template <typename Fn>
 void CrossoverNetwork::forEachSection (Fn&& fn) noexcept
 {
-    std::for_each (&splitStage[0][0], &splitStage[0][0] + kCrossovers * kSections, fn);
-    std::for_each (&compStage[0][0][0], &compStage[0][0][0] + kCrossovers * (kCrossovers - 1) * kSections, fn);
+    for (auto* stage : { split0, comp21 })
+        std::for_each (stage, stage + kSections, fn);
+    for (auto* stage : { split1Comp10, split2Comp20, split3Comp30, comp31Comp32 })
+        std::for_each (stage, stage + kSections, fn);
 }
 
-Biquad CrossoverNetwork::lowPass (int j) const noexcept
-{
-    const auto& s = splitStage[j][0];
-    return { s.b0[0], s.b1[0], s.b2[0], s.a1[0], s.a2[0] };
-}
+Biquad CrossoverNetwork::lowPass (int j) const noexcept { return splitSection (j, 0); }
+Biquad CrossoverNetwork::highPass (int j) const noexcept { return splitSection (j, 1); }
 
-Biquad CrossoverNetwork::highPass (int j) const noexcept
+Biquad CrossoverNetwork::splitSection (int j, int lane) const noexcept
 {
-    const auto& s = splitStage[j][0];
-    return { s.b0[1], s.b1[1], s.b2[1], s.a1[1], s.a2[1] };
+    const auto pick = [lane] (const auto& s) { return Biquad { s.b0[lane], s.b1[lane], s.b2[lane], s.a1[lane], s.a2[lane] }; };
+    switch (j)
+    {
+        case 0: return pick (split0[0]);
+        case 1: return pick (split1Comp10[0]);
+        case 2: return pick (split2Comp20[0]);
+        default: return pick (split3Comp30[0]);
+    }
 }
 
 void CrossoverNetwork::clearState() noexcept
 {
-    forEachSection ([] (LaneSection& s) { s.clearState(); });
+    forEachSection ([] (auto& s) { s.clearState(); });
 }
 
 bool CrossoverNetwork::recoverFromNonFinite() noexcept
 {
     // One sum is non-finite whenever any term is (NaN and infinities propagate).
-    Lanes sum {};
-    forEachSection ([&sum] (const LaneSection& s) { sum += s.z1 + s.z2; });
-    if (std::isfinite (sum[0] + sum[1] + sum[2] + sum[3]))
+    float sum = 0.0f;
+    forEachSection ([&sum] (const auto& s) {
+        for (int i = 0; i < (int) (sizeof (s.z1) / sizeof (float)); ++i)
+            sum += s.z1[i] + s.z2[i];
+    });
+    if (std::isfinite (sum))
         return false;
     clearState();
     return true;

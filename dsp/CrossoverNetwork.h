@@ -41,28 +41,15 @@ public:
 
     void clearState() noexcept;
 
-    // Splits one sample of both channels into band[0..4][0..1]. A mono caller passes 0
-    // for the right channel, whose band values then stay 0.
-    inline void split (float left, float right, float (&band)[kBands][kChannels]) noexcept
-    {
-        Lanes bands[kBands];
-        Lanes r = { left, left, right, right };
-        for (int j = 0; j < kCrossovers; ++j)
-        {
-            const Lanes y = splitStage[j][1].process (splitStage[j][0].process (r));
-            for (int k = 0; k < j; ++k)
-                bands[k] = pairSums (compStage[j][k][1].process (compStage[j][k][0].process (bands[k])));
-            bands[j] = lowsOf (y);
-            r = highsOf (y);
-        }
-        bands[kBands - 1] = r;
+    // Splits one sample of both channels into five bands, each as the lanes
+    // { left, left, right, right }. A mono caller passes 0 for the right channel, whose
+    // band values then stay 0.
+    // Defined in CrossoverSplit.h, which only the engine includes: the wide lanes it
+    // uses must not be passed across a library boundary.
+    inline void split (float left, float right, Lanes (&bands)[kBands]) noexcept;
 
-        for (int b = 0; b < kBands; ++b)
-        {
-            band[b][0] = bands[b][0];
-            band[b][1] = bands[b][2];
-        }
-    }
+    // The same, as band[0..4][channel].
+    void split (float left, float right, float (&band)[kBands][kChannels]) noexcept;
 
     // The low-pass and high-pass section of crossover j as currently computed.
     Biquad lowPass (int j) const noexcept;
@@ -85,11 +72,17 @@ public:
 
 private:
     template <typename Fn> void forEachSection (Fn&& fn) noexcept;
+    Biquad splitSection (int j, int lane) const noexcept;
 
-    // Crossover j's low- and high-pass for both channels, two sections in cascade.
-    LaneSection splitStage[kCrossovers][kSections];
-    // The all-pass (low-pass plus high-pass) of crossover j applied to lower band k < j.
-    LaneSection compStage[kCrossovers][kCrossovers - 1][kSections];
+    // Crossover j's low- and high-pass for both channels ("split"), and the all-pass of
+    // crossover j applied to lower band k ("comp jk"), two sections each in cascade,
+    // paired where they can run side by side.
+    LaneSection split0[kSections];
+    WideSection split1Comp10[kSections];
+    WideSection split2Comp20[kSections];
+    LaneSection comp21[kSections];
+    WideSection split3Comp30[kSections];
+    WideSection comp31Comp32[kSections];
 
     std::atomic<float> crossoverHz[kCrossovers];
     int updates = 0;

@@ -2,44 +2,56 @@
 
 #include "LaneSection.h"
 
-// Natural log and exp for four lanes at once, accurate to a few float ulps: the band
-// loop needs one log10 and one exp10 per band and sample, and the library calls, one lane
-// at a time, would cost more than the whole crossover network.
+// Natural log and exp for a vector of lanes at once, accurate to a few float ulps: the
+// band loop needs one log10 and one exp10 per band and sample, and the library calls,
+// one lane at a time, would cost more than the whole crossover network.
 namespace lanemath
 {
-using IntLanes = int __attribute__ ((vector_size (16)));
+template <typename V> struct IntLanesOf;
+template <> struct IntLanesOf<Lanes> { using type = int __attribute__ ((vector_size (16))); };
+template <> struct IntLanesOf<Lanes8> { using type = int __attribute__ ((vector_size (32))); };
 
 // For x > 0 and normal (the detector adds 1e-9 before it asks).
-inline Lanes log (Lanes x) noexcept
+template <typename V>
+inline V log (V x) noexcept
 {
-    const auto bits = (IntLanes) x;
-    IntLanes exponent = ((bits >> 23) & 0xff) - 127;
-    Lanes m = (Lanes) ((bits & 0x007fffff) | 0x3f800000); // mantissa in [1, 2)
-    const IntLanes high = m > 1.41421356f;                 // -1 where true
-    m = high ? m * 0.5f : m;                               // now in [sqrt 0.5, sqrt 2)
+    using IntV = typename IntLanesOf<V>::type;
+    const auto bits = (IntV) x;
+    IntV exponent = ((bits >> 23) & 0xff) - 127;
+    V m = (V) ((bits & 0x007fffff) | 0x3f800000); // mantissa in [1, 2)
+    const IntV high = m > 1.41421356f;             // -1 where true
+    m = high ? m * 0.5f : m;                       // now in [sqrt 0.5, sqrt 2)
     exponent -= high;
 
     // log m = 2 atanh t, with |t| <= 0.1716
-    const Lanes t = (m - 1.0f) / (m + 1.0f);
-    const Lanes t2 = t * t;
-    const Lanes series = t * (2.0f + t2 * (0.6666666667f + t2 * (0.4f + t2 * (0.2857142857f + t2 * 0.2222222222f))));
-    return __builtin_convertvector (exponent, Lanes) * 0.693147180559945f + series;
+    const V t = (m - 1.0f) / (m + 1.0f);
+    const V t2 = t * t;
+    const V series = t * (2.0f + t2 * (0.6666666667f + t2 * (0.4f + t2 * (0.2857142857f + t2 * 0.2222222222f))));
+    return __builtin_convertvector (exponent, V) * 0.693147180559945f + series;
 }
 
-inline Lanes exp (Lanes z) noexcept
+// For z <= 88; anything below -87 gives the smallest normal value rather than 0.
+template <typename V>
+inline V exp (V z) noexcept
 {
-    z = z < -87.0f ? (Lanes) {} - 87.0f : z;
-    z = z > 88.0f ? (Lanes) {} + 88.0f : z;
-    const Lanes scaled = z * 1.44269504088896f;
-    const IntLanes n = __builtin_convertvector (scaled + (scaled < 0.0f ? -0.5f : 0.5f), IntLanes);
-    const Lanes nf = __builtin_convertvector (n, Lanes);
+    using IntV = typename IntLanesOf<V>::type;
+    z = z < -87.0f ? V {} - 87.0f : z;
+    // Adding 1.5 * 2^23 rounds to the nearest integer, which lands in the low mantissa bits.
+    const V shifted = z * 1.44269504088896f + 12582912.0f;
+    const V nf = shifted - 12582912.0f;
+    const IntV n = (IntV) shifted - 0x4b400000;
     // Two-part ln 2 keeps the reduced argument exact to float precision.
-    const Lanes r = z - nf * 0.693145751953125f - nf * 1.428606765330187e-06f;
-    const Lanes poly = 1.0f + r * (1.0f + r * (0.5f + r * (0.1666666667f + r * (0.04166666667f + r * (0.008333333333f + r * (0.001388888889f + r * 0.0001984126984f))))));
-    return poly * (Lanes) ((n + 127) << 23);
+    const V r = z - nf * 0.693145751953125f - nf * 1.428606765330187e-06f;
+    // Taylor to r^7, evaluated in independent pieces (Estrin) to keep the chain short.
+    const V r2 = r * r;
+    const V r4 = r2 * r2;
+    const V low = (1.0f + r) + r2 * (0.5f + r * 0.1666666667f);
+    const V high = (0.04166666667f + r * 0.008333333333f) + r2 * (0.001388888889f + r * 0.0001984126984f);
+    const V poly = low + r4 * high;
+    return poly * (V) ((n + 127) << 23);
 }
 
 // 20 log10 x, and 10^(x / 20).
-inline Lanes decibels (Lanes x) noexcept { return log (x) * 8.685889638065035f; }
-inline Lanes gainFromDecibels (Lanes db) noexcept { return exp (db * 0.1151292546497023f); }
+template <typename V> inline V decibels (V x) noexcept { return log (x) * 8.685889638065035f; }
+template <typename V> inline V gainFromDecibels (V db) noexcept { return exp (db * 0.1151292546497023f); }
 } // namespace lanemath

@@ -3,7 +3,8 @@
 #include "Decibels.h"
 #include "DenormalGuard.h"
 #include "GainComputer.h"
-#include "LaneMath.h"
+#include "BandLanes.h"
+#include "CrossoverSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ void MultibandEngine::prepare (double newSampleRate, const EngineParameters& par
     outGain = decibels::toGain (params.out);
 }
 
-void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
+BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
                                const EngineParameters& p) noexcept
 {
     DenormalGuard noDenormals;
@@ -94,69 +95,81 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
         outT = decibels::toGain (p.out);
     }
 
-    float grMax[kBands] = {};
-    float peakMax[kBands] = {};
+    // Band b in lane b; the three spare lanes stay inactive and silent.
+    using namespace bandlanes;
+    const auto lanes = [] (const float* v) { return V { v[0], v[1], v[2], v[3], v[4], 0, 0, 0 }; };
+    float activeValues[kBands], fastValues[kBands], slowValues[kBands];
+    for (int b = 0; b < kBands; ++b)
+    {
+        activeValues[b] = active[b] ? 1.0f : 0.0f;
+        fastValues[b] = envelope[b].fast;
+        slowValues[b] = envelope[b].slow;
+    }
+    const V thrV = lanes (p.thr), attV = lanes (att), relV = lanes (rel), relSlowV = lanes (relSlow);
+    const V mixTargetV = lanes (mixTarget), dryTargetV = lanes (dryTarget), activeV = lanes (activeValues);
+    const V removedV = splat (removed), c300V = splat (c300), c20V = splat (c20);
+    V fast = lanes (fastValues), slow = lanes (slowValues);
+    V mixGain = lanes (bandMixGain), bandDry = lanes (bandDryGain);
+    V grMax {}, peakMax {};
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float band[kBands][2] = {};
+        Lanes bands[kBands] = {};
         if (numCh > 0)
-            network.split (channels[0][i], numCh > 1 ? channels[1][i] : 0.0f, band);
+            network.split (channels[0][i], numCh > 1 ? channels[1][i] : 0.0f, bands);
 
         dryGain = dryGain * c20 + (1.0f - c20) * dryT;
         outGain = outGain * c20 + (1.0f - c20) * outT;
 
-        // Lanes 0-3 hold bands 1-4, lane 4 band 5; the rest are padding.
-        Lanes peakLanes[2] = { { 0, 0, 0, 0 }, { 0, 1, 1, 1 } };
-        for (int b = 0; b < kBands; ++b)
-        {
-            float peak = std::abs (band[b][0]);
-            if (numChannels >= 2)
-                peak = std::max (peak, std::abs (band[b][1]));
-            peakLanes[b >> 2][b & 3] = peak;
-            peakMax[b] = std::max (peakMax[b], peak);
-        }
+        // Each band arrives as { left, left, right, right }: gather the lefts and the rights.
+        using Index = __attribute__ ((vector_size (16))) int;
+        const Lanes lowPair = __builtin_shuffle (bands[0], bands[1], Index { 0, 4, 2, 6 });
+        const Lanes highPair = __builtin_shuffle (bands[2], bands[3], Index { 0, 4, 2, 6 });
+        const Lanes lastBand = __builtin_shuffle (bands[4], Lanes {}, Index { 0, 2, 4, 4 });
+        const Lanes lefts = __builtin_shuffle (lowPair, highPair, Index { 0, 1, 4, 5 });
+        const Lanes rights = __builtin_shuffle (lowPair, highPair, Index { 2, 3, 6, 7 });
+        const V left = __builtin_shufflevector (lefts, lastBand, 0, 1, 2, 3, 4, 6, 6, 6);
+        const V right = __builtin_shufflevector (rights, lastBand, 0, 1, 2, 3, 5, 6, 6, 6);
 
-        Lanes levelDb[2], reduction[2] = {};
-        for (int h = 0; h < 2; ++h)
-            levelDb[h] = lanemath::decibels (peakLanes[h] + 1e-9f);
+        // The right lanes are 0 for mono, so the linked detector reads the left alone.
+        const V peak = max (abs (left), abs (right));
+        peakMax = max (peakMax, peak);
 
-        for (int b = 0; b < kBands; ++b)
-        {
-            const float gr = active[b] ? softKneeReductionDb (levelDb[b >> 2][b & 3] - p.thr[b], removed) : 0.0f;
-            const float e = autoRelease ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
-                                        : envelope[b].manual (gr, att[b], rel[b]);
-            reduction[b >> 2][b & 3] = -e;
-            grMax[b] = std::max (grMax[b], e);
-        }
+        const V over = lanemath::decibels (peak + 1e-9f) - thrV;
+        const V gr = activeV > 0.5f ? softKneeReductionDb (over, removedV) : V {};
+        const V e = autoRelease ? automatic (fast, slow, gr, attV, relV, relSlowV, c300V)
+                                : manual (fast, slow, gr, attV, relV);
+        grMax = max (grMax, e);
 
-        Lanes compressedGain[2];
-        for (int h = 0; h < 2; ++h)
-            compressedGain[h] = lanemath::gainFromDecibels (reduction[h]);
-
-        float acc0 = 0.0f, acc1 = 0.0f;
-        for (int b = 0; b < kBands; ++b)
-        {
-            bandMixGain[b] = bandMixGain[b] * c20 + (1.0f - c20) * mixTarget[b];
-            bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
-            const float dryPart = soloMode ? bandDryGain[b] : bandDryGain[b] * dryGain;
-            const float g = dryPart + bandMixGain[b] * compressedGain[b >> 2][b & 3];
-            acc0 += band[b][0] * g;
-            acc1 += band[b][1] * g;
-        }
+        mixGain = mixGain * c20V + (1.0f - c20V) * mixTargetV;
+        bandDry = bandDry * c20V + (1.0f - c20V) * dryTargetV;
+        const V dryPart = soloMode ? bandDry : bandDry * dryGain;
+        const V gain = dryPart + mixGain * lanemath::gainFromDecibels (-e);
 
         if (numChannels > 0)
         {
-            channels[0][i] = acc0 * outGain;
+            const V l = left * gain, r = right * gain;
+            channels[0][i] = ((((l[0] + l[1]) + l[2]) + l[3]) + l[4]) * outGain;
             if (numChannels != 1)
-                channels[1][i] = acc1 * outGain;
+                channels[1][i] = ((((r[0] + r[1]) + r[2]) + r[3]) + r[4]) * outGain;
         }
+    }
+
+    float grMaxValues[kBands], peakMaxValues[kBands];
+    for (int b = 0; b < kBands; ++b)
+    {
+        envelope[b].fast = fast[b];
+        envelope[b].slow = slow[b];
+        bandMixGain[b] = mixGain[b];
+        bandDryGain[b] = bandDry[b];
+        grMaxValues[b] = grMax[b];
+        peakMaxValues[b] = peakMax[b];
     }
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);
 
-    publishMeters (channels, numChannels, numSamples, grMax, peakMax);
+    publishMeters (channels, numChannels, numSamples, grMaxValues, peakMaxValues);
     recoverFromNonFinite();
 }
 
