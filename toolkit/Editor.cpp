@@ -57,6 +57,10 @@ Editor::Editor (juce::AudioProcessor& processorToEdit, juce::AudioProcessorValue
         }
     }
 
+    // Widgets made before they had a parent built their parts (a slider's text box) with the
+    // default look; have them rebuild with ours.
+    sendLookAndFeelChange();
+
     if (std::getenv ("QF_NEON") != nullptr)
         setNeonBackdrop (false);
 

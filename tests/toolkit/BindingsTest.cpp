@@ -218,3 +218,13 @@ TEST_F (Bindings, FaderTakesTheFaderColours)
     EXPECT_EQ (slider.getTextBoxHeight(), 18);
     EXPECT_TRUE (slider.isTextBoxEditable());
 }
+
+TEST_F (Bindings, SliderTextBoxesTakeTheEditorsLook)
+{
+    const auto editor = makeEditor (processor, { "gain" });
+    const auto& slider = *findControl (*editor, "gain")->slider;
+    auto* textBox = dynamic_cast<juce::Label*> (slider.getChildComponent (0));
+    ASSERT_NE (textBox, nullptr);
+    EXPECT_EQ (textBox->findColour (juce::Label::outlineColourId), juce::Colours::transparentBlack);
+    EXPECT_EQ (textBox->findColour (juce::Label::textColourId), qf::kCream);
+}
