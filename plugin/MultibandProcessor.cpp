@@ -2,6 +2,8 @@
 
 #include "Decibels.h"
 #include "SavedState.h"
+#include "toolkit/ScaledEditor.h"
+#include "views/MultibandEditor.h"
 
 namespace
 {
@@ -106,7 +108,9 @@ bool MultibandProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* MultibandProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    // Hosts get the window through the size wrapper; the multiband editor itself never
+    // knows it is scaled.
+    return new qf::ScaledEditor (*this, MultibandEditor::create (*this).release());
 }
 
 bool MultibandProcessor::hasEditor() const { return true; }

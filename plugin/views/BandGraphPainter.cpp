@@ -1,0 +1,248 @@
+#include "BandGraphPainter.h"
+
+#include "SpectrumAnalyser.h"
+#include "ViewColours.h"
+#include "toolkit/Fonts.h"
+
+namespace bandgraphpainter
+{
+namespace
+{
+const char* const kNames[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
+const juce::Colour kTrack { 0xff0c0f16 };
+
+juce::Colour buttonGrey() { return qf::kPanel.brighter (0.12f); }
+juce::Colour withAlphaByte (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8) alpha); }
+
+void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box, juce::Justification j)
+{
+    g.drawText (s, box, j, true);
+}
+
+struct BandSlice
+{
+    int first = -1, last = -1;
+    float peak = -200.0f;
+};
+
+BandSlice sliceOf (const BandGraphGeometry& geo, const float* spectrumDb, float xL, float xR)
+{
+    BandSlice s;
+    for (int i = 0; i < SpectrumAnalyser::kPoints; ++i)
+    {
+        const float xi = geo.x ((float) SpectrumAnalyser::pointHz (i));
+        if (xL <= xi && xi <= xR)
+        {
+            if (s.first < 0)
+                s.first = i;
+            s.last = i;
+            s.peak = std::max (s.peak, spectrumDb[i]);
+        }
+    }
+    return s;
+}
+
+void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b,
+                 float xL, float xR)
+{
+    const auto slice = sliceOf (geo, snap.spectrumDb, xL, xR);
+    if (slice.first < 0 || snap.levelDisplayDb[b] <= -90.0f)
+        return;
+
+    const bool bypassed = snap.bands[b].bypassed;
+    const float offset = snap.levelDisplayDb[b] - slice.peak;
+    const auto pointX = [&] (int i) { return std::min (std::max (geo.x ((float) SpectrumAnalyser::pointHz (i)), xL), xR); };
+    const auto pointY = [&] (int i, float lowered) { return geo.y (snap.spectrumDb[i] + offset - lowered); };
+
+    juce::Path curve;
+    curve.startNewSubPath (xL, pointY (slice.first, 0.0f));
+    for (int i = slice.first; i <= slice.last; ++i)
+        curve.lineTo (pointX (i), pointY (i, 0.0f));
+    curve.lineTo (xR, pointY (slice.last, 0.0f));
+
+    juce::Path area (curve);
+    area.lineTo (xR, geo.bottom);
+    area.lineTo (xL, geo.bottom);
+    area.closeSubPath();
+    g.setColour (qf::kCyan.withAlpha (bypassed ? 0.05f : 0.15f));
+    g.fillPath (area);
+
+    const float gr = snap.grDisplayDb[b];
+    if (gr > 0.05f && ! bypassed)
+    {
+        juce::Path strip (curve);
+        strip.lineTo (xR, pointY (slice.last, gr));
+        for (int i = slice.last; i >= slice.first; --i)
+            strip.lineTo (pointX (i), pointY (i, gr));
+        strip.lineTo (xL, pointY (slice.first, gr));
+        strip.closeSubPath();
+        g.setColour (withAlphaByte (kOrange, 0xcc));
+        g.fillPath (strip);
+    }
+
+    g.setColour (qf::kCyan.withAlpha (bypassed ? 0.3f : 0.9f));
+    g.strokePath (curve, juce::PathStrokeType (1.4f));
+}
+
+void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xR)
+{
+    const auto& band = snap.bands[b];
+    const float xF = xR - 19.0f;
+    const float trackH = geo.trackHeight();
+
+    g.setColour (kTrack);
+    g.fillRoundedRectangle ({ xF + 3.0f, 72.0f, 4.0f, trackH }, 2.0f);
+
+    const float q = juce::jlimit (0.0f, 1.0f, faderValue (band.levelDb, snap.levelAllDb) / 52.0f);
+    const float fillTop = 72.0f + trackH - q * trackH;
+    if (q > 0.001f)
+    {
+        g.setColour (band.bypassed ? withAlphaByte (qf::kCream, 0x40) : qf::kCyan);
+        g.fillRoundedRectangle ({ xF + 3.0f, fillTop, 4.0f, std::max (72.0f + trackH - fillTop, 0.0f) }, 2.0f);
+    }
+
+    // 0 dB sits at 40/52 of the -40..+12 dB track.
+    const float y0 = 72.0f + trackH - trackH * 0.7692308f;
+    g.setColour (withAlphaByte (qf::kCream, 0x66));
+    g.fillRect (juce::Rectangle<float> (xF - 1.0f, y0 - 0.5f, 12.0f, 1.0f));
+
+    const float hx = xF - 3.0f, hy = fillTop - 5.0f;
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x80));
+    g.fillRoundedRectangle ({ hx, hy + 1.5f, 16.0f, 10.0f }, 2.5f);
+    g.setColour (snap.dragMode == 3 && snap.dragIndex == b ? qf::kCyan : qf::kCream);
+    g.fillRoundedRectangle ({ hx, hy, 16.0f, 10.0f }, 2.5f);
+    g.setColour (qf::kBg);
+    g.fillRect (juce::Rectangle<float> (hx + 3.0f, hy + 4.5f, 10.0f, 1.0f));
+
+    g.setFont (qf::makeFont (10.0f, false));
+    g.setColour (withAlphaByte (qf::kCream, 0xcc));
+    const auto value = band.levelDb <= -39.9f ? juce::String ("OFF") : juce::String (snap.levelAllDb + band.levelDb, 1);
+    text (g, value, { hx - 40.0f, std::min (geo.bottom - 14.0f, fillTop - 6.0f), 37.0f, 12.0f }, juce::Justification::centredRight);
+}
+
+void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xL, float xR)
+{
+    const auto& band = snap.bands[b];
+    const float yT = geo.y (band.thresholdDb);
+    const auto colour = band.bypassed ? withAlphaByte (qf::kCream, 0x4c) : qf::kCream;
+
+    g.setColour (colour);
+    g.fillRect (juce::Rectangle<float> (xL + 4.0f, yT - 1.0f, xR - xL - 29.0f, 2.0f));
+    g.fillRoundedRectangle ({ xL + 4.0f, yT - 4.0f, 8.0f, 8.0f }, 2.0f);
+
+    // Near the top of the plot the text moves below the line.
+    const bool below = yT - 15.0f < 68.0f;
+    const float ty = below ? yT + 3.0f : yT - 15.0f;
+    g.setFont (qf::makeFont (11.0f, true));
+    text (g, juce::String (band.thresholdDb, 1), { xL + 14.0f, ty, 50.0f, 13.0f }, juce::Justification::centredLeft);
+
+    const float gr = snap.grDisplayDb[b];
+    if (gr > 0.05f && ! band.bypassed)
+    {
+        g.setColour (kOrange);
+        text (g, "-" + juce::String (gr, 1), { xL + 14.0f, below ? yT + 16.0f : yT + 3.0f, 50.0f, 13.0f },
+              juce::Justification::centredLeft);
+    }
+}
+
+void paintCaptionAndButtons (juce::Graphics& g, const BandGraphSnapshot& snap, int b, float xL, float xR)
+{
+    const auto& band = snap.bands[b];
+    g.setFont (qf::makeFont (11.0f, true));
+    g.setColour (qf::kCream.withAlpha (band.bypassed ? 0.3f : 0.6f));
+    text (g, kNames[b], { xL, 28.0f, xR - xL, 13.0f }, juce::Justification::centred);
+
+    const float cx = (xL + xR) / 2.0f;
+    g.setFont (qf::makeFont (10.0f, true));
+
+    const juce::Rectangle<float> solo { cx - 27.0f, 43.0f, 18.0f, 14.0f };
+    g.setColour (band.soloed ? kOrange : buttonGrey());
+    g.fillRoundedRectangle (solo, 3.0f);
+    g.setColour (band.soloed ? qf::kBg : withAlphaByte (qf::kCream, 0xb2));
+    text (g, "S", solo, juce::Justification::centred);
+
+    const juce::Rectangle<float> bypass { cx - 6.0f, 43.0f, 32.0f, 14.0f };
+    g.setColour (band.bypassed ? qf::kBlue : buttonGrey());
+    g.fillRoundedRectangle (bypass, 3.0f);
+    g.setColour (band.bypassed ? qf::kCream : qf::kCream.withAlpha (0.7f));
+    text (g, band.bypassed ? "BYP" : "ON", bypass, juce::Justification::centred);
+}
+
+void paintSoloAll (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+{
+    const juce::Rectangle<float> box { 44.0f + geo.plotW * 0.5f - 34.0f, 10.0f, 68.0f, 15.0f };
+    g.setFont (qf::makeFont (10.0f, true));
+    g.setColour (snap.allSolo ? kOrange : buttonGrey());
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (snap.allSolo ? qf::kBg : withAlphaByte (qf::kCream, 0xb2));
+    text (g, "SOLO ALL", box, juce::Justification::centred);
+}
+
+void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+{
+    g.setFont (qf::makeFont (11.0f, true));
+    for (int j = 0; j < 4; ++j)
+    {
+        const float f = snap.edges[j + 1];
+        const float xC = geo.x (f);
+        const bool active = snap.dragMode == 1 && snap.dragIndex == j;
+
+        g.setColour (withAlphaByte (qf::kCream, active ? 0xe6 : 0x59));
+        g.fillRect (juce::Rectangle<float> (xC - 0.5f, 38.0f, 1.0f, geo.plotH + 28.0f));
+        g.setColour (active ? qf::kCyan : qf::kCream);
+        g.fillRoundedRectangle ({ xC - 7.0f, 25.0f, 14.0f, 14.0f }, 3.0f);
+        g.setColour (qf::kBg);
+        g.fillRect (juce::Rectangle<float> (xC - 2.5f, 29.0f, 1.0f, 6.0f));
+        g.fillRect (juce::Rectangle<float> (xC + 1.5f, 29.0f, 1.0f, 6.0f));
+        g.setColour (withAlphaByte (qf::kCream, active ? 0xff : 0xb2));
+        text (g, crossoverLabel (f), { xC - 26.0f, geo.bottom + 7.0f, 52.0f, 13.0f }, juce::Justification::centred);
+    }
+}
+} // namespace
+
+float faderValue (float levelDb, float levelAllDb) noexcept
+{
+    if (levelDb <= -39.9f)
+        return 0.0f;
+    const float s = levelAllDb + levelDb;
+    return s < -40.0f ? 0.0f : std::min (s, 12.0f) + 40.0f;
+}
+
+juce::String crossoverLabel (float hz)
+{
+    if (hz >= 1000.0f)
+        return juce::String (hz / 1000.0f, hz < 10000.0f ? 2 : 1) + "k";
+    return juce::String (juce::roundToInt (hz));
+}
+
+void paint (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+{
+    g.setColour (withAlphaByte (qf::kPanel, 0x99));
+    g.fillRoundedRectangle ({ 10.0f, 4.0f, geo.pw, geo.ph }, 8.0f);
+
+    g.setFont (qf::makeFont (10.0f, false));
+    for (int d = 0; d >= -48; d -= 12)
+    {
+        const float yd = geo.y ((float) d);
+        if (geo.plotW > 0.0f)
+        {
+            g.setColour (withAlphaByte (qf::kCream, 0x12));
+            g.fillRect (juce::Rectangle<float> (44.0f, (float) (int) yd, geo.plotW, 1.0f));
+        }
+        g.setColour (withAlphaByte (qf::kCream, 0x73));
+        text (g, juce::String (d), { 18.0f, yd - 6.0f, 22.0f, 12.0f }, juce::Justification::centredRight);
+    }
+
+    for (int b = 0; b < 5; ++b)
+    {
+        const float xL = geo.x (snap.edges[b]), xR = geo.x (snap.edges[b + 1]);
+        paintCurve (g, geo, snap, b, xL, xR);
+        paintFader (g, geo, snap, b, xR);
+        paintThreshold (g, geo, snap, b, xL, xR);
+        paintCaptionAndButtons (g, snap, b, xL, xR);
+    }
+
+    paintSoloAll (g, geo, snap);
+    paintCrossovers (g, geo, snap);
+}
+} // namespace bandgraphpainter

@@ -1,0 +1,116 @@
+#include "MultibandEditor.h"
+
+#include "BinaryData.h"
+#include "MultibandProcessor.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Palette.h"
+
+namespace
+{
+constexpr int kMeterColumn = 62;
+constexpr int kWarmUpTicks = 12;
+const char* const kBandLabels[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
+} // namespace
+
+std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
+{
+    auto feed = [&p] {
+        float largest = 0.0f;
+        for (const auto& gr : p.bandGainReductionDb)
+            largest = std::max (largest, gr.load());
+        return largest;
+    };
+    auto toolkit = std::make_unique<qf::Editor> (
+        p, p.apvts, juce::StringArray { "!bypass", "ratio", "~link", "auto", "lvlall", "out" }, "Braidwell", "GR",
+        std::move (feed), 24.0f, std::function<juce::String()> {}, 0, 0,
+        juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize));
+
+    const int toolkitWidth = toolkit->getWidth(), toolkitHeight = toolkit->getHeight();
+    auto editor = std::make_unique<MultibandEditor> (p, std::move (toolkit));
+    editor->setSize (std::max (toolkitWidth, 780) + kMeterColumn, toolkitHeight + 506);
+    for (int i = 0; i < kWarmUpTicks; ++i)
+        editor->graph.timerCallback();
+    return editor;
+}
+
+MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Editor> toolkit)
+    : juce::AudioProcessorEditor (p), processor (p), toolkitEditor (std::move (toolkit)), graph (p), outMeter (p)
+{
+    setLookAndFeel (&look);
+    toolkitFrame.addAndMakeVisible (*toolkitEditor);
+    toolkitFrame.setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (toolkitFrame);
+    addAndMakeVisible (graph);
+    addAndMakeVisible (outMeter);
+
+    for (int k = 0; k < 5; ++k)
+        setUpKnob (attackKnobs[k], attackAttachments[k], ids::numbered (ids::kAtt, k + 1), 1);
+    for (int k = 0; k < 5; ++k)
+        setUpKnob (releaseKnobs[k], releaseAttachments[k], ids::numbered (ids::kRel, k + 1), 0);
+
+    // The knobs made their text boxes before they had a parent with our look.
+    sendLookAndFeelChange();
+}
+
+MultibandEditor::~MultibandEditor()
+{
+    setLookAndFeel (nullptr);
+}
+
+void MultibandEditor::setUpKnob (juce::Slider& knob, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
+                                 const juce::String& paramId, int decimals)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 58, 16);
+    addAndMakeVisible (knob);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, paramId, knob);
+    knob.setNumDecimalPlacesToDisplay (decimals);
+}
+
+float MultibandEditor::columnCentre (int k) const noexcept
+{
+    return (float) (getWidth() - kMeterColumn - 88) * ((float) k + 0.5f) / 5.0f + 44.0f;
+}
+
+void MultibandEditor::resized()
+{
+    const int w = getWidth();
+    const int wt = toolkitEditor->getWidth(), ht = toolkitEditor->getHeight();
+
+    // The frame hides the toolkit editor's own meter column; the output meter takes its place.
+    toolkitFrame.setBounds ((w - wt + 8) / 2 - 12, 0, wt - 70, ht);
+    toolkitEditor->setBounds (0, 0, wt, ht);
+    graph.setBounds (0, ht, w - kMeterColumn, 318);
+    outMeter.setBounds (w - 68, ht - 14, 62, 332);
+
+    for (int k = 0; k < 5; ++k)
+    {
+        const int x = juce::roundToInt (columnCentre (k) - 32.0f);
+        attackKnobs[k].setBounds (x, ht + 338, 64, 78);
+        releaseKnobs[k].setBounds (x, ht + 416, 64, 78);
+    }
+}
+
+void MultibandEditor::paint (juce::Graphics& g)
+{
+    const float ht = (float) toolkitEditor->getHeight();
+    g.fillAll (qf::kBg);
+
+    const auto label = [&g] (const juce::String& text, juce::Rectangle<float> box, juce::Justification j) { g.drawText (text, box, j, true); };
+
+    g.setColour (qf::kCream.withAlpha ((juce::uint8) 0x99));
+    g.setFont (qf::makeFont (10.0f, true));
+    label ("ATTACK", { 14.0f, ht + 354.0f, 50.0f, 12.0f }, juce::Justification::centredLeft);
+    label ("RELEASE", { 14.0f, ht + 432.0f, 50.0f, 12.0f }, juce::Justification::centredLeft);
+
+    g.setColour (qf::kCream.withAlpha ((juce::uint8) 0x66));
+    g.setFont (qf::makeFont (9.0f, false));
+    label ("ms", { 14.0f, ht + 366.0f, 50.0f, 11.0f }, juce::Justification::centredLeft);
+    label ("ms", { 14.0f, ht + 444.0f, 50.0f, 11.0f }, juce::Justification::centredLeft);
+
+    g.setColour (qf::kCream.withAlpha ((juce::uint8) 0x99));
+    g.setFont (qf::makeFont (11.0f, true));
+    for (int k = 0; k < 5; ++k)
+        label (kBandLabels[k], { (float) (juce::roundToInt (columnCentre (k)) - 50), ht + 321.0f, 100.0f, 14.0f },
+               juce::Justification::centred);
+}

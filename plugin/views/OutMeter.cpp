@@ -1,0 +1,97 @@
+#include "OutMeter.h"
+
+#include "MultibandProcessor.h"
+#include "ViewColours.h"
+#include "toolkit/Fonts.h"
+
+namespace
+{
+// Above this the output is at full scale: bars, markers and readout turn orange.
+constexpr float kClipDb = -0.1f;
+} // namespace
+
+OutMeter::OutMeter (MultibandProcessor& p) : processor (p)
+{
+    startTimer (kTickMs);
+}
+
+OutMeter::~OutMeter()
+{
+    stopTimer();
+}
+
+void OutMeter::mouseDown (const juce::MouseEvent&)
+{
+    maxDb = -120.0f;
+}
+
+void OutMeter::timerCallback()
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        const float in = processor.outLevelDb[c].load();
+        levelDb[c] = std::max (levelDb[c] - kFallDb, in);
+        if (in >= holdDb[c])
+        {
+            holdDb[c] = in;
+            holdTicks[c] = kHoldTicks;
+        }
+        else
+        {
+            const int n = holdTicks[c];
+            holdTicks[c] = n - 1;
+            if (n <= 0)
+                holdDb[c] = std::max (holdDb[c] - kFallDb, in);
+        }
+        maxDb = std::max (maxDb, in);
+    }
+    repaint();
+}
+
+void OutMeter::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const float wid = std::max (0.0f, std::max (w - 24.0f, 0.0f) - 10.0f);
+    const float hgt = std::max (0.0f, std::max (h - 22.0f, 0.0f) - 20.0f);
+    const float barW = (wid - 3.0f) / 2.0f;
+    const float bottom = 22.0f + hgt;
+    const auto yOf = [&] (float d) { return bottom - juce::jlimit (0.0f, 1.0f, (d + 48.0f) / 48.0f) * hgt; };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const float xc = c == 0 ? 24.0f : 24.0f + barW + 3.0f;
+        g.setColour (qf::kPanel);
+        g.fillRoundedRectangle ({ xc, 22.0f, barW, hgt }, 3.0f);
+
+        const float top = yOf (levelDb[c]);
+        g.setColour (levelDb[c] > kClipDb ? kOrange : qf::kCyan);
+        g.fillRoundedRectangle ({ xc, top, barW, std::max (bottom - top, 0.0f) }, 3.0f);
+
+        if (holdDb[c] > -48.0f)
+        {
+            g.setColour (holdDb[c] > kClipDb ? kOrange : qf::kCream);
+            g.fillRect (juce::Rectangle<float> (xc, yOf (holdDb[c]) - 1.0f, barW, 2.0f));
+        }
+    }
+
+    g.setFont (qf::makeFont (9.5f, false));
+    for (int d = 0; d >= -36; d -= 6)
+    {
+        const float yd = yOf ((float) d);
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x73));
+        g.fillRect (juce::Rectangle<float> (24.0f, yd - 0.5f, wid, 1.0f));
+        g.setColour (qf::kCream.withAlpha ((juce::uint8) 0x8c));
+        g.fillRect (juce::Rectangle<float> (20.0f, yd - 0.5f, 3.0f, 1.0f));
+        g.drawText (juce::String (d), juce::Rectangle<float> (-3.0f, yd - 6.0f, 21.0f, 12.0f), juce::Justification::centredRight, true);
+    }
+
+    g.setFont (qf::makeFont (12.0f, false));
+    g.setColour (maxDb > kClipDb ? kOrange : qf::kCream);
+    g.drawText (maxDb < -100.0f ? juce::String ("-") : juce::String (maxDb, 1),
+                juce::Rectangle<float> (0.0f, 0.0f, w, std::min (h, 20.0f)), juce::Justification::centred, true);
+
+    g.setFont (qf::makeFont (10.5f, false));
+    g.setColour (qf::kCream);
+    g.drawText ("L", juce::Rectangle<float> (24.0f, bottom + 3.0f, barW, 13.0f), juce::Justification::centred, true);
+    g.drawText ("R", juce::Rectangle<float> (24.0f + barW + 3.0f, bottom + 3.0f, barW, 13.0f), juce::Justification::centred, true);
+}

@@ -1,0 +1,79 @@
+#include "SpectrumAnalyser.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float kRiseCoefficient = 0.6f;
+constexpr float kFallCoefficient = 0.18f;
+constexpr float kLevelFallDb = 0.6f;
+constexpr float kReductionFallDb = 0.25f;
+
+double power (const float* m, int bin) noexcept { return (double) m[bin] * (double) m[bin]; }
+} // namespace
+
+SpectrumAnalyser::SpectrumAnalyser()
+{
+    for (int n = 0; n < kSize; ++n)
+        window[n] = 0.5f - 0.5f * std::cos ((float) n * 6.2831855f * (1.0f / 8192.0f));
+    std::fill (std::begin (spectrumDb), std::end (spectrumDb), -120.0f);
+    std::fill (std::begin (levelDisplayDb), std::end (levelDisplayDb), -120.0f);
+    std::fill (std::begin (grDisplayDb), std::end (grDisplayDb), 0.0f);
+}
+
+double SpectrumAnalyser::pointHz (int i) noexcept
+{
+    return 30.0 * std::pow (666.6666666666666, (double) i / 419.0);
+}
+
+float SpectrumAnalyser::pointLevelDb (const float* m, double sampleRate, int i) noexcept
+{
+    const double f = pointHz (i);
+    const double binHz = sampleRate / kSize;
+    const double e = f / binHz;
+    const double hi = e * 1.03, lo = e / 1.03;
+
+    double p = 0.0;
+    if (hi - lo < 1.5)
+    {
+        // Few bins per point: interpolate the power between the two nearest bins.
+        const int l = juce::jlimit (1, kSize / 2 - 2, (int) std::floor (e));
+        const double t = juce::jlimit (0.0, 1.0, e - l);
+        p = power (m, l) + (power (m, l + 1) - power (m, l)) * t;
+    }
+    else
+    {
+        // Many bins per point: the mean power over about +-3 %.
+        const int a = juce::jlimit (1, kSize / 2 - 1, (int) std::floor (lo));
+        const int b = juce::jlimit (a, kSize / 2 - 1, (int) std::ceil (hi));
+        for (int k = a; k <= b; ++k)
+            p += power (m, k);
+        p /= (double) (b - a + 1);
+    }
+
+    // 4 / 8192 turns a Hann-windowed, bin-centred sine's magnitude into its amplitude.
+    const float amplitude = (float) std::sqrt (p) * 4.0f / 8192.0f;
+    return 20.0f * log10f (amplitude + 1e-9f) + (float) (3.0 * std::log2 (f / 1000.0));
+}
+
+void SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, double sampleRate,
+                             const float (&bandLevelDb)[kBands], const float (&bandGainReductionDb)[kBands]) noexcept
+{
+    for (int n = 0; n < kSize; ++n)
+        fftData[n] = ring[(writePos + n) & (kSize - 1)].load (std::memory_order_relaxed) * window[n];
+    std::fill (fftData + kSize, fftData + 2 * kSize, 0.0f);
+    fft.performFrequencyOnlyForwardTransform (fftData, false);
+
+    for (int i = 0; i < kPoints; ++i)
+    {
+        const float level = pointLevelDb (fftData, sampleRate, i);
+        const float c = level > spectrumDb[i] ? kRiseCoefficient : kFallCoefficient;
+        spectrumDb[i] += (level - spectrumDb[i]) * c;
+    }
+
+    for (int b = 0; b < kBands; ++b)
+    {
+        levelDisplayDb[b] = std::max (bandLevelDb[b], levelDisplayDb[b] - kLevelFallDb);
+        grDisplayDb[b] = std::max (bandGainReductionDb[b], grDisplayDb[b] - kReductionFallDb);
+    }
+}

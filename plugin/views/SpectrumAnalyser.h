@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+// The band graph's analyser: every tick it windows the latest 8192 input samples, runs an
+// FFT, resamples the magnitudes to 420 log-spaced points from 30 Hz to 20 kHz with a
+// +3 dB/octave tilt about 1 kHz, smooths them over time and lets the band meters fall
+// back slowly. Message thread only; a tick allocates nothing.
+class SpectrumAnalyser
+{
+public:
+    static constexpr int kOrder = 13;
+    static constexpr int kSize = 1 << kOrder;
+    static constexpr int kPoints = 420;
+    static constexpr int kBands = 5;
+
+    SpectrumAnalyser();
+
+    // Frequency in Hz of display point i (0..419).
+    static double pointHz (int i) noexcept;
+
+    // The analyser's own reading before smoothing for a magnitude spectrum (bins
+    // 0..kSize-1) at a sample rate: level in dB of display point i, tilt included.
+    static float pointLevelDb (const float* magnitudes, double sampleRate, int i) noexcept;
+
+    // One tick. ring is read oldest first from writePos; a torn read only costs one frame.
+    void tick (const std::atomic<float>* ring, int writePos, double sampleRate,
+               const float (&bandLevelDb)[kBands], const float (&bandGainReductionDb)[kBands]) noexcept;
+
+    float spectrumDb[kPoints];
+    float levelDisplayDb[kBands];
+    float grDisplayDb[kBands];
+
+private:
+    juce::dsp::FFT fft { kOrder };
+    float window[kSize];
+    float fftData[2 * kSize];
+};
