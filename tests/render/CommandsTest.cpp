@@ -149,3 +149,28 @@ TEST (Demo, IsTheSameEveryTime)
                                 sizeof (float) * (size_t) first.samples.getNumSamples()),
                    0);
 }
+
+TEST (Snapshot, PaintsTheWindowAfterTheRender)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    const auto signal = testaudio::makeSignal (2, 48000.0, 2.0);
+    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+    const auto png = folder.file ("window.png");
+
+    const auto result = run ({ "render", in.getFullPathName(), folder.file ("out.wav").getFullPathName(),
+                               "--set", "thr1=-40", "--set", "lvl1=0", "--snapshot", png.getFullPathName() });
+    ASSERT_EQ (result.status, 0) << result.err;
+
+    const auto image = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), 842);
+    EXPECT_EQ (image.getHeight(), 726);
+    // The window's background, and the band 1 gain-reduction text in orange once it compresses.
+    EXPECT_EQ (image.getPixelAt (2, 700).getARGB(), 0xff10131cu);
+    bool orange = false;
+    for (int y = 220 + 66; y < 220 + 288 && ! orange; ++y)
+        for (int x = 44; x < 200 && ! orange; ++x)
+            orange = image.getPixelAt (x, y).getARGB() == 0xffff9f43u;
+    EXPECT_TRUE (orange);
+}

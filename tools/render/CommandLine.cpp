@@ -28,7 +28,7 @@ private:
 
 std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCursor& cursor, RenderOptions& options)
 {
-    static const juce::StringArray kTakesValue { "--set", "--state", "--save-state", "--block", "--meters", "--bits" };
+    static const juce::StringArray kTakesValue { "--set", "--state", "--save-state", "--block", "--meters", "--bits", "--snapshot" };
     if (! kTakesValue.contains (option))
         return Failure::usage ("unknown option '" + option + "'");
     if (! cursor.hasValue())
@@ -43,6 +43,8 @@ std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCu
         options.stateOut = value;
     else if (option == "--meters")
         options.meters = value;
+    else if (option == "--snapshot")
+        options.snapshot = value;
     else if (option == "--block")
     {
         const auto count = parseCount (value);
@@ -127,6 +129,7 @@ juce::String CommandLine::usage()
            "      --block N          samples per processing block (default 512)\n"
            "      --meters FILE      write the meters after every block as CSV\n"
            "      --bits 16|24       write PCM instead of 32-bit float\n"
+           "      --snapshot FILE    paint the plug-in window after the render into a PNG\n"
            "  braidwell params                    list the parameters\n"
            "  braidwell demo [OUT]                render the built-in demo mix (default braidwell-demo.wav)\n"
            "  braidwell --help                    show this text\n";

@@ -23,6 +23,7 @@ struct RenderOptions
     juce::String stateIn;
     juce::String stateOut;
     juce::String meters;
+    juce::String snapshot; // PNG of the window after the render
     int blockSize = kDefaultBlockSize;
     int bits = kFloatBits; // 32 is float; 16 and 24 are PCM
 };

@@ -6,6 +6,7 @@
 #include "ParameterSetter.h"
 #include "StateFile.h"
 #include "WavEncoder.h"
+#include "WindowSnapshot.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ juce::File RenderSession::resolve (const juce::String& path)
 std::optional<Failure> RenderSession::configure (const RenderOptions& options, const juce::File& input)
 {
     juce::Array<juce::File> outputs { resolve (options.output) };
-    for (const auto& extra : { options.meters, options.stateOut })
+    for (const auto& extra : { options.meters, options.stateOut, options.snapshot })
         if (extra.isNotEmpty())
             outputs.add (resolve (extra));
     if (auto failure = OutputPaths::check (input, outputs))
@@ -62,6 +63,10 @@ std::optional<Failure> RenderSession::run (AudioData& audio, const RenderOptions
 
     if (options.stateOut.isNotEmpty())
         if (auto failure = StateFile::save (resolve (options.stateOut), processor))
+            return failure;
+
+    if (options.snapshot.isNotEmpty())
+        if (auto failure = WindowSnapshot::write (processor, resolve (options.snapshot)))
             return failure;
     return std::nullopt;
 }
