@@ -9,7 +9,7 @@ packages=(
     libxcursor-dev libxcomposite-dev libgl-dev
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    lilv-utils xvfb xauth imagemagick
+    lilv-utils xvfb xauth x11-utils imagemagick
     clang libclang-rt-14-dev
 )
 
