@@ -1,4 +1,4 @@
-#include "MultibandProcessor.h"
+#include "ViewsTestSupport.h"
 #include "toolkit/ScaledEditor.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@ namespace
 // snapshots/ in the build folder, for people to look at.
 TEST (WindowSnapshot, PaintsTheWholeWindowAfterAudio)
 {
+    ScopedConfigHome home; // the real user's stored size would change the picture
     MultibandProcessor p;
     const struct { const char* id; float value; } settings[] = {
         { "thr1", -30 }, { "thr2", -28 }, { "thr3", -26 }, { "thr4", -30 }, { "thr5", -34 },

@@ -1,0 +1,185 @@
+#include "ViewsTestSupport.h"
+#include "views/MultibandGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// The 780 x 318 graph: plotW 714, plotH 222, crossovers at x = 227.8 (160 Hz), 404.5,
+// 581.3 and 692.4. Bands 1 and 2 have their thresholds at -30 dB (y = 177), the others
+// at 0 dB (y = 66). "SOLO ALL" takes x from 365 to 437.
+struct BandGraphMouse
+{
+    MultibandProcessor processor;
+    MultibandGraph graph { processor };
+    GestureLog log { processor };
+
+    explicit BandGraphMouse (float levelAllDb = 0.0f)
+    {
+        graph.stopTimer();
+        graph.setSize (780, 318);
+        setReal (processor, "thr1", -30.0f);
+        setReal (processor, "thr2", -30.0f);
+        setReal (processor, "lvlall", levelAllDb);
+        log.events.clear();
+    }
+
+    void press (juce::Point<float> p) { graph.mouseDown (mouseAt (graph, p)); }
+    void drag (juce::Point<float> p) { graph.mouseDrag (mouseAt (graph, p)); }
+    void release (juce::Point<float> p) { graph.mouseUp (mouseAt (graph, p)); }
+};
+
+// The shared edge of LOW and LO MID, as the graph maps 160 Hz.
+const float kFirstEdgeX = 44.0f + 714.0f * std::log (160.0f / 30.0f) / 6.50229025f;
+
+juce::StringArray toggled (const juce::String& id, const char* value)
+{
+    return { "begin " + id, "set " + id + " " + value, "end " + id };
+}
+
+juce::StringArray soloAll (const char* value)
+{
+    juce::StringArray events;
+    for (int b = 1; b <= 5; ++b)
+        events.addArray (toggled ("solo" + juce::String (b), value));
+    return events;
+}
+
+TEST (BandGraphMouse, EachPressHitsTheFirstAreaInOrder)
+{
+    const struct { const char* what; juce::Point<float> at; juce::StringArray events; } cases[] = {
+        { "SOLO ALL over crossover 2", { 400.0f, 24.0f }, soloAll ("1.0") },
+        { "SOLO ALL left end", { 365.0f, 20.0f }, soloAll ("1.0") },
+        { "left of SOLO ALL", { 364.9f, 20.0f }, {} },
+        { "right of SOLO ALL", { 437.0f, 20.0f }, {} },
+        { "crossover 2 below SOLO ALL", { 400.0f, 30.0f }, { "begin xo2", "end xo2" } },
+        { "crossover 1", { 220.0f, 41.0f }, { "begin xo1", "end xo1" } },
+        { "below crossover 1", { 220.0f, 42.0f }, {} },
+        { "crossover 4", { 702.0f, 22.0f }, { "begin xo4", "end xo4" } },
+        { "solo of LOW", { 110.0f, 50.0f }, toggled ("solo1", "1.0") },
+        { "solo before bypass where they meet", { 128.5f, 50.0f }, toggled ("solo1", "1.0") },
+        { "bypass of LOW", { 150.0f, 58.0f }, toggled ("byp1", "1.0") },
+        { "bypass of HIGH", { 750.0f, 41.0f }, toggled ("byp5", "1.0") },
+        { "fader of LOW sets the level at once", { 215.0f, 180.0f }, { "begin lvl1", "set lvl1 -14.0", "end lvl1" } },
+        { "threshold of LOW, unchanged by the press", { 100.0f, 185.0f }, { "begin thr1", "end thr1" } },
+        { "too far from the threshold", { 100.0f, 186.0f }, {} },
+        { "lower band first at a shared edge", { kFirstEdgeX, 177.0f }, { "begin thr1", "end thr1" } },
+        { "just above the shared edge", { 230.0f, 177.0f }, { "begin thr2", "end thr2" } },
+        { "threshold at 0 dB from above the plot", { 500.0f, 60.0f }, { "begin thr3", "end thr3" } },
+        { "nothing", { 300.0f, 250.0f }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        BandGraphMouse m;
+        m.press (c.at);
+        m.release (c.at);
+        EXPECT_EQ (m.log.events, c.events) << c.what;
+        EXPECT_EQ (m.graph.dragMode, 0) << c.what;
+        EXPECT_EQ (m.graph.dragParam, nullptr) << c.what;
+    }
+}
+
+TEST (BandGraphMouse, ButtonsToggleBackOnASecondClick)
+{
+    BandGraphMouse m;
+    for (int n = 0; n < 2; ++n)
+    {
+        m.press ({ 150.0f, 50.0f });
+        m.release ({ 150.0f, 50.0f });
+    }
+    juce::StringArray expected = toggled ("byp1", "1.0");
+    expected.addArray (toggled ("byp1", "0.0"));
+    EXPECT_EQ (m.log.events, expected);
+}
+
+TEST (BandGraphMouse, SoloAllSolosEveryBandUnlessAllAreSoloed)
+{
+    BandGraphMouse m;
+    setReal (m.processor, "solo3", 1.0f);
+    m.log.events.clear();
+    m.press ({ 400.0f, 20.0f });
+    EXPECT_EQ (m.log.events, soloAll ("1.0"));
+
+    m.log.events.clear();
+    m.press ({ 400.0f, 20.0f });
+    EXPECT_EQ (m.log.events, soloAll ("0.0"));
+}
+
+struct Drag
+{
+    const char* what;
+    float levelAllDb;
+    juce::Point<float> pressAt;
+    std::vector<juce::Point<float>> moves;
+    juce::StringArray events;
+};
+
+TEST (BandGraphMouse, DragLawsAndOneGesturePerDrag)
+{
+    const Drag cases[] = {
+        { "crossover follows the log axis and its range", 0.0f, { 227.0f, 30.0f },
+          { { 222.5f, 30.0f }, { 0.0f, 30.0f }, { 800.0f, 30.0f } },
+          { "begin xo1", "set xo1 152.0", "set xo1 40.0", "set xo1 300.0", "end xo1" } },
+        { "threshold jumps to the pointer, clamped to the plot", 0.0f, { 100.0f, 170.0f },
+          { { 100.0f, 121.5f }, { 100.0f, 20.0f }, { 100.0f, 400.0f } },
+          { "begin thr1", "set thr1 -15.0", "set thr1 0.0", "set thr1 -60.0", "end thr1" } },
+        { "fader with All Bands at 0", 0.0f, { 215.0f, 286.0f },
+          { { 215.0f, 285.5f }, { 215.0f, 180.0f }, { 215.0f, 72.0f }, { 215.0f, 10.0f } },
+          { "begin lvl1", "set lvl1 -40.0", "set lvl1 -39.4", "set lvl1 -14.0", "set lvl1 12.0", "set lvl1 12.0", "end lvl1" } },
+        { "fader with All Bands at +10", 10.0f, { 215.0f, 285.5f },
+          { { 215.0f, 180.0f }, { 215.0f, 72.0f }, { 215.0f, 30.0f }, { 215.0f, 286.0f } },
+          { "begin lvl1", "set lvl1 -39.8", "set lvl1 -24.0", "set lvl1 2.0", "set lvl1 12.0", "set lvl1 -40.0", "end lvl1" } },
+    };
+    for (const auto& c : cases)
+    {
+        BandGraphMouse m (c.levelAllDb);
+        m.press (c.pressAt);
+        for (const auto& p : c.moves)
+            m.drag (p);
+        m.release (c.moves.back());
+        EXPECT_EQ (m.log.events, c.events) << c.what;
+    }
+}
+
+TEST (BandGraphMouse, DragStateLastsFromPressToRelease)
+{
+    BandGraphMouse m;
+    m.press ({ 404.0f, 30.0f });
+    EXPECT_EQ (m.graph.dragMode, 1);
+    EXPECT_EQ (m.graph.dragIndex, 1);
+    EXPECT_EQ (m.graph.dragParam, m.processor.apvts.getParameter ("xo2"));
+
+    m.release ({ 404.0f, 30.0f });
+    EXPECT_EQ (m.graph.dragMode, 0);
+    EXPECT_EQ (m.graph.dragParam, nullptr);
+
+    // With nothing held, moving changes nothing.
+    m.log.events.clear();
+    m.drag ({ 300.0f, 30.0f });
+    EXPECT_TRUE (m.log.events.isEmpty());
+}
+
+TEST (BandGraphMouse, CursorShowsWhatCanBeDragged)
+{
+    using C = juce::MouseCursor;
+    const struct { const char* what; juce::Point<float> at; C::StandardCursorType cursor; } cases[] = {
+        { "crossover handle", { 227.0f, 30.0f }, C::LeftRightResizeCursor },
+        { "crossover over SOLO ALL", { 400.0f, 24.0f }, C::LeftRightResizeCursor },
+        { "fader", { 215.0f, 180.0f }, C::UpDownResizeCursor },
+        { "fader's lower end", { 215.0f, 295.0f }, C::UpDownResizeCursor },
+        { "threshold line", { 100.0f, 185.0f }, C::UpDownResizeCursor },
+        { "threshold at 0 dB from inside the plot", { 500.0f, 66.0f }, C::UpDownResizeCursor },
+        { "threshold at 0 dB from above the plot", { 500.0f, 62.0f }, C::NormalCursor },
+        { "solo button", { 110.0f, 50.0f }, C::NormalCursor },
+        { "empty plot", { 300.0f, 250.0f }, C::NormalCursor },
+    };
+    BandGraphMouse m;
+    for (const auto& c : cases)
+    {
+        m.graph.mouseMove (mouseAt (m.graph, c.at));
+        EXPECT_TRUE (m.graph.getMouseCursor() == c.cursor) << c.what;
+    }
+}
+} // namespace

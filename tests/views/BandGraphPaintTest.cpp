@@ -1,0 +1,396 @@
+#include "../toolkit/RecordingContext.h"
+#include "ViewsTestSupport.h"
+#include "toolkit/Palette.h"
+#include "views/MultibandGraph.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Colour kOrange { 0xffff9f43 }, kButtonGrey { 0xff303540 }, kTrack { 0xff0c0f16 };
+
+juce::Colour alpha (juce::Colour c, int byte) { return c.withAlpha ((juce::uint8) byte); }
+
+// Band edges in x for the 780 x 318 graph (plotW 714) with the crossovers at 160, 800,
+// 4000 and 11000 Hz; the plot's bottom is at 288.
+constexpr float kEdgeX[6] = { 44.0f, 227.815f, 404.543f, 581.272f, 692.353f, 758.0f };
+constexpr float kBottom = 288.0f;
+
+float centreX (int band) { return (kEdgeX[band] + kEdgeX[band + 1]) / 2.0f; }
+
+void expectBox (juce::Rectangle<float> actual, float x, float y, float w, float h)
+{
+    EXPECT_NEAR (actual.getX(), x, 0.01f);
+    EXPECT_NEAR (actual.getY(), y, 0.01f);
+    EXPECT_NEAR (actual.getWidth(), w, 0.01f);
+    EXPECT_NEAR (actual.getHeight(), h, 0.01f);
+}
+
+float textCentreX (const DrawOp& op)
+{
+    return (op.bounds.getX() + op.lastGlyphX + op.font.getStringWidthFloat (juce::String::charToString (op.lastChar))) / 2.0f;
+}
+
+struct BandGraphPaint : ::testing::Test
+{
+    MultibandProcessor processor;
+    MultibandGraph graph { processor };
+    RecordingContext context;
+
+    BandGraphPaint()
+    {
+        graph.stopTimer();
+        graph.setSize (780, 318);
+        auto& a = graph.analyser;
+        std::fill (std::begin (a.spectrumDb), std::end (a.spectrumDb), -30.0f);
+        std::fill (std::begin (a.levelDisplayDb), std::end (a.levelDisplayDb), -12.0f);
+        std::fill (std::begin (a.grDisplayDb), std::end (a.grDisplayDb), 0.0f);
+    }
+
+    void paint()
+    {
+        context.ops.clear();
+        juce::Graphics g (context);
+        graph.paint (g);
+    }
+
+    std::vector<DrawOp> paths (juce::Colour colour) const
+    {
+        std::vector<DrawOp> found;
+        for (const auto& op : context.ofKind (DrawOp::Kind::path))
+            if (op.colour() == colour)
+                found.push_back (op);
+        return found;
+    }
+
+    std::vector<DrawOp> rects (juce::Colour colour) const
+    {
+        std::vector<DrawOp> found;
+        for (const auto& op : context.ofKind (DrawOp::Kind::rect))
+            if (op.colour() == colour)
+                found.push_back (op);
+        return found;
+    }
+
+    std::vector<DrawOp> textsOf (const juce::String& text) const
+    {
+        std::vector<DrawOp> found;
+        for (const auto& op : context.texts())
+            if (op.text == text)
+                found.push_back (op);
+        return found;
+    }
+
+    // The one drawn text at a left edge, with its baseline inside a box of 13 px.
+    void expectTextAt (const juce::String& text, float left, float boxTop, juce::Colour colour)
+    {
+        for (const auto& op : textsOf (text))
+            if (std::abs (op.bounds.getX() - left) < 1.0f)
+            {
+                EXPECT_GT (op.bounds.getY(), boxTop) << text;
+                EXPECT_LT (op.bounds.getY(), boxTop + 13.0f) << text;
+                EXPECT_EQ (op.colour(), colour) << text;
+                return;
+            }
+        ADD_FAILURE() << "no " << text << " at x = " << left;
+    }
+};
+
+TEST_F (BandGraphPaint, PanelAndDecibelGrid)
+{
+    paint();
+    const auto panel = paths (alpha (qf::kPanel, 0x99));
+    ASSERT_EQ (panel.size(), 1u);
+    expectBox (panel[0].bounds, 10.0f, 4.0f, 760.0f, 310.0f);
+
+    const auto lines = rects (alpha (qf::kCream, 0x12));
+    const float rows[5] = { 66.0f, 110.0f, 154.0f, 199.0f, 243.0f }; // y (d) cut to whole pixels
+    ASSERT_EQ (lines.size(), 5u);
+    for (int n = 0; n < 5; ++n)
+        expectBox (lines[(size_t) n].bounds, 44.0f, rows[n], 714.0f, 1.0f);
+    for (const auto* label : { "0", "-12", "-24", "-36", "-48" })
+    {
+        const auto found = textsOf (label);
+        ASSERT_EQ (found.size(), 1u) << label;
+        EXPECT_EQ (found[0].colour(), alpha (qf::kCream, 0x73)) << label;
+        EXPECT_LT (found[0].bounds.getX(), 40.0f) << label;
+    }
+}
+
+TEST_F (BandGraphPaint, EachBandShowsItsSliceAtItsLevelWithTheReductionBelow)
+{
+    graph.analyser.grDisplayDb[0] = 4.2f;
+    graph.analyser.grDisplayDb[1] = 2.0f;
+    graph.analyser.grDisplayDb[2] = 0.05f;    // too small to show
+    graph.analyser.levelDisplayDb[4] = -90.0f; // silent: no curve
+    paint();
+
+    // The slice's peak (-30 everywhere) is moved to the band level, -12 dB at y = 110.4.
+    const auto areas = paths (alpha (qf::kCyan, 0x26));
+    ASSERT_EQ (areas.size(), 4u);
+    for (int b = 0; b < 4; ++b)
+        expectBox (areas[(size_t) b].bounds, kEdgeX[b], 110.4f, kEdgeX[b + 1] - kEdgeX[b], kBottom - 110.4f);
+
+    const auto strips = paths (alpha (kOrange, 0xcc));
+    ASSERT_EQ (strips.size(), 2u);
+    expectBox (strips[0].bounds, kEdgeX[0], 110.4f, kEdgeX[1] - kEdgeX[0], 15.54f); // 4.2 dB
+    expectBox (strips[1].bounds, kEdgeX[1], 110.4f, kEdgeX[2] - kEdgeX[1], 7.4f);   // 2 dB
+
+    const auto outlines = paths (alpha (qf::kCyan, 0xe6));
+    ASSERT_EQ (outlines.size(), 4u);
+    for (int b = 0; b < 4; ++b)
+    {
+        EXPECT_NEAR (outlines[(size_t) b].bounds.getCentreY(), 110.4f, 0.5f);
+        EXPECT_LT (outlines[(size_t) b].bounds.getHeight(), 3.0f);
+    }
+}
+
+TEST_F (BandGraphPaint, FaderShowsTheSumOfBandAndAllBandsLevels)
+{
+    setReal (processor, "lvl1", -3.0f);
+    setReal (processor, "lvl3", 12.0f);
+    setReal (processor, "lvlall", 8.0f); // band 3 at +20: full fader, text 20.0
+    setReal (processor, "lvl4", -40.0f);
+    paint();
+
+    const auto tracks = paths (kTrack);
+    ASSERT_EQ (tracks.size(), 5u);
+    for (int b = 0; b < 5; ++b)
+        expectBox (tracks[(size_t) b].bounds, kEdgeX[b + 1] - 16.0f, 72.0f, 4.0f, 216.0f);
+
+    // Band 1 at +5: 45 of 52; band 3 full.
+    const auto fills = paths (qf::kCyan);
+    ASSERT_EQ (fills.size(), 2u);
+    expectBox (fills[0].bounds, kEdgeX[1] - 16.0f, 101.077f, 4.0f, 186.923f);
+    expectBox (fills[1].bounds, kEdgeX[3] - 16.0f, 72.0f, 4.0f, 216.0f);
+
+    const auto zeroMarks = rects (alpha (qf::kCream, 0x66));
+    ASSERT_EQ (zeroMarks.size(), 5u);
+    expectBox (zeroMarks[0].bounds, kEdgeX[1] - 20.0f, 121.346f, 12.0f, 1.0f);
+
+    const auto shadows = paths (alpha (juce::Colours::black, 0x80));
+    ASSERT_EQ (shadows.size(), 5u);
+    expectBox (shadows[0].bounds, kEdgeX[1] - 22.0f, 97.577f, 16.0f, 10.0f);
+    expectBox (shadows[3].bounds, kEdgeX[4] - 22.0f, 284.5f, 16.0f, 10.0f); // OFF: at the track's bottom
+
+    const auto texts = alpha (qf::kCream, 0xcc);
+    ASSERT_EQ (textsOf ("5.0").size(), 1u);
+    EXPECT_EQ (textsOf ("5.0")[0].colour(), texts);
+    EXPECT_GT (textsOf ("5.0")[0].bounds.getY(), 95.077f); // box at fillTop - 6, 12 high
+    EXPECT_LT (textsOf ("5.0")[0].bounds.getY(), 107.077f);
+    ASSERT_EQ (textsOf ("20.0").size(), 1u);
+    EXPECT_EQ (textsOf ("OFF").size(), 3u);
+    for (const auto& off : textsOf ("OFF"))
+    {
+        EXPECT_GT (off.bounds.getY(), 274.0f); // min (bottom - 14, fillTop - 6)
+        EXPECT_LT (off.bounds.getY(), 286.0f);
+    }
+}
+
+TEST_F (BandGraphPaint, DraggedFaderHandleLightsUp)
+{
+    graph.dragMode = 3;
+    graph.dragIndex = 2;
+    paint();
+    const auto handles = paths (qf::kCyan);
+    ASSERT_EQ (handles.size(), 1u);
+    expectBox (handles[0].bounds, kEdgeX[3] - 22.0f, 283.0f, 16.0f, 10.0f);
+}
+
+TEST_F (BandGraphPaint, ThresholdTextsSitAboveTheLineOrBelowItNearTheTop)
+{
+    setReal (processor, "thr1", 0.0f);
+    setReal (processor, "thr2", -30.0f);
+    graph.analyser.grDisplayDb[0] = 4.2f;
+    graph.analyser.grDisplayDb[1] = 2.0f;
+    paint();
+
+    const auto lines = rects (qf::kCream);
+    ASSERT_GE (lines.size(), 2u);
+    expectBox (lines[0].bounds, kEdgeX[0] + 4.0f, 65.0f, kEdgeX[1] - kEdgeX[0] - 29.0f, 2.0f);
+    expectBox (lines[1].bounds, kEdgeX[1] + 4.0f, 176.0f, kEdgeX[2] - kEdgeX[1] - 29.0f, 2.0f);
+
+    // At 0 dB (y = 66) both texts go below the line: boxes at 69 and 82.
+    expectTextAt ("0.0", kEdgeX[0] + 14.0f, 69.0f, qf::kCream);
+    expectTextAt ("-4.2", kEdgeX[0] + 14.0f, 82.0f, kOrange);
+    // At -30 dB (y = 177) the threshold sits above, the reduction below.
+    expectTextAt ("-30.0", kEdgeX[1] + 14.0f, 162.0f, qf::kCream);
+    expectTextAt ("-2.0", kEdgeX[1] + 14.0f, 180.0f, kOrange);
+}
+
+TEST_F (BandGraphPaint, CaptionsAndButtons)
+{
+    setReal (processor, "solo3", 1.0f);
+    paint();
+
+    const char* names[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
+    for (int b = 0; b < 5; ++b)
+    {
+        const auto found = textsOf (names[b]);
+        ASSERT_EQ (found.size(), 1u) << names[b];
+        EXPECT_NEAR (textCentreX (found[0]), centreX (b), 1.0f) << names[b];
+        EXPECT_GT (found[0].bounds.getY(), 28.0f);
+        EXPECT_LT (found[0].bounds.getY(), 41.0f);
+        EXPECT_EQ (found[0].colour(), alpha (qf::kCream, 0x99)) << names[b];
+    }
+
+    const auto grey = paths (kButtonGrey);
+    ASSERT_EQ (grey.size(), 4u + 5u + 1u); // solo, bypass, SOLO ALL
+    const auto soloed = paths (kOrange);
+    ASSERT_EQ (soloed.size(), 1u);
+    expectBox (soloed[0].bounds, centreX (2) - 27.0f, 43.0f, 18.0f, 14.0f);
+
+    const auto s = textsOf ("S");
+    ASSERT_EQ (s.size(), 5u);
+    for (int b = 0; b < 5; ++b)
+    {
+        EXPECT_NEAR (textCentreX (s[(size_t) b]), centreX (b) - 18.0f, 1.0f);
+        EXPECT_EQ (s[(size_t) b].colour(), b == 2 ? qf::kBg : alpha (qf::kCream, 0xb2));
+    }
+    const auto on = textsOf ("ON");
+    ASSERT_EQ (on.size(), 5u);
+    for (int b = 0; b < 5; ++b)
+    {
+        EXPECT_NEAR (textCentreX (on[(size_t) b]), centreX (b) + 10.0f, 1.0f);
+        EXPECT_EQ (on[(size_t) b].colour(), alpha (qf::kCream, 0xb2));
+    }
+    int boxesAtBypass = 0;
+    for (const auto& box : grey)
+        if (std::abs (box.bounds.getWidth() - 32.0f) < 0.01f)
+        {
+            EXPECT_NEAR (box.bounds.getY(), 43.0f, 0.01f);
+            EXPECT_NEAR (box.bounds.getHeight(), 14.0f, 0.01f);
+            EXPECT_NEAR (box.bounds.getX(), centreX (boxesAtBypass) - 6.0f, 0.01f);
+            ++boxesAtBypass;
+        }
+    EXPECT_EQ (boxesAtBypass, 5);
+}
+
+TEST_F (BandGraphPaint, SoloAllTurnsOrangeWhenEveryBandIsSoloed)
+{
+    const struct { int soloed; juce::Colour box, text; } cases[] = {
+        { 4, kButtonGrey, alpha (qf::kCream, 0xb2) },
+        { 5, kOrange, qf::kBg },
+    };
+    for (const auto& c : cases)
+    {
+        for (int b = 0; b < 5; ++b)
+            setReal (processor, "solo" + juce::String (b + 1), b < c.soloed ? 1.0f : 0.0f);
+        paint();
+
+        int found = 0;
+        for (const auto& box : paths (c.box))
+            if (std::abs (box.bounds.getWidth() - 68.0f) < 0.01f)
+            {
+                expectBox (box.bounds, 367.0f, 10.0f, 68.0f, 15.0f);
+                ++found;
+            }
+        EXPECT_EQ (found, 1) << c.soloed;
+        const auto text = textsOf ("SOLO ALL");
+        ASSERT_EQ (text.size(), 1u);
+        EXPECT_NEAR (textCentreX (text[0]), 401.0f, 1.0f);
+        EXPECT_EQ (text[0].colour(), c.text) << c.soloed;
+    }
+}
+
+TEST_F (BandGraphPaint, CrossoverMarkersWithTheirFrequencies)
+{
+    graph.dragMode = 1;
+    graph.dragIndex = 2;
+    paint();
+
+    const struct { const char* label; bool active; } markers[] = {
+        { "160", false }, { "800", false }, { "4.00k", true }, { "11.0k", false },
+    };
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto& m = markers[j];
+        const float xC = kEdgeX[j + 1];
+        const auto label = textsOf (m.label);
+        ASSERT_EQ (label.size(), 1u) << m.label;
+        EXPECT_NEAR (textCentreX (label[0]), xC, 1.0f) << m.label;
+        EXPECT_GT (label[0].bounds.getY(), kBottom + 7.0f);
+        EXPECT_LT (label[0].bounds.getY(), kBottom + 20.0f);
+        EXPECT_EQ (label[0].colour(), alpha (qf::kCream, m.active ? 0xff : 0xb2)) << m.label;
+
+        int lines = 0;
+        for (const auto& line : rects (alpha (qf::kCream, m.active ? 0xe6 : 0x59)))
+            if (std::abs (line.bounds.getX() - (xC - 0.5f)) < 0.01f)
+            {
+                expectBox (line.bounds, xC - 0.5f, 38.0f, 1.0f, 250.0f);
+                ++lines;
+            }
+        EXPECT_EQ (lines, 1) << m.label;
+
+        int handles = 0;
+        for (const auto& handle : paths (m.active ? qf::kCyan : qf::kCream))
+            if (std::abs (handle.bounds.getX() - (xC - 7.0f)) < 0.01f)
+            {
+                expectBox (handle.bounds, xC - 7.0f, 25.0f, 14.0f, 14.0f);
+                ++handles;
+            }
+        EXPECT_EQ (handles, 1) << m.label;
+    }
+}
+
+TEST_F (BandGraphPaint, BypassedBandIsDimmedAndShowsNoReduction)
+{
+    setReal (processor, "byp4", 1.0f);
+    setReal (processor, "lvl4", 1.5f);
+    setReal (processor, "thr4", -30.0f);
+    graph.analyser.grDisplayDb[3] = 5.5f;
+    paint();
+
+    const auto areas = paths (alpha (qf::kCyan, 0x0d));
+    ASSERT_EQ (areas.size(), 1u);
+    EXPECT_NEAR (areas[0].bounds.getX(), kEdgeX[3], 0.01f);
+    EXPECT_EQ (paths (alpha (qf::kCyan, 0x26)).size(), 4u);
+    EXPECT_EQ (paths (alpha (qf::kCyan, 0x4c)).size(), 1u);
+    EXPECT_TRUE (paths (alpha (kOrange, 0xcc)).empty());
+    EXPECT_TRUE (textsOf ("-5.5").empty());
+
+    const auto fill = paths (alpha (qf::kCream, 0x40));
+    ASSERT_EQ (fill.size(), 1u);
+    expectBox (fill[0].bounds, kEdgeX[4] - 16.0f, 115.615f, 4.0f, 172.385f); // 41.5 of 52
+    EXPECT_EQ (textsOf ("1.5").size(), 1u);
+
+    const auto dim = alpha (qf::kCream, 0x4c);
+    const auto line = rects (dim);
+    ASSERT_EQ (line.size(), 1u);
+    expectBox (line[0].bounds, kEdgeX[3] + 4.0f, 176.0f, kEdgeX[4] - kEdgeX[3] - 29.0f, 2.0f);
+    expectTextAt ("-30.0", kEdgeX[3] + 14.0f, 162.0f, dim);
+    ASSERT_EQ (textsOf ("HI MID").size(), 1u);
+    EXPECT_EQ (textsOf ("HI MID")[0].colour(), dim);
+
+    const auto blue = paths (qf::kBlue);
+    ASSERT_EQ (blue.size(), 1u);
+    expectBox (blue[0].bounds, centreX (3) - 6.0f, 43.0f, 32.0f, 14.0f);
+    ASSERT_EQ (textsOf ("BYP").size(), 1u);
+    EXPECT_EQ (textsOf ("BYP")[0].colour(), qf::kCream);
+    EXPECT_EQ (textsOf ("ON").size(), 4u);
+}
+
+TEST_F (BandGraphPaint, BandWithoutADisplayPointKeepsItsControlsButDrawsNoCurve)
+{
+    // Before the engine has run the parameters place LO MID between 300 and 300 Hz, where
+    // no display point lies.
+    setReal (processor, "xo1", 300.0f);
+    setReal (processor, "xo2", 300.0f);
+    paint();
+
+    EXPECT_EQ (paths (alpha (qf::kCyan, 0x26)).size(), 4u);
+    const float edge = 296.841f;
+    int areasAtTheEdge = 0;
+    for (const auto& area : paths (alpha (qf::kCyan, 0x26)))
+        if (area.bounds.getWidth() < 1.0f)
+            ++areasAtTheEdge;
+    EXPECT_EQ (areasAtTheEdge, 0);
+
+    const auto tracks = paths (kTrack);
+    ASSERT_EQ (tracks.size(), 5u);
+    EXPECT_NEAR (tracks[1].bounds.getX(), edge - 16.0f, 0.01f);
+    EXPECT_EQ (textsOf ("S").size(), 5u);
+    EXPECT_EQ (textsOf ("ON").size(), 5u);
+    EXPECT_EQ (rects (qf::kCream).size(), 5u); // every threshold line
+}
+} // namespace

@@ -1,0 +1,163 @@
+#include "../toolkit/RecordingContext.h"
+#include "ViewsTestSupport.h"
+#include "toolkit/Palette.h"
+#include "views/OutMeter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Colour kOrange { 0xffff9f43 };
+
+struct OutMeterTest : ::testing::Test
+{
+    MultibandProcessor processor;
+    OutMeter meter { processor };
+
+    OutMeterTest()
+    {
+        meter.stopTimer();
+        meter.setSize (62, 332);
+    }
+
+    void tick (float left, float right, int times = 1)
+    {
+        processor.outLevelDb[0].store (left);
+        processor.outLevelDb[1].store (right);
+        for (int n = 0; n < times; ++n)
+            meter.timerCallback();
+    }
+
+    RecordingContext paint()
+    {
+        RecordingContext context;
+        juce::Graphics g (context);
+        meter.paint (g);
+        return context;
+    }
+};
+
+TEST_F (OutMeterTest, BarsFallEightTenthsPerTickAndPeaksHoldFor45Ticks)
+{
+    tick (-6.0f, -3.0f);
+    EXPECT_FLOAT_EQ (meter.levelDb[0], -6.0f);
+    EXPECT_FLOAT_EQ (meter.holdDb[1], -3.0f);
+
+    tick (-120.0f, -120.0f, 10);
+    EXPECT_NEAR (meter.levelDb[0], -14.0f, 1.0e-4f);
+    EXPECT_NEAR (meter.levelDb[1], -11.0f, 1.0e-4f);
+
+    tick (-120.0f, -120.0f, 35); // 45 ticks since the peak: still held
+    EXPECT_FLOAT_EQ (meter.holdDb[0], -6.0f);
+    EXPECT_FLOAT_EQ (meter.holdDb[1], -3.0f);
+
+    tick (-120.0f, -120.0f);
+    EXPECT_NEAR (meter.holdDb[0], -6.8f, 1.0e-4f);
+    tick (-120.0f, -120.0f, 4);
+    EXPECT_NEAR (meter.holdDb[0], -10.0f, 1.0e-4f);
+    EXPECT_NEAR (meter.holdDb[1], -7.0f, 1.0e-4f);
+
+    // A falling hold stops at the input, and a new peak restarts the hold.
+    tick (-11.0f, -2.0f);
+    EXPECT_NEAR (meter.holdDb[0], -10.8f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (meter.holdDb[1], -2.0f);
+    EXPECT_FLOAT_EQ (meter.levelDb[1], -2.0f);
+    tick (-11.0f, -120.0f, 45);
+    EXPECT_FLOAT_EQ (meter.holdDb[0], -11.0f);
+    EXPECT_FLOAT_EQ (meter.holdDb[1], -2.0f);
+}
+
+TEST_F (OutMeterTest, ReadoutKeepsTheHighestPeakUntilClicked)
+{
+    tick (-3.2f, -4.0f);
+    tick (-120.0f, -120.0f, 100);
+    EXPECT_FLOAT_EQ (meter.maxDb, -3.2f);
+    auto context = paint();
+    ASSERT_NE (context.findText ("-3.2"), nullptr);
+    EXPECT_EQ (context.findText ("-3.2")->colour(), qf::kCream);
+
+    meter.mouseDown (mouseAt (meter, { 50.0f, 300.0f }));
+    EXPECT_FLOAT_EQ (meter.maxDb, -120.0f);
+    context = paint();
+    EXPECT_NE (context.findText ("-"), nullptr);
+    EXPECT_EQ (context.findText ("-3.2"), nullptr);
+
+    tick (-99.0f, -120.0f);
+    EXPECT_NE (paint().findText ("-99.0"), nullptr);
+}
+
+TEST_F (OutMeterTest, FullScaleTurnsBarsMarkersAndReadoutOrange)
+{
+    // Bars from y = 22 (0 dB) to 312 (-48 dB); 12.5 px wide at x = 24 and 39.5.
+    const struct { float db; juce::Colour bar, marker; float top; } cases[] = {
+        { 0.0f, kOrange, kOrange, 22.0f },
+        { -0.05f, kOrange, kOrange, 22.302f },
+        { -0.1f, qf::kCyan, qf::kCream, 22.604f },
+        { -24.0f, qf::kCyan, qf::kCream, 167.0f },
+    };
+    for (const auto& c : cases)
+    {
+        OutMeter fresh (processor);
+        fresh.setSize (62, 332);
+        processor.outLevelDb[0].store (c.db);
+        processor.outLevelDb[1].store (c.db);
+        fresh.timerCallback();
+        RecordingContext context;
+        {
+            juce::Graphics g (context);
+            fresh.paint (g);
+        }
+
+        int bars = 0;
+        for (const auto& op : context.ofKind (DrawOp::Kind::path))
+            if (op.colour() == c.bar)
+            {
+                EXPECT_NEAR (op.bounds.getY(), c.top, 0.01f) << c.db;
+                EXPECT_NEAR (op.bounds.getBottom(), 312.0f, 0.01f) << c.db;
+                EXPECT_NEAR (op.bounds.getWidth(), 12.5f, 0.01f) << c.db;
+                EXPECT_NEAR (op.bounds.getX(), bars == 0 ? 24.0f : 39.5f, 0.01f) << c.db;
+                ++bars;
+            }
+        EXPECT_EQ (bars, 2) << c.db;
+
+        int markers = 0;
+        for (const auto& op : context.ofKind (DrawOp::Kind::rect))
+            if (op.colour() == c.marker && std::abs (op.bounds.getHeight() - 2.0f) < 0.01f)
+            {
+                EXPECT_NEAR (op.bounds.getY(), c.top - 1.0f, 0.01f) << c.db;
+                ++markers;
+            }
+        EXPECT_EQ (markers, 2) << c.db;
+
+        const auto* readout = context.findText (juce::String (c.db, 1));
+        ASSERT_NE (readout, nullptr) << c.db;
+        EXPECT_EQ (readout->colour(), c.db > -0.1f ? kOrange : qf::kCream) << c.db;
+    }
+}
+
+TEST_F (OutMeterTest, HoldMarkerDisappearsAtMinus48)
+{
+    tick (-47.9f, -48.0f);
+    int markers = 0;
+    for (const auto& op : paint().ofKind (DrawOp::Kind::rect))
+        if (op.colour() == qf::kCream && std::abs (op.bounds.getHeight() - 2.0f) < 0.01f)
+            ++markers;
+    EXPECT_EQ (markers, 1);
+}
+
+TEST_F (OutMeterTest, MonoOutputShowsChannelZeroInBothBars)
+{
+    processor.setPlayConfigDetails (1, 1, 48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> block (1, 256);
+    for (int i = 0; i < 256; ++i)
+        block.setSample (0, i, 0.5f * (float) std::sin (0.05 * i));
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+
+    meter.timerCallback();
+    EXPECT_GT (meter.levelDb[0], -20.0f);
+    EXPECT_FLOAT_EQ (meter.levelDb[1], meter.levelDb[0]);
+    EXPECT_FLOAT_EQ (meter.holdDb[1], meter.holdDb[0]);
+}
+} // namespace

@@ -1,0 +1,133 @@
+#include "../toolkit/RecordingContext.h"
+#include "ViewsTestSupport.h"
+#include "toolkit/Palette.h"
+#include "toolkit/ScaledEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Size
+{
+    const char* button;
+    float scale;
+    int width, height;
+};
+
+const Size kFull { "100%", 1.0f, 842, 752 };
+const Size kEightyFive { "85%", 0.85f, 716, 643 };
+const Size kSeventyFive { "75%", 0.75f, 632, 570 };
+
+std::unique_ptr<qf::ScaledEditor> openEditor (MultibandProcessor& processor)
+{
+    return std::unique_ptr<qf::ScaledEditor> (dynamic_cast<qf::ScaledEditor*> (processor.createEditor()));
+}
+
+void expectSize (qf::ScaledEditor& editor, const Size& size, const char* what)
+{
+    EXPECT_EQ (editor.getWidth(), size.width) << what;
+    EXPECT_EQ (editor.getHeight(), size.height) << what;
+    EXPECT_EQ (editor.getScaleButton().getButtonText(), size.button) << what;
+    EXPECT_EQ (editor.getScaleButton().getBounds(), juce::Rectangle<int> (size.width - 50, 4, 44, 18)) << what;
+    EXPECT_EQ (editor.getInner().getBounds(), juce::Rectangle<int> (0, 0, 842, 726)) << what;
+    EXPECT_EQ (editor.getInner().getTransform(), juce::AffineTransform::scale (size.scale).translated (0.0f, 26.0f)) << what;
+}
+
+TEST (ScaledEditor, ReadsTheStoredSize)
+{
+    const struct { const char* content; const Size& size; } cases[] = {
+        { "100", kFull }, { "85", kEightyFive }, { "75", kSeventyFive },
+        { " 85\n", kEightyFive }, { "85.5", kEightyFive }, { "85%", kEightyFive },
+        { "90", kFull }, { "garbage", kFull }, { "", kFull }, { "x75", kFull },
+    };
+    for (const auto& c : cases)
+    {
+        ScopedConfigHome home;
+        home.store (c.content);
+        MultibandProcessor processor;
+        auto editor = openEditor (processor);
+        ASSERT_NE (editor, nullptr);
+        expectSize (*editor, c.size, c.content);
+    }
+}
+
+TEST (ScaledEditor, MissingFileGivesFullSizeAndIsNotCreated)
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor;
+    auto editor = openEditor (processor);
+    expectSize (*editor, kFull, "missing");
+    EXPECT_FALSE (home.sizeFile().exists());
+}
+
+TEST (ScaledEditor, ClicksCycleTheSizeAndStoreIt)
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor;
+    auto editor = openEditor (processor);
+    editor->setTopLeftPosition (40, 30);
+
+    const struct { const Size& size; const char* stored; } clicks[] = {
+        { kEightyFive, "85" }, { kSeventyFive, "75" }, { kFull, "100" },
+    };
+    for (const auto& click : clicks)
+    {
+        editor->getScaleButton().triggerClick();
+        dispatchPendingMessages(); // clicks arrive as messages
+        expectSize (*editor, click.size, click.stored);
+        EXPECT_EQ (editor->getPosition(), juce::Point<int> (40, 30));
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (home.sizeFile().loadFileAsData (bytes));
+        EXPECT_EQ (bytes.toString(), click.stored);
+        EXPECT_EQ (bytes.getSize(), std::strlen (click.stored)); // no line break
+
+        // Every editor opened later starts at the stored size.
+        auto later = openEditor (processor);
+        expectSize (*later, click.size, click.stored);
+    }
+}
+
+TEST (ScaledEditor, UnwritableFolderStillChangesTheSize)
+{
+    ScopedConfigHome home (ScopedConfigHome::Home::blocked);
+    MultibandProcessor processor;
+    auto editor = openEditor (processor);
+    expectSize (*editor, kFull, "before");
+
+    editor->getScaleButton().triggerClick();
+    dispatchPendingMessages();
+    expectSize (*editor, kEightyFive, "after");
+    EXPECT_FALSE (home.sizeFile().exists());
+}
+
+TEST (ScaledEditor, InnerEditorResizingItselfIsFollowedAtTheCurrentScale)
+{
+    ScopedConfigHome home;
+    home.store ("85");
+    MultibandProcessor processor;
+    auto editor = openEditor (processor);
+
+    editor->getInner().setSize (900, 726);
+    EXPECT_EQ (editor->getWidth(), 765);
+    EXPECT_EQ (editor->getHeight(), 643);
+    EXPECT_EQ (editor->getScaleButton().getBounds(), juce::Rectangle<int> (715, 4, 44, 18));
+}
+
+TEST (ScaledEditor, PaintsTheStripAndItsSeparator)
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor;
+    auto editor = openEditor (processor);
+    RecordingContext context (editor->getLocalBounds());
+    {
+        juce::Graphics g (context);
+        editor->paint (g);
+    }
+    ASSERT_EQ (context.ops.size(), 2u);
+    EXPECT_EQ (context.ops[0].colour(), qf::kBg);
+    EXPECT_EQ (context.ops[0].bounds, juce::Rectangle<float> (0.0f, 0.0f, 842.0f, 752.0f));
+    EXPECT_EQ (context.ops[1].colour(), qf::kCream.withAlpha ((juce::uint8) 0x0f));
+    EXPECT_EQ (context.ops[1].bounds, juce::Rectangle<float> (0.0f, 25.0f, 842.0f, 1.0f));
+}
+} // namespace

@@ -1,0 +1,136 @@
+#include "ViewsTestSupport.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+void setReal (MultibandProcessor& p, const juce::String& id, float value)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+float getReal (MultibandProcessor& p, const juce::String& id)
+{
+    const auto* parameter = p.apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+GestureLog::GestureLog (MultibandProcessor& p) : processor (p)
+{
+    processor.addListener (this);
+}
+
+GestureLog::~GestureLog()
+{
+    processor.removeListener (this);
+}
+
+juce::RangedAudioParameter& GestureLog::parameter (int index) const
+{
+    return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+}
+
+void GestureLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
+{
+    auto& p = parameter (index);
+    events.add ("set " + p.getParameterID() + " " + juce::String (p.convertFrom0to1 (value), 1));
+}
+
+void GestureLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    events.add ("begin " + parameter (index).getParameterID());
+}
+
+void GestureLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    events.add ("end " + parameter (index).getParameterID());
+}
+
+namespace
+{
+juce::File freshFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-views-", {}, false);
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+ScopedConfigHome::ScopedConfigHome (Home kind)
+    : root (freshFolder()),
+      home (kind == Home::blocked ? root.getChildFile ("blocker").getChildFile ("config") : root.getChildFile ("config"))
+{
+    if (kind == Home::blocked)
+        root.getChildFile ("blocker").replaceWithText ("a regular file");
+    if (const char* old = std::getenv ("XDG_CONFIG_HOME"))
+    {
+        hadPrevious = true;
+        previous = old;
+    }
+    setenv ("XDG_CONFIG_HOME", home.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedConfigHome::~ScopedConfigHome()
+{
+    if (hadPrevious)
+        setenv ("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        unsetenv ("XDG_CONFIG_HOME");
+    root.deleteRecursively();
+}
+
+void ScopedConfigHome::store (const juce::String& content) const
+{
+    sizeFile().getParentDirectory().createDirectory();
+    sizeFile().replaceWithText (content);
+}
+
+juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (source, where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, where, now, 1, false);
+}
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+int dispatchPendingMessages()
+{
+    int dispatched = 0;
+    while (dispatched < 1000 && juce::dispatchNextMessageOnSystemQueue (true))
+        ++dispatched;
+    return dispatched;
+}
+
+namespace
+{
+int xErrors = 0;
+
+int countXError (void*, void*)
+{
+    ++xErrors;
+    return 0;
+}
+} // namespace
+
+int hostXErrors()
+{
+    return xErrors;
+}
+
+void installHostXErrorHandler()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    static void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        x11 = dlopen ("libX11.so.6", RTLD_LAZY);
+    if (x11 != nullptr)
+        if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+            set (countXError);
+}

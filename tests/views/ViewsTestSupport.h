@@ -1,0 +1,69 @@
+#pragma once
+
+#include "MultibandProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+
+// Sets a parameter by its real value (a choice by its index), without a gesture.
+void setReal (MultibandProcessor&, const juce::String& id, float value);
+float getReal (MultibandProcessor&, const juce::String& id);
+
+// Logs what reaches the host: "begin thr1", "set thr1 -15.0", "end thr1".
+class GestureLog : private juce::AudioProcessorListener
+{
+public:
+    explicit GestureLog (MultibandProcessor&);
+    ~GestureLog() override;
+
+    juce::StringArray events;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+    juce::RangedAudioParameter& parameter (int index) const;
+
+    MultibandProcessor& processor;
+};
+
+// Points XDG_CONFIG_HOME at a fresh folder for the window-size file while it lives, so no
+// test reads or writes the real user's file. A blocked home lies under a regular file, so
+// no folder can be made there.
+class ScopedConfigHome
+{
+public:
+    enum class Home { writable, blocked };
+
+    explicit ScopedConfigHome (Home = Home::writable);
+    ~ScopedConfigHome();
+
+    juce::File sizeFile() const { return home.getChildFile ("Quillfen Audio").getChildFile ("window-size.txt"); }
+    void store (const juce::String& content) const;
+
+    const juce::File root; // deleted afterwards
+    const juce::File home;
+
+private:
+    bool hadPrevious = false;
+    std::string previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedConfigHome)
+};
+
+// A left-button mouse event at a position in c's own coordinates.
+juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where);
+
+// Delivers the messages already waiting on the message thread (async clicks, repaints,
+// due timers); returns how many. The plug-in build has JUCE's modal loops off, so
+// MessageManager::runDispatchLoopUntil does not exist.
+int dispatchPendingMessages();
+
+// Installs an X error handler that only counts errors, as a host does for the plug-in
+// windows it shows. JUCE leaves the handler to the host when it is not the application,
+// and Xlib's own handler ends the process on the first error, such as the window-state
+// query that a bare X server without a window manager refuses. Returns the count so far.
+int hostXErrors();
+void installHostXErrorHandler();
