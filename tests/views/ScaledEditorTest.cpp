@@ -38,6 +38,7 @@ TEST (ScaledEditor, ReadsTheStoredSize)
     const struct { const char* content; const Size& size; } cases[] = {
         { "100", kFull }, { "85", kEightyFive }, { "75", kSeventyFive },
         { " 85\n", kEightyFive }, { "85.5", kEightyFive }, { "85%", kEightyFive },
+        { "+85", kEightyFive }, { "0075", kSeventyFive }, { "-85", kFull },
         { "90", kFull }, { "garbage", kFull }, { "", kFull }, { "x75", kFull },
     };
     for (const auto& c : cases)
@@ -49,6 +50,19 @@ TEST (ScaledEditor, ReadsTheStoredSize)
         ASSERT_NE (editor, nullptr);
         expectSize (*editor, c.size, c.content);
     }
+}
+
+TEST (ScaledEditor, SizeButtonLooksAndExplains)
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor;
+    auto editor = openEditor (processor);
+    auto& button = editor->getScaleButton();
+    EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), qf::kPanel);
+    EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId), qf::kCream.withAlpha ((juce::uint8) 0xb2));
+    EXPECT_EQ (button.getTooltip(), "Window size");
+    EXPECT_TRUE (button.isVisible());
+    EXPECT_EQ (editor->getIndexOfChildComponent (&button), editor->getNumChildComponents() - 1); // in front
 }
 
 TEST (ScaledEditor, MissingFileGivesFullSizeAndIsNotCreated)
