@@ -4,7 +4,7 @@
 
 // Eight-lane vectors want AVX; processors without it get a build of the same code for
 // their own instructions, picked once when the library loads.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && ! defined(BRAIDWELL_PORTABLE_LANES)
  #define BRAIDWELL_WIDE_LANES __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define BRAIDWELL_WIDE_LANES
@@ -21,12 +21,12 @@ inline V splat (float v) noexcept { return V {} + v; }
 inline V softKneeReductionDb (V overDb, V removed) noexcept
 {
     const V knee = removed * (overDb + 3.0f) * (overDb + 3.0f) / 12.0f;
-    return overDb > 3.0f ? overDb * removed : (overDb > -3.0f ? knee : V {});
+    return lanemath::select (overDb > 3.0f, overDb * removed, lanemath::select (overDb > -3.0f, knee, V {}));
 }
 
 inline V manual (V& fast, V& slow, V gr, V att, V rel) noexcept
 {
-    const V k = fast < gr ? att : rel;
+    const V k = lanemath::select (fast < gr, att, rel);
     fast = k * fast + (1.0f - k) * gr;
     slow = fast;
     return fast;
@@ -35,14 +35,14 @@ inline V manual (V& fast, V& slow, V gr, V att, V rel) noexcept
 inline V automatic (V& fast, V& slow, V gr, V att, V rel, V relSlow, V c300) noexcept
 {
     const V attacked = att * fast + (1.0f - att) * gr;
-    const V floor = fast < 0.6f * slow ? fast : 0.6f * slow;
+    const V floor = lanemath::select (fast < 0.6f * slow, fast, 0.6f * slow);
     const V released = floor + (fast - floor) * rel;
-    fast = gr > fast ? attacked : released;
-    const V k = slow < fast ? c300 : relSlow;
+    fast = lanemath::select (gr > fast, attacked, released);
+    const V k = lanemath::select (slow < fast, c300, relSlow);
     slow = k * slow + (1.0f - k) * fast;
     return fast;
 }
 
-inline V max (V a, V b) noexcept { return a < b ? b : a; }
-inline V abs (V a) noexcept { return a < 0.0f ? -a : a; }
+inline V max (V a, V b) noexcept { return lanemath::select (a < b, b, a); }
+inline V abs (V a) noexcept { return lanemath::select (a < 0.0f, -a, a); }
 } // namespace bandlanes

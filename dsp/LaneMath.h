@@ -11,6 +11,15 @@ template <typename V> struct IntLanesOf;
 template <> struct IntLanesOf<Lanes> { using type = int __attribute__ ((vector_size (16))); };
 template <> struct IntLanesOf<Lanes8> { using type = int __attribute__ ((vector_size (32))); };
 
+// Per lane, a where the mask is set and b elsewhere. Plain bit operations, which every
+// vector unit has, rather than a conditional that processors without blends do lane by lane.
+template <typename V>
+inline V select (typename IntLanesOf<V>::type mask, V a, V b) noexcept
+{
+    using IntV = typename IntLanesOf<V>::type;
+    return (V) (((IntV) a & mask) | ((IntV) b & ~mask));
+}
+
 // For x > 0 and normal (the detector adds 1e-9 before it asks).
 template <typename V>
 inline V log (V x) noexcept
@@ -20,7 +29,7 @@ inline V log (V x) noexcept
     IntV exponent = ((bits >> 23) & 0xff) - 127;
     V m = (V) ((bits & 0x007fffff) | 0x3f800000); // mantissa in [1, 2)
     const IntV high = m > 1.41421356f;             // -1 where true
-    m = high ? m * 0.5f : m;                       // now in [sqrt 0.5, sqrt 2)
+    m = select (high, m * 0.5f, m);                // now in [sqrt 0.5, sqrt 2)
     exponent -= high;
 
     // log m = 2 atanh t, with |t| <= 0.1716
@@ -35,7 +44,7 @@ template <typename V>
 inline V exp (V z) noexcept
 {
     using IntV = typename IntLanesOf<V>::type;
-    z = z < -87.0f ? V {} - 87.0f : z;
+    z = select (z < -87.0f, V {} - 87.0f, z);
     // Adding 1.5 * 2^23 rounds to the nearest integer, which lands in the low mantissa bits.
     const V shifted = z * 1.44269504088896f + 12582912.0f;
     const V nf = shifted - 12582912.0f;
