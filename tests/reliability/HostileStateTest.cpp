@@ -1,0 +1,31 @@
+#include "SavedStateHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock stateWith (const juce::String& id, const juce::String& value)
+{
+    juce::XmlElement root ("QFMultiband");
+    auto* child = root.createNewChildElement ("PARAM");
+    child->setAttribute ("id", id);
+    child->setAttribute ("value", value);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (root, block);
+    return block;
+}
+
+// Fault: JUCE reads "nan" in a saved value as a NaN, which passes its range clamps, so a
+// damaged project leaves the parameter NaN and, for "out" or a level, the output NaN on
+// every block. Enable with the saved-state reader's fix.
+TEST (HostileState, DISABLED_NotANumberValuesLeaveEveryParameterInRange)
+{
+    SavedStateHarness harness;
+    for (const char* id : { "out", "thr1", "att2", "lvl3", "xo1", "ratio", "dry", "link", "solo2" })
+        for (const char* text : { "nan", "NaN", "-nan" })
+        {
+            const auto state = stateWith (id, text);
+            EXPECT_EQ (harness.check (state.getData(), state.getSize()), "") << id << "=" << text;
+        }
+}
+} // namespace
