@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 // Paints whole editors, children and all, into images, writes them as PNGs under
-// "snapshots" in the working directory for a person to look at, and checks pixels whose
+// "snapshots" beside the test executable for a person to look at, and checks pixels whose
 // colour is fixed.
 namespace
 {
@@ -20,7 +20,7 @@ juce::Image snapshot (qf::Editor& editor, const juce::String& name)
 {
     editor.setVisible (true);
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("snapshots").getChildFile (name + ".png");
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots").getChildFile (name + ".png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);

@@ -42,7 +42,7 @@ TEST (WindowSnapshot, PaintsTheWholeWindowAfterAudio)
     auto* scaled = dynamic_cast<qf::ScaledEditor*> (editor.get());
     ASSERT_NE (scaled, nullptr);
     const auto image = scaled->createComponentSnapshot (scaled->getLocalBounds(), true, 1.0f);
-    auto dir = juce::File::getCurrentWorkingDirectory().getChildFile ("snapshots");
+    auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
     dir.createDirectory();
     auto file = dir.getChildFile ("window.png");
     file.deleteFile();
