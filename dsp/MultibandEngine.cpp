@@ -94,6 +94,10 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
         dryT = p.dry <= decibels::kLevelOffDb ? 0.0f : decibels::toGain (p.dry);
         outT = decibels::toGain (p.out);
     }
+    // Soloed bands are heard at unity whatever "dry" is. The dry scaling glides there, as
+    // every level does, rather than dropping out of the band gains in one sample.
+    if (soloMode)
+        dryT = 1.0f;
 
     // Band b in lane b; the three spare lanes stay inactive and silent.
     using namespace bandlanes;
@@ -143,8 +147,7 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
 
         mixGain = mixGain * c20V + (1.0f - c20V) * mixTargetV;
         bandDry = bandDry * c20V + (1.0f - c20V) * dryTargetV;
-        const V dryPart = soloMode ? bandDry : bandDry * dryGain;
-        const V gain = dryPart + mixGain * lanemath::gainFromDecibels (-e);
+        const V gain = bandDry * dryGain + mixGain * lanemath::gainFromDecibels (-e);
 
         if (numChannels > 0)
         {

@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include <cmath>
+
 namespace savedstate
 {
 namespace
@@ -30,6 +32,19 @@ bool nestsTooDeeply (const char* text, size_t length)
     }
     return false;
 }
+// JUCE reads "nan" as a value that passes every range clamp; a child whose value is not a
+// finite number is treated as absent, so its parameter keeps its current value.
+void dropNonFiniteValues (juce::XmlElement& root)
+{
+    for (auto* child = root.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
+            root.removeChildElement (child, true);
+        child = next;
+    }
+}
+
 // JUCE resets a parameter that the loaded tree does not name to its default; a saved
 // state only changes what it names, so the current values are filled in, last and in
 // registration order.
@@ -84,6 +99,7 @@ bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int size
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (kRootType))
         return false;
 
+    dropNonFiniteValues (*xml);
     apvts.replaceState (withMissingParameters (juce::ValueTree::fromXml (*xml), apvts));
     return true;
 }

@@ -106,7 +106,8 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
         grMax[b] = peakMax[b] = 0.0f;
     }
     const float c300 = coef (0.3, fs), c20 = coef (0.02, fs);
-    const float dryT = gBypass ? 1.0f : (p.dry <= -39.9f ? 0.0f : lin (p.dry));
+    // Solo mode glides the dry scaling to unity instead of switching it off.
+    const float dryT = gBypass || soloMode ? 1.0f : (p.dry <= -39.9f ? 0.0f : lin (p.dry));
     const float outT = gBypass ? 1.0f : lin (p.out);
 
     for (int i = 0; i < n; ++i)
@@ -130,7 +131,7 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
             if (numChannels > 0)
             {
-                const float g = (soloMode ? bandDryGain[b] : bandDryGain[b] * dryGain) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
+                const float g = bandDryGain[b] * dryGain + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
                 acc0 += band[b][0] * g;
                 if (numChannels != 1)
                     acc1 += band[b][1] * g;

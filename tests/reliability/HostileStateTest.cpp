@@ -15,10 +15,9 @@ juce::MemoryBlock stateWith (const juce::String& id, const juce::String& value)
     return block;
 }
 
-// Fault: JUCE reads "nan" in a saved value as a NaN, which passes its range clamps, so a
-// damaged project leaves the parameter NaN and, for "out" or a level, the output NaN on
-// every block. Enable with the saved-state reader's fix.
-TEST (HostileState, DISABLED_NotANumberValuesLeaveEveryParameterInRange)
+// JUCE reads "nan" in a saved value as a NaN, which passes its range clamps: a damaged
+// project must not leave a parameter NaN (and, for "out" or a level, the output NaN).
+TEST (HostileState, NotANumberValuesLeaveEveryParameterInRange)
 {
     SavedStateHarness harness;
     for (const char* id : { "out", "thr1", "att2", "lvl3", "xo1", "ratio", "dry", "link", "solo2" })
