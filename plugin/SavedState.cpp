@@ -92,7 +92,7 @@ bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int size
 
     const auto length = (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes);
     const auto* text = bytes + kHeaderBytes;
-    if (nestsTooDeeply (text, length))
+    if (nestsTooDeeply (text, length) || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
         return false;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
