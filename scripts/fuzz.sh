@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer
+# on, every library instrumented for coverage) and runs each for a fixed number of
+# inputs from the seed corpus. A finding fails the run and is left in the build folder
+# as crash-*; copy it into fuzz/corpus/ once fixed, so the ordinary suite replays it.
+# Usage: scripts/fuzz.sh [runs per fuzzer]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-${BRAIDWELL_FUZZ_RUNS:-20000}}
+build="${BRAIDWELL_FUZZ_BUILD:-$root/build-fuzz}"
+
+export CCACHE_BASEDIR="$root"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DBRAIDWELL_SANITIZE="address;undefined" -DBRAIDWELL_FUZZ=ON -DBRAIDWELL_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" --target braidwell_fuzz_saved_state braidwell_fuzz_render_arguments
+
+fuzz() {
+    local name=$1 corpus=$2 dictionary=$3
+    # Findings go to the build folder; new inputs to a scratch copy, never the sources.
+    local scratch="$build/corpus-$corpus"
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    echo "== $name: $runs inputs"
+    (cd "$build" && UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=0" \
+        "$build/fuzz/$name" -runs="$runs" -seed=1 -max_len=4096 -timeout=10 -print_final_stats=1 \
+        -dict="$root/fuzz/$dictionary" "$scratch" "$root/fuzz/corpus/$corpus")
+}
+
+fuzz braidwell_fuzz_saved_state saved_state saved_state.dict
+fuzz braidwell_fuzz_render_arguments render_arguments render_arguments.dict
