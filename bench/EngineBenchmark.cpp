@@ -69,6 +69,45 @@ void processStereo (benchmark::State& state, bool silence)
                                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The first 30 s of silence after loud audio, over and over: the span in which filter
+// states (within a second) and envelopes (within about 30 s at a 300 ms release) decay
+// through the denormal range, which the steady silence run above mostly averages away.
+void BM_EngineStereo48kFirst30sOfSilenceAfterLoud (benchmark::State& state)
+{
+    const auto p = compressingEverywhere();
+    MultibandEngine engine;
+    engine.prepare (kRate, p);
+
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> dist (-0.8f, 0.8f);
+    std::vector<float> left (kBlock), right (kBlock);
+    float* channels[] = { left.data(), right.data() };
+    constexpr int kLoudBlocks = (int) (kRate / kBlock);
+    constexpr int kSilentBlocks = (int) (30.0 * kRate / kBlock);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int b = 0; b < kLoudBlocks; ++b)
+        {
+            for (int i = 0; i < kBlock; ++i)
+                left[(size_t) i] = right[(size_t) i] = dist (rng);
+            engine.process (channels, 2, kBlock, p);
+        }
+        state.ResumeTiming();
+        for (int b = 0; b < kSilentBlocks; ++b)
+        {
+            std::fill (left.begin(), left.end(), 0.0f);
+            std::fill (right.begin(), right.end(), 0.0f);
+            engine.process (channels, 2, kBlock, p);
+            benchmark::DoNotOptimize (left.data());
+        }
+    }
+    state.SetItemsProcessed (state.iterations() * kSilentBlocks * kBlock);
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * kSilentBlocks * kBlock * 1e-9,
+                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_EngineStereo48kCompressing (benchmark::State& state) { processStereo<MultibandEngine> (state, false); }
 void BM_EngineStereo48kSilenceAfterLoud (benchmark::State& state) { processStereo<MultibandEngine> (state, true); }
 // The plain scalar reference the tests hold the engine to, for the speed-up.
@@ -76,5 +115,6 @@ void BM_ReferenceStereo48kCompressing (benchmark::State& state) { processStereo<
 
 BENCHMARK (BM_EngineStereo48kCompressing);
 BENCHMARK (BM_EngineStereo48kSilenceAfterLoud);
+BENCHMARK (BM_EngineStereo48kFirst30sOfSilenceAfterLoud)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReferenceStereo48kCompressing);
 } // namespace
