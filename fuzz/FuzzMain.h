@@ -12,7 +12,10 @@ namespace fuzzmain
 {
 inline void initialiseJuce()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never shut down: JUCE's own statics are built after this one and so are destroyed
+    // before it, and its shutdown would free them a second time as the process exits.
+    static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juce);
 }
 
 inline void reportAndAbortIf (const juce::String& failure)

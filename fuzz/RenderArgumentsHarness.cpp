@@ -4,6 +4,7 @@
 #include "ParameterBounds.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -16,9 +17,19 @@ juce::String RenderArgumentsHarness::check (const void* data, size_t size)
 {
     processor.setStateInformation (defaults.getData(), (int) defaults.getSize());
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data), (int) std::min (size, (size_t) 1 << 20));
+    // Split as raw bytes and convert each argument as the renderer's main() converts argv.
+    // Text that is not UTF-8 overruns JUCE's conversion itself, before any parser sees it
+    // (RendererArguments tests that path through the real executable), so it is skipped.
+    const std::string bytes (static_cast<const char*> (data), std::min (size, (size_t) 1 << 20));
     juce::StringArray arguments;
-    arguments.addTokens (text, "\n", "");
+    for (size_t start = 0; start <= bytes.size();)
+    {
+        const auto end = std::min (bytes.find ('\n', start), bytes.size());
+        const auto argument = bytes.substr (start, end - start);
+        if (juce::CharPointer_UTF8::isValidString (argument.c_str(), (int) argument.size()))
+            arguments.add (juce::String::fromUTF8 (argument.c_str()));
+        start = end + 1;
+    }
 
     if (const auto failure = commandLineFailure (arguments); failure.isNotEmpty())
         return failure;
@@ -39,8 +50,6 @@ juce::String RenderArgumentsHarness::commandLineFailure (const juce::StringArray
         return "accepted block size " + juce::String (options.blockSize);
     if (options.bits != 16 && options.bits != 24 && options.bits != RenderOptions::kFloatBits)
         return "accepted bit depth " + juce::String (options.bits);
-    if (options.command == Command::render && (options.input.isEmpty() || options.output.isEmpty()))
-        return "accepted a render without both file names";
     return {};
 }
 

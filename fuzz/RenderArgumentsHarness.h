@@ -5,8 +5,9 @@
 
 // Feeds arbitrary text to the renderer's command-line and "--set" parsers, one argument
 // per line, and checks what must hold: a rejected command line says why, an accepted one
-// is within its limits, and every accepted assignment lands inside the parameter's range
-// at the value it promised. Message thread; one instance serves many inputs.
+// has its block size and bit depth within limits (file names are checked later), and
+// every accepted assignment lands inside the parameter's range at the value it promised.
+// Message thread; one instance serves many inputs.
 class RenderArgumentsHarness
 {
 public:
