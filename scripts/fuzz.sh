@@ -24,7 +24,7 @@ fuzz() {
     local scratch="$build/corpus-$corpus"
     rm -rf "$scratch" && mkdir -p "$scratch"
     echo "== $name: $runs inputs"
-    (cd "$build" && UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=0" \
+    (cd "$build" && UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=1" \
         "$build/fuzz/$name" -runs="$runs" -seed=1 -max_len=4096 -timeout=10 -print_final_stats=1 \
         -dict="$root/fuzz/$dictionary" "$scratch" "$root/fuzz/corpus/$corpus")
 }
