@@ -31,8 +31,7 @@ using LaneSection = LaneSectionOf<Lanes>;
 using WideSection = LaneSectionOf<Lanes8>;
 
 // Lane order used throughout: left low-pass, left high-pass, right low-pass, right high-pass.
-using LaneIndex = int __attribute__ ((vector_size (16)));
-inline Lanes lowsOf (Lanes y) noexcept { return __builtin_shuffle (y, LaneIndex { 0, 0, 2, 2 }); }
-inline Lanes highsOf (Lanes y) noexcept { return __builtin_shuffle (y, LaneIndex { 1, 1, 3, 3 }); }
+inline Lanes lowsOf (Lanes y) noexcept { return __builtin_shufflevector (y, y, 0, 0, 2, 2); }
+inline Lanes highsOf (Lanes y) noexcept { return __builtin_shufflevector (y, y, 1, 1, 3, 3); }
 // Low-pass plus high-pass per channel, in both lanes of that channel (a + b == b + a).
-inline Lanes pairSums (Lanes y) noexcept { return y + __builtin_shuffle (y, LaneIndex { 1, 0, 3, 2 }); }
+inline Lanes pairSums (Lanes y) noexcept { return y + __builtin_shufflevector (y, y, 1, 0, 3, 2); }

@@ -126,12 +126,11 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
         outGain = outGain * c20 + (1.0f - c20) * outT;
 
         // Each band arrives as { left, left, right, right }: gather the lefts and the rights.
-        using Index = __attribute__ ((vector_size (16))) int;
-        const Lanes lowPair = __builtin_shuffle (bands[0], bands[1], Index { 0, 4, 2, 6 });
-        const Lanes highPair = __builtin_shuffle (bands[2], bands[3], Index { 0, 4, 2, 6 });
-        const Lanes lastBand = __builtin_shuffle (bands[4], Lanes {}, Index { 0, 2, 4, 4 });
-        const Lanes lefts = __builtin_shuffle (lowPair, highPair, Index { 0, 1, 4, 5 });
-        const Lanes rights = __builtin_shuffle (lowPair, highPair, Index { 2, 3, 6, 7 });
+        const Lanes lowPair = __builtin_shufflevector (bands[0], bands[1], 0, 4, 2, 6);
+        const Lanes highPair = __builtin_shufflevector (bands[2], bands[3], 0, 4, 2, 6);
+        const Lanes lastBand = __builtin_shufflevector (bands[4], Lanes {}, 0, 2, 4, 4);
+        const Lanes lefts = __builtin_shufflevector (lowPair, highPair, 0, 1, 4, 5);
+        const Lanes rights = __builtin_shufflevector (lowPair, highPair, 2, 3, 6, 7);
         const V left = __builtin_shufflevector (lefts, lastBand, 0, 1, 2, 3, 4, 6, 6, 6);
         const V right = __builtin_shufflevector (rights, lastBand, 0, 1, 2, 3, 5, 6, 6, 6);
 

@@ -12,7 +12,10 @@ constexpr int kHeaderBytes = 8;
 // document nested thousands deep would exhaust the stack.
 constexpr int kMaxNesting = 64;
 
-bool nestsTooDeeply (const char* text, size_t length)
+// Text JUCE 7's XML parser cannot survive: nesting deep enough to exhaust the stack, or a
+// processing instruction anywhere but the declaration at the start, which sends it round
+// the same characters for ever. Neither occurs in a state any build writes.
+bool breaksTheParser (const char* text, size_t length)
 {
     int depth = 0;
     for (size_t i = 0; i + 1 < length; ++i)
@@ -22,6 +25,8 @@ bool nestsTooDeeply (const char* text, size_t length)
             const char next = text[i + 1];
             if (next == '/')
                 --depth;
+            else if (next == '?' && i > 0)
+                return true;
             else if (next != '?' && next != '!' && ++depth > kMaxNesting)
                 return true;
         }
@@ -32,6 +37,7 @@ bool nestsTooDeeply (const char* text, size_t length)
     }
     return false;
 }
+
 // JUCE reads "nan" as a value that passes every range clamp; a child whose value is not a
 // finite number is treated as absent, so its parameter keeps its current value.
 void dropNonFiniteValues (juce::XmlElement& root)
@@ -92,7 +98,7 @@ bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int size
 
     const auto length = (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes);
     const auto* text = bytes + kHeaderBytes;
-    if (nestsTooDeeply (text, length) || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    if (breaksTheParser (text, length) || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
         return false;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));

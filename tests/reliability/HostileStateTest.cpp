@@ -29,11 +29,10 @@ TEST (HostileState, NotANumberValuesLeaveEveryParameterInRange)
 }
 } // namespace
 
-// Fault (JUCE 7.0.5's XML parser): a processing instruction followed by text inside an
-// element sends XmlDocument::readChildElements round the same characters for ever, so
-// a damaged project hangs the host as it loads. Found by the saved-state fuzzer; it
-// hangs rather than fails until the reader refuses such text. Enable with that fix.
-TEST (HostileState, DISABLED_ProcessingInstructionInsideAnElementDoesNotHang)
+// JUCE 7.0.5's XML parser: a processing instruction followed by text inside an element
+// sends XmlDocument::readChildElements round the same characters for ever, so a damaged
+// project would hang the host as it loads (found by the saved-state fuzzer).
+TEST (HostileState, ProcessingInstructionInsideAnElementDoesNotHang)
 {
     const juce::String xml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><QFMultiband>a<?x?>b</QFMultiband>");
     juce::MemoryBlock state;

@@ -25,11 +25,10 @@ int runRenderer (const char* argument)
     return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
 }
 
-// Fault: main() hands argv to juce::String::fromUTF8, whose length count and copy disagree
-// on bytes that are not UTF-8, and it writes past the end of the new string (shown by
-// AddressSanitizer; found by the render-arguments fuzzer). An unknown command must stay a
-// usage error, exit code 2. Enable with main()'s fix; it fails in the sanitizer build.
-TEST (RendererArguments, DISABLED_BytesThatAreNotUtf8AreAUsageError)
+// juce::String::fromUTF8's length count and copy disagree on bytes that are not UTF-8, and
+// it writes past the end of the new string (shown by AddressSanitizer; found by the
+// render-arguments fuzzer). Such an argument must be a plain usage error, exit code 2.
+TEST (RendererArguments, BytesThatAreNotUtf8AreAUsageError)
 {
     for (const char* argument : { "hr\x80\xff\xff\xff_1=-3", "\xff", "caf\xe9" })
         EXPECT_EQ (runRenderer (argument), 2) << "argument of " << strlen (argument) << " bytes";

@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <limits>
 
 int main (int argc, char** argv)
 {
@@ -12,7 +13,15 @@ int main (int argc, char** argv)
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
+    {
+        // JUCE's conversion trusts its input and overruns on bytes that are not UTF-8.
+        if (! juce::CharPointer_UTF8::isValidString (argv[i], std::numeric_limits<int>::max()))
+        {
+            std::cerr << "braidwell: argument " << i << " is not UTF-8 text (see braidwell --help)" << std::endl;
+            return 2;
+        }
         arguments.add (juce::String::fromUTF8 (argv[i]));
+    }
 
     const auto parsed = CommandLine::parse (arguments);
     if (parsed.failure)
