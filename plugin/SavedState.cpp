@@ -38,14 +38,28 @@ bool breaksTheParser (const char* text, size_t length)
     return false;
 }
 
-// JUCE reads "nan" as a value that passes every range clamp; a child whose value is not a
-// finite number is treated as absent, so its parameter keeps its current value.
-void dropNonFiniteValues (juce::XmlElement& root)
+// A child JUCE would read one way now and another way after the next save: a value that
+// is not a finite number ("nan" passes every range clamp), or an attribute given twice
+// (the element keeps both, the tree only one). Such a child is treated as absent, so its
+// parameter keeps its current value.
+bool unreadable (const juce::XmlElement& child)
+{
+    juce::StringArray names;
+    for (int i = 0; i < child.getNumAttributes(); ++i)
+    {
+        if (names.contains (child.getAttributeName (i)))
+            return true;
+        names.add (child.getAttributeName (i));
+    }
+    return child.hasAttribute ("value") && ! std::isfinite (child.getDoubleAttribute ("value"));
+}
+
+void dropUnreadableChildren (juce::XmlElement& root)
 {
     for (auto* child = root.getFirstChildElement(); child != nullptr;)
     {
         auto* next = child->getNextElement();
-        if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
+        if (unreadable (*child))
             root.removeChildElement (child, true);
         child = next;
     }
@@ -105,7 +119,7 @@ bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int size
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (kRootType))
         return false;
 
-    dropNonFiniteValues (*xml);
+    dropUnreadableChildren (*xml);
     apvts.replaceState (withMissingParameters (juce::ValueTree::fromXml (*xml), apvts));
     return true;
 }

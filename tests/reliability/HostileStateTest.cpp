@@ -27,7 +27,6 @@ TEST (HostileState, NotANumberValuesLeaveEveryParameterInRange)
             EXPECT_EQ (harness.check (state.getData(), state.getSize()), "") << id << "=" << text;
         }
 }
-} // namespace
 
 // JUCE 7.0.5's XML parser: a processing instruction followed by text inside an element
 // sends XmlDocument::readChildElements round the same characters for ever, so a damaged
@@ -44,19 +43,4 @@ TEST (HostileState, ProcessingInstructionInsideAnElementDoesNotHang)
     SavedStateHarness harness;
     EXPECT_EQ (harness.check (state.getData(), state.getSize()), "");
 }
-
-// Fault: open findings of the saved-state fuzzer, kept out of the seed corpus until fixed.
-// Both hold a PARAM with two "value" attributes (JUCE keeps both): the state loads one
-// value, but the state the processor then writes reloads another (att3 10 ms -> 0.1 ms,
-// att4 0.1 ms -> 200 ms), so a damaged project changes on its next save and load. Enable
-// with the fix, then move the files into fuzz/corpus/saved_state.
-TEST (HostileState, DISABLED_OpenFindingsPassTheFuzzChecks)
-{
-    SavedStateHarness harness;
-    for (const auto& file : juce::File (BRAIDWELL_FUZZ_FINDINGS).getChildFile ("saved_state").findChildFiles (juce::File::findFiles, false))
-    {
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE (file.loadFileAsData (bytes));
-        EXPECT_EQ (harness.check (bytes.getData(), bytes.getSize()), "") << file.getFileName();
-    }
-}
+} // namespace
