@@ -15,7 +15,7 @@ bool takesPresses (const juce::Component& component)
 struct Bindings : ::testing::Test
 {
     FixtureProcessor processor;
-    GestureLog log { processor };
+    GestureLog log { processor, 2 };
 
     juce::TextButton& buttonOf (const qf::Editor& editor, const juce::String& id)
     {

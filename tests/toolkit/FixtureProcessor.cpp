@@ -46,39 +46,6 @@ void FixtureProcessor::set (const juce::String& id, float value)
     param (id).setValueNotifyingHost (param (id).convertTo0to1 (value));
 }
 
-GestureLog::GestureLog (FixtureProcessor& p) : processor (p)
-{
-    processor.addListener (this);
-}
-
-GestureLog::~GestureLog()
-{
-    processor.removeListener (this);
-}
-
-juce::String GestureLog::idOf (int index) const
-{
-    if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index]))
-        return withId->paramID;
-    return "?";
-}
-
-void GestureLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
-{
-    const auto& parameter = processor.param (idOf (index));
-    events.add ("set " + idOf (index) + " " + juce::String (parameter.convertFrom0to1 (value), 2));
-}
-
-void GestureLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
-{
-    events.add ("begin " + idOf (index));
-}
-
-void GestureLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
-{
-    events.add ("end " + idOf (index));
-}
-
 std::unique_ptr<qf::Editor> makeEditor (FixtureProcessor& processor, const juce::StringArray& spec,
                                         EditorOptions options)
 {

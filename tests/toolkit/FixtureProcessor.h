@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GestureLog.h"
+
 #include "toolkit/Editor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,25 +39,6 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
-};
-
-// Logs parameter gestures and value changes as "begin id", "set id value", "end id".
-class GestureLog : private juce::AudioProcessorListener
-{
-public:
-    explicit GestureLog (FixtureProcessor&);
-    ~GestureLog() override;
-
-    juce::StringArray events;
-
-private:
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
-    juce::String idOf (int index) const;
-
-    FixtureProcessor& processor;
 };
 
 struct EditorOptions

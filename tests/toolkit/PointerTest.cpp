@@ -7,7 +7,7 @@ namespace
 struct Pointer : ::testing::Test
 {
     FixtureProcessor processor;
-    GestureLog log { processor };
+    GestureLog log { processor, 2 };
 
     static void pressAt (qf::Editor& editor, juce::Point<int> where)
     {

@@ -14,7 +14,7 @@ struct BandGraphMouse
 {
     MultibandProcessor processor;
     MultibandGraph graph { processor };
-    GestureLog log { processor };
+    GestureLog log { processor, 1 };
 
     explicit BandGraphMouse (float levelAllDb = 0.0f)
     {

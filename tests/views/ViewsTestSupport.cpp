@@ -16,37 +16,6 @@ float getReal (MultibandProcessor& p, const juce::String& id)
     return parameter->convertFrom0to1 (parameter->getValue());
 }
 
-GestureLog::GestureLog (MultibandProcessor& p) : processor (p)
-{
-    processor.addListener (this);
-}
-
-GestureLog::~GestureLog()
-{
-    processor.removeListener (this);
-}
-
-juce::RangedAudioParameter& GestureLog::parameter (int index) const
-{
-    return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
-}
-
-void GestureLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
-{
-    auto& p = parameter (index);
-    events.add ("set " + p.getParameterID() + " " + juce::String (p.convertFrom0to1 (value), 1));
-}
-
-void GestureLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
-{
-    events.add ("begin " + parameter (index).getParameterID());
-}
-
-void GestureLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
-{
-    events.add ("end " + parameter (index).getParameterID());
-}
-
 namespace
 {
 juce::File freshFolder()

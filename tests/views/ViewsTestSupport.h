@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GestureLog.h"
+
 #include "MultibandProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,25 +11,6 @@
 // Sets a parameter by its real value (a choice by its index), without a gesture.
 void setReal (MultibandProcessor&, const juce::String& id, float value);
 float getReal (MultibandProcessor&, const juce::String& id);
-
-// Logs what reaches the host: "begin thr1", "set thr1 -15.0", "end thr1".
-class GestureLog : private juce::AudioProcessorListener
-{
-public:
-    explicit GestureLog (MultibandProcessor&);
-    ~GestureLog() override;
-
-    juce::StringArray events;
-
-private:
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
-    juce::RangedAudioParameter& parameter (int index) const;
-
-    MultibandProcessor& processor;
-};
 
 // Points XDG_CONFIG_HOME at a fresh folder for the window-size file while it lives, so no
 // test reads or writes the real user's file. A blocked home lies under a regular file, so
