@@ -1,14 +1,13 @@
 #include "BandGraphPainter.h"
 
 #include "SpectrumAnalyser.h"
-#include "ViewColours.h"
+#include "ViewStyle.h"
 #include "toolkit/Fonts.h"
 
 namespace bandgraphpainter
 {
 namespace
 {
-const char* const kNames[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
 const juce::Colour kTrack { 0xff0c0f16 };
 
 juce::Colour buttonGrey() { return qf::kPanel.brighter (0.12f); }
@@ -150,7 +149,7 @@ void paintCaptionAndButtons (juce::Graphics& g, const BandGraphSnapshot& snap, i
     const auto& band = snap.bands[b];
     g.setFont (qf::makeFont (11.0f, true));
     g.setColour (qf::kCream.withAlpha (band.bypassed ? 0.3f : 0.6f));
-    text (g, kNames[b], { xL, 28.0f, xR - xL, 13.0f }, juce::Justification::centred);
+    text (g, kBandCaptions[b], { xL, 28.0f, xR - xL, 13.0f }, juce::Justification::centred);
 
     const float cx = (xL + xR) / 2.0f;
     g.setFont (qf::makeFont (10.0f, true));

@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "MultibandProcessor.h"
+#include "ViewStyle.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Palette.h"
 
@@ -9,7 +10,6 @@ namespace
 {
 constexpr int kMeterColumn = 62;
 constexpr int kWarmUpTicks = 12;
-const char* const kBandLabels[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
 } // namespace
 
 std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
@@ -111,6 +111,6 @@ void MultibandEditor::paint (juce::Graphics& g)
     g.setColour (qf::kCream.withAlpha ((juce::uint8) 0x99));
     g.setFont (qf::makeFont (11.0f, true));
     for (int k = 0; k < 5; ++k)
-        label (kBandLabels[k], { (float) (juce::roundToInt (columnCentre (k)) - 50), ht + 321.0f, 100.0f, 14.0f },
+        label (kBandCaptions[k], { (float) (juce::roundToInt (columnCentre (k)) - 50), ht + 321.0f, 100.0f, 14.0f },
                juce::Justification::centred);
 }

@@ -1,7 +1,7 @@
 #include "OutMeter.h"
 
 #include "MultibandProcessor.h"
-#include "ViewColours.h"
+#include "ViewStyle.h"
 #include "toolkit/Fonts.h"
 
 namespace

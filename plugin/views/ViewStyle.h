@@ -1,0 +1,11 @@
+#pragma once
+
+#include "toolkit/Palette.h"
+
+// Colours and captions of the plug-in's own views.
+
+// Warnings and gain reduction.
+inline const juce::Colour kOrange { 0xffff9f43 };
+
+// Band captions in the graph and under the knob columns, bands 1 to 5.
+inline constexpr const char* kBandCaptions[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
