@@ -108,6 +108,23 @@ void BM_EngineStereo48kFirst30sOfSilenceAfterLoud (benchmark::State& state)
                                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// What automating all four crossovers costs per block on top of the audio: new
+// coefficients plus the states re-expressed for them.
+void BM_CrossoverUpdateAllMoving (benchmark::State& state)
+{
+    CrossoverNetwork network;
+    const float a[4] = { 160, 800, 4000, 11000 };
+    const float b[4] = { 170, 850, 4200, 11500 };
+    network.update (a, kRate);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        flip = ! flip;
+        network.update (flip ? b : a, kRate);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_EngineStereo48kCompressing (benchmark::State& state) { processStereo<MultibandEngine> (state, false); }
 void BM_EngineStereo48kSilenceAfterLoud (benchmark::State& state) { processStereo<MultibandEngine> (state, true); }
 // The plain scalar reference the tests hold the engine to, for the speed-up.
@@ -117,4 +134,5 @@ BENCHMARK (BM_EngineStereo48kCompressing);
 BENCHMARK (BM_EngineStereo48kSilenceAfterLoud);
 BENCHMARK (BM_EngineStereo48kFirst30sOfSilenceAfterLoud)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReferenceStereo48kCompressing);
+BENCHMARK (BM_CrossoverUpdateAllMoving);
 } // namespace

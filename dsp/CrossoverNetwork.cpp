@@ -1,6 +1,7 @@
 #include "CrossoverNetwork.h"
 
 #include "CrossoverSplit.h"
+#include "SectionRetune.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,20 @@ void setCoefficients (WideSection& s, const Biquad& lp, const Biquad& hp) noexce
     s.b2 = joined (half.b2, half.b2);
     s.a1 = joined (half.a1, half.a1);
     s.a2 = joined (half.a2, half.a2);
+}
+
+// Lanes alternate low-pass and high-pass, as the coefficients do.
+template <typename V>
+void retune (LaneSectionOf<V> (&stage)[CrossoverNetwork::kSections], const SectionRetune (&halves)[2]) noexcept
+{
+    for (auto& section : stage)
+        for (int lane = 0; lane < (int) (sizeof (V) / sizeof (float)); ++lane)
+        {
+            float z1 = section.z1[lane], z2 = section.z2[lane];
+            halves[lane % 2].apply (z1, z2);
+            section.z1[lane] = z1;
+            section.z2[lane] = z2;
+        }
 }
 } // namespace
 
@@ -82,6 +97,17 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
     for (int j = 0; j < kCrossovers; ++j)
         butterworth (f[j], sampleRate, lp[j], hp[j]);
 
+    // During playback the states carry on, re-expressed for the moved crossovers.
+    if (sampleRate == coefficientRate)
+        for (int j = 0; j < kCrossovers; ++j)
+        {
+            const float old = crossoverHz[j].load (std::memory_order_relaxed);
+            if (old > 0.0f && old != f[j])
+                retuneCrossover (j, { SectionRetune::between (old, lowPass (j), f[j], lp[j], sampleRate, false),
+                                      SectionRetune::between (old, highPass (j), f[j], hp[j], sampleRate, true) });
+        }
+    coefficientRate = sampleRate;
+
     // Every stage belongs to one crossover: the one whose split or all-pass it runs.
     for (int s = 0; s < kSections; ++s)
     {
@@ -122,6 +148,17 @@ void CrossoverNetwork::forEachSection (Fn&& fn) noexcept
         std::for_each (stage, stage + kSections, fn);
     for (auto* stage : { split1Comp10, split2Comp20, split3Comp30, comp31Comp32 })
         std::for_each (stage, stage + kSections, fn);
+}
+
+void CrossoverNetwork::retuneCrossover (int j, const SectionRetune (&halves)[2]) noexcept
+{
+    switch (j)
+    {
+        case 0: retune (split0, halves); break;
+        case 1: retune (split1Comp10, halves); break;
+        case 2: retune (split2Comp20, halves); retune (comp21, halves); break;
+        default: retune (split3Comp30, halves); retune (comp31Comp32, halves); break;
+    }
 }
 
 Biquad CrossoverNetwork::lowPass (int j) const noexcept { return splitSection (j, 0); }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+class SectionRetune;
+
 // Splits each of up to two channels into five bands with four Linkwitz-Riley (LR4)
 // crossovers. Bands already split off pass an all-pass at every later crossover, so
 // the five bands always sum to an all-pass copy of the input. Both channels and both
@@ -33,7 +35,9 @@ public:
                                       float (&effectiveHz)[kCrossovers]) noexcept;
 
     // Recomputes the coefficients only when an effective frequency differs from the ones
-    // in use (or after invalidate). Filter states carry on. Audio or preparation thread.
+    // in use (or after invalidate). Filter states carry on, re-expressed for the new
+    // coefficients of a crossover that moved (see SectionRetune). Audio or preparation
+    // thread.
     void update (const float (&userHz)[kCrossovers], double sampleRate) noexcept;
 
     // Forces the next update to recompute, e.g. for a new sample rate.
@@ -73,6 +77,7 @@ public:
 private:
     template <typename Fn> void forEachSection (Fn&& fn) noexcept;
     Biquad splitSection (int j, int lane) const noexcept;
+    void retuneCrossover (int j, const SectionRetune (&halves)[2]) noexcept;
 
     // Crossover j's low- and high-pass for both channels ("split"), and the all-pass of
     // crossover j applied to lower band k ("comp jk"), two sections each in cascade,
@@ -85,5 +90,6 @@ private:
     WideSection comp31Comp32[kSections];
 
     std::atomic<float> crossoverHz[kCrossovers];
+    double coefficientRate = 0.0;
     int updates = 0;
 };

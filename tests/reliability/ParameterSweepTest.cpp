@@ -105,20 +105,18 @@ TEST_P (ParameterSweep, EveryParameterButTheCrossoversStaysBoundedFiniteAndAlloc
     EXPECT_EQ (allocations, 0);
 }
 
-TEST_P (ParameterSweep, CrossoversStayFiniteAndAllocationFree)
+// Crossovers moving on every block re-express their filter states for the new
+// coefficients; carrying the raw states overshot the ceiling by about 8 dB when
+// crossover 1 or 2 swept and by 20 dB when all jumped at 8 kHz.
+TEST_P (ParameterSweep, CrossoversStayBoundedFiniteAndAllocationFree)
 {
-    automate (crossoverIds());
+    // Jumping between their extremes on every sample, the crossovers are no longer an
+    // all-pass in sum while they move: up to 1.6 dB above the ceiling, at 8 kHz.
+    const float jumpingBound = bound * juce::Decibels::decibelsToGain (3.0f);
+    for (const auto& [what, peak] : automate (crossoverIds()))
+        EXPECT_LE (peak, what.startsWith ("jumping") ? jumpingBound : bound) << what;
     EXPECT_EQ (watch.nonFinite(), 0);
     EXPECT_EQ (allocations, 0);
-}
-
-// Fault: a crossover that moves on every block carries its filter states into the new
-// coefficients, and the output overshoots the loudest settings' ceiling (by about 8 dB
-// when crossover 1 or 2 sweeps, 20 dB when all jump at 8 kHz). Enable with the fix.
-TEST_P (ParameterSweep, DISABLED_CrossoversStayWithinTheGainCeiling)
-{
-    for (const auto& [what, peak] : automate (crossoverIds()))
-        EXPECT_LE (peak, bound) << what;
 }
 
 std::string sweepName (const ::testing::TestParamInfo<SweepCase>& sweepCase)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Biquad.h"
+
+// A crossover section's transposed-direct-form states only mean something for the
+// coefficients that produced them: carried unchanged into a moved crossover's new
+// coefficients they make the output overshoot by tens of dB under fast automation.
+// The retune re-expresses them for the new coefficients through the equivalent
+// trapezoidal state-variable filter: its integrator outputs mean the same signal at any
+// cutoff and never gain energy while it moves. Steady-state output is untouched.
+class SectionRetune
+{
+public:
+    // The identity: nothing moved.
+    SectionRetune() noexcept = default;
+
+    // From a Butterworth section at fromHz (coefficients `from`) to one at toHz, both at
+    // sampleRate; highPass picks which half of the crossover the section is.
+    static SectionRetune between (double fromHz, const Biquad& from, double toHz, const Biquad& to,
+                                  double sampleRate, bool highPass) noexcept;
+
+    // The states that the new coefficients need to continue the same signal.
+    void apply (float& z1, float& z2) const noexcept
+    {
+        const double r1 = m11 * z1 + m12 * z2;
+        const double r2 = m21 * z1 + m22 * z2;
+        z1 = (float) r1;
+        z2 = (float) r2;
+    }
+
+private:
+    double m11 = 1.0, m12 = 0.0, m21 = 0.0, m22 = 1.0;
+};
