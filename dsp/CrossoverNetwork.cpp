@@ -97,16 +97,15 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
     for (int j = 0; j < kCrossovers; ++j)
         butterworth (f[j], sampleRate, lp[j], hp[j]);
 
-    // During playback the states carry on, re-expressed for the moved crossovers.
-    if (sampleRate == coefficientRate)
-        for (int j = 0; j < kCrossovers; ++j)
-        {
-            const float old = crossoverHz[j].load (std::memory_order_relaxed);
-            if (old > 0.0f && old != f[j])
-                retuneCrossover (j, { SectionRetune::between (old, lowPass (j), f[j], lp[j], sampleRate, false),
-                                      SectionRetune::between (old, highPass (j), f[j], hp[j], sampleRate, true) });
-        }
-    coefficientRate = sampleRate;
+    // During playback the states carry on, re-expressed for the moved crossovers (after
+    // invalidate there is nothing to carry: the states are cleared for the new rate).
+    for (int j = 0; j < kCrossovers; ++j)
+    {
+        const float old = crossoverHz[j].load (std::memory_order_relaxed);
+        if (old > 0.0f && old != f[j])
+            retuneCrossover (j, { SectionRetune::between (old, lowPass (j), f[j], lp[j], sampleRate, false),
+                                  SectionRetune::between (old, highPass (j), f[j], hp[j], sampleRate, true) });
+    }
 
     // Every stage belongs to one crossover: the one whose split or all-pass it runs.
     for (int s = 0; s < kSections; ++s)

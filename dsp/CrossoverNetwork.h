@@ -90,6 +90,5 @@ private:
     WideSection comp31Comp32[kSections];
 
     std::atomic<float> crossoverHz[kCrossovers];
-    double coefficientRate = 0.0;
     int updates = 0;
 };
