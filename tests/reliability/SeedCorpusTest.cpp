@@ -13,11 +13,12 @@ juce::Array<juce::File> corpus (const char* folder)
 
 // Every seed and every past finding goes through the fuzzers' own checks in the ordinary
 // build, so what the fuzzers found stays fixed without clang.
-TEST (SeedCorpus, SavedStatesPassTheFuzzChecks)
+template <typename Harness>
+void expectCorpusPasses (const char* folder, int atLeast)
 {
-    const auto files = corpus ("saved_state");
-    ASSERT_GE (files.size(), 10);
-    SavedStateHarness harness;
+    const auto files = corpus (folder);
+    ASSERT_GE (files.size(), atLeast);
+    Harness harness;
     for (const auto& file : files)
     {
         juce::MemoryBlock bytes;
@@ -26,18 +27,9 @@ TEST (SeedCorpus, SavedStatesPassTheFuzzChecks)
     }
 }
 
-TEST (SeedCorpus, RenderArgumentsPassTheFuzzChecks)
-{
-    const auto files = corpus ("render_arguments");
-    ASSERT_GE (files.size(), 5);
-    RenderArgumentsHarness harness;
-    for (const auto& file : files)
-    {
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE (file.loadFileAsData (bytes));
-        EXPECT_EQ (harness.check (bytes.getData(), bytes.getSize()), "") << file.getFileName();
-    }
-}
+TEST (SeedCorpus, SavedStatesPassTheFuzzChecks) { expectCorpusPasses<SavedStateHarness> ("saved_state", 10); }
+
+TEST (SeedCorpus, RenderArgumentsPassTheFuzzChecks) { expectCorpusPasses<RenderArgumentsHarness> ("render_arguments", 5); }
 
 // The seeds written by the plug-in itself are states a host may hold from any version:
 // all of them must still be accepted.
