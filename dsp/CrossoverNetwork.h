@@ -2,6 +2,7 @@
 
 #include "Biquad.h"
 #include "LaneSection.h"
+#include "ParameterTable.h"
 
 #include <atomic>
 
@@ -17,7 +18,7 @@ class CrossoverNetwork
 public:
     static constexpr int kChannels = 2;
     static constexpr int kCrossovers = 4;
-    static constexpr int kBands = 5;
+    static constexpr int kBands = params::kNumBands;
     static constexpr int kSections = 2;
 
     // Each effective frequency is at least this factor above the one below it.

@@ -7,8 +7,6 @@ namespace decibels
 {
 // Level meters floor at -120 dB, which stands for silence.
 constexpr float kMeterFloorDb = -120.0f;
-// Level parameters at or below this are "off".
-constexpr float kLevelOffDb = -39.9f;
 
 // Gain in dB to a linear factor; anything at -100 dB or below is silence.
 inline float toGain (float db) noexcept

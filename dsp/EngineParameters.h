@@ -1,24 +1,37 @@
 #pragma once
 
-// One block's parameter values, in each parameter's own units (dB, ms, Hz, ratio).
-// Choice parameters hold their index and count as on above 0.5.
+#include "ParameterTable.h"
+
+// One block's parameter values, in each parameter's own units (dB, ms, Hz, ratio), with
+// the choices already read as switches. A default-constructed set holds the defaults.
 struct EngineParameters
 {
-    static constexpr int kBands = 5;
-    static constexpr int kCrossovers = 4;
+    EngineParameters() noexcept
+    {
+        for (int b = 0; b < params::kNumBands; ++b)
+        {
+            thr[b] = params::kThreshold.defaultValue (b);
+            att[b] = params::kAttack.defaultValue (b);
+            rel[b] = params::kRelease.defaultValue (b);
+            lvl[b] = params::kLevel.defaultValue (b);
+            byp[b] = params::isOn (params::kBandBypass.defaultValue (b));
+            solo[b] = params::isOn (params::kSolo.defaultValue (b));
+        }
+        for (int c = 0; c < params::kNumCrossovers; ++c)
+            xo[c] = params::kCrossover.defaultValue (c);
+    }
 
-    float thr[kBands] = { 0, 0, 0, 0, 0 };
-    float att[kBands] = { 30, 20, 10, 5, 2 };
-    float rel[kBands] = { 300, 200, 150, 100, 80 };
-    float lvl[kBands] = { -40, -40, -40, -40, -40 };
-    float byp[kBands] = { 0, 0, 0, 0, 0 };
-    float solo[kBands] = { 0, 0, 0, 0, 0 };
-    float xo[kCrossovers] = { 160, 800, 4000, 11000 };
-    float ratio = 4.0f;
-    float link = 1.0f;
-    float autoRelease = 0.0f;
-    float dry = 0.0f;
-    float out = 0.0f;
-    float lvlAll = 0.0f;
-    float bypass = 0.0f;
+    float thr[params::kNumBands];
+    float att[params::kNumBands];
+    float rel[params::kNumBands];
+    float lvl[params::kNumBands];
+    bool byp[params::kNumBands];
+    bool solo[params::kNumBands];
+    float xo[params::kNumCrossovers];
+    float ratio = params::kRatio.defaultValue();
+    bool autoRelease = params::isOn (params::kAutoRelease.defaultValue());
+    float dry = params::kDry.defaultValue();
+    float out = params::kOutput.defaultValue();
+    float lvlAll = params::kLevelAll.defaultValue();
+    bool bypass = params::isOn (params::kBypass.defaultValue());
 };

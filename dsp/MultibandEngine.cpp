@@ -51,16 +51,16 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
     const double fs = sampleRate.load (std::memory_order_relaxed);
     network.update (p.xo, fs);
 
-    const bool globalBypass = p.bypass > 0.5f;
-    const bool autoRelease = p.autoRelease > 0.5f;
+    const bool globalBypass = p.bypass;
+    const bool autoRelease = p.autoRelease;
     const float removed = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
     feedAnalyser (channels, numChannels, numSamples);
 
     bool soloMode = false;
-    for (float s : p.solo)
-        soloMode = soloMode || s > 0.5f;
+    for (bool s : p.solo)
+        soloMode = soloMode || s;
     soloMode = soloMode && ! globalBypass;
 
     float att[kBands], rel[kBands], relSlow[kBands], mixTarget[kBands], dryTarget[kBands];
@@ -70,16 +70,16 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
         att[b] = decibels::smoothingCoefficient (p.att[b] * 0.001, fs);
         rel[b] = decibels::smoothingCoefficient (p.rel[b] * 0.001, fs);
         relSlow[b] = decibels::smoothingCoefficient (p.rel[b] * 0.001 * 6.0, fs);
-        active[b] = p.byp[b] <= 0.5f;
+        active[b] = ! p.byp[b];
 
-        const bool levelOff = p.lvl[b] <= decibels::kLevelOffDb;
+        const bool levelOff = p.lvl[b] <= params::kLevel.offAtOrBelow;
         mixTarget[b] = (globalBypass || ! active[b] || levelOff) ? 0.0f
                                                                  : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
         dryTarget[b] = 1.0f;
 
         if (soloMode)
         {
-            const bool soloed = p.solo[b] > 0.5f;
+            const bool soloed = p.solo[b];
             mixTarget[b] = soloed && active[b] ? 1.0f : 0.0f;
             dryTarget[b] = soloed && ! active[b] ? 1.0f : 0.0f;
         }
@@ -91,7 +91,7 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
     float dryT = 1.0f, outT = 1.0f;
     if (! globalBypass)
     {
-        dryT = p.dry <= decibels::kLevelOffDb ? 0.0f : decibels::toGain (p.dry);
+        dryT = p.dry <= params::kDry.offAtOrBelow ? 0.0f : decibels::toGain (p.dry);
         outT = decibels::toGain (p.out);
     }
     // Soloed bands are heard at unity whatever "dry" is. The dry scaling glides there, as

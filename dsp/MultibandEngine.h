@@ -3,6 +3,7 @@
 #include "BandEnvelope.h"
 #include "CrossoverNetwork.h"
 #include "EngineParameters.h"
+#include "ParameterTable.h"
 
 #include <atomic>
 
@@ -13,7 +14,7 @@
 class MultibandEngine
 {
 public:
-    static constexpr int kBands = 5;
+    static constexpr int kBands = params::kNumBands;
     static constexpr int kAnalyserSize = 8192;
     static constexpr int kAnalyserMask = kAnalyserSize - 1;
 

@@ -22,16 +22,28 @@ state() {
     "$renderer" render "$work/in.wav" "$work/out.wav" "${sets[@]}" --save-state "$out/state-$name.bin" >/dev/null
 }
 
-bands() { local prefix=$1 value=$2; for b in 1 2 3 4 5; do echo "$prefix$b=$value"; done; }
+# The parameter table, as the renderer lists it: ID, name, range ("lo to hi") or choices.
+"$renderer" params | tail -n +3 > "$work/params.txt"
+# Every ID of a family: "lvl" gives lvl1 .. lvl5, "xo" gives xo1 .. xo4.
+ids() { awk -v p="$1" '$1 ~ "^" p "[0-9]+$" { print $1 }' "$work/params.txt"; }
+# The end of the range of one ID: "min" or "max".
+end() { awk -v id="$1" -v which="$2" '$1 == id { for (i = 2; i < NF; ++i) if ($(i + 1) == "to") { print which == "min" ? $i : $(i + 2); exit } }' "$work/params.txt"; }
+# ID=VALUE for every ID given, at one end of each one's range.
+at() { local which=$1; shift; for id in "$@"; do echo "$id=$(end "$id" "$which")"; done; }
+# ID=VALUE for every ID given, all at the same value.
+all() { local value=$1; shift; for id in "$@"; do echo "$id=$value"; done; }
+
+mapfile -t lvl < <(ids lvl); mapfile -t thr < <(ids thr); mapfile -t att < <(ids att)
+mapfile -t rel < <(ids rel); mapfile -t xo < <(ids xo)
 
 state defaults
-mapfile -t loud < <(bands lvl 12; bands thr 0); state loudest "${loud[@]}" lvlall=24 dry=6 out=12
-mapfile -t quiet < <(bands lvl -40); state quietest "${quiet[@]}" lvlall=-24 dry=-40 out=-12
-mapfile -t squash < <(bands thr -60; bands att 0.1; bands rel 2000; bands lvl 0)
-state compressing "${squash[@]}" ratio=10 auto=On link=Free
+mapfile -t loud < <(at max "${lvl[@]}" "${thr[@]}" lvlall dry out); state loudest "${loud[@]}"
+mapfile -t quiet < <(at min "${lvl[@]}" lvlall dry out); state quietest "${quiet[@]}"
+mapfile -t squash < <(at min "${thr[@]}" "${att[@]}"; at max "${rel[@]}" ratio; all 0 "${lvl[@]}")
+state compressing "${squash[@]}" auto=On link=Free
 state solo-and-bypass solo2=Solo solo4=Solo byp4=Bypass byp1=Bypass bypass=Bypass link=Free
-state crossovers-lowest xo1=40 xo2=300 xo3=1500 xo4=6000
-state crossovers-highest xo1=300 xo2=1500 xo3=6000 xo4=16000 ratio=1.5
+mapfile -t lowest < <(at min "${xo[@]}"); state crossovers-lowest "${lowest[@]}"
+mapfile -t highest < <(at max "${xo[@]}"; at min ratio); state crossovers-highest "${highest[@]}"
 
 python3 - "$out" <<'PY'
 import struct, sys, os

@@ -1,6 +1,7 @@
 #include "MultibandProcessor.h"
+#include "PluginWindow.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new MultibandProcessor();
+    return new MultibandProcessor (createPluginWindow);
 }

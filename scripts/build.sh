@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs the packages, then configures and builds every target in the given folder.
+# Installs the packages, configures BUILD_FOLDER from a preset in CMakePresets.json and
+# builds the given targets (everything the preset configures when none are given).
+# Usage: scripts/build.sh PRESET BUILD_FOLDER [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$1
+preset=$1
+build=$2
+shift 2
 
 "$root/scripts/install-deps.sh"
 
 # Paths relative to the checkout, so clones share cached objects.
 export CCACHE_BASEDIR="$root"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
-cmake --build "$build"
+cmake -S "$root" -B "$build" --preset "$preset" >/dev/null
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build" "${targets[@]}"

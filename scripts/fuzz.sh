@@ -9,14 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-${BRAIDWELL_FUZZ_RUNS:-20000}}
 build="${BRAIDWELL_FUZZ_BUILD:-$root/build-fuzz}"
 
-export CCACHE_BASEDIR="$root"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DBRAIDWELL_SANITIZE="address;undefined" -DBRAIDWELL_FUZZ=ON -DBRAIDWELL_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" --target braidwell_fuzz_saved_state braidwell_fuzz_render_arguments
+"$root/scripts/build.sh" fuzz "$build" braidwell_fuzz_saved_state braidwell_fuzz_render_arguments
 
 fuzz() {
     local name=$1 corpus=$2 dictionary=$3

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# One command from a fresh Debian 12 machine to a working plug-in: packages, build,
-# install into the user's plug-in folders, then the built-in demo.
+# One command from a fresh Debian 12 machine to a working plug-in: packages, a build of
+# what is installed (no test suites), the install into the user's plug-in folders, then
+# the built-in demo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-"$root/scripts/build.sh" "$build"
+"$root/scripts/build.sh" release "$build" Braidwell_VST3 Braidwell_LV2 Braidwell_Standalone braidwell
 
 artefacts="$build/plugin/Braidwell_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"

@@ -11,7 +11,7 @@ const juce::Colour kQuietBypass { 0xff3a4050 };
 
 bool isAboveHalf (const juce::RangedAudioParameter& parameter)
 {
-    return parameter.getValue() > 0.5f;
+    return isSwitchedOn (parameter.getValue());
 }
 
 // Changing a button's text repaints it, so only change it when it differs.
@@ -52,7 +52,7 @@ void bindToggle (EditorControl& control, juce::RangedAudioParameter& parameter, 
     control.attachment = std::make_unique<juce::ParameterAttachment> (
         parameter,
         [&button, names, invert] (float value) {
-            const bool on = value > 0.5f;
+            const bool on = isSwitchedOn (value);
             setTextIfChanged (button, names[on ? 1 : 0]);
             button.setToggleState (on != invert, juce::dontSendNotification);
         });
@@ -135,7 +135,7 @@ std::unique_ptr<juce::ParameterAttachment> bindPowerButton (juce::TextButton& bu
 
     auto attachment = std::make_unique<juce::ParameterAttachment> (
         parameter, [&button] (float value) {
-            button.setToggleState (value > 0.5f, juce::dontSendNotification);
+            button.setToggleState (isSwitchedOn (value), juce::dontSendNotification);
         });
     button.onClick = flipOnClick (*attachment, parameter);
     attachment->sendInitialUpdate();

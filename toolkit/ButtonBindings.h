@@ -8,6 +8,9 @@ namespace qf
 // as one complete gesture; the button's look follows the parameter through the attachment.
 namespace ButtonBindings
 {
+// A two-way choice is on past half-way, whether read as its index or normalised.
+constexpr bool isSwitchedOn (float value) noexcept { return value > 0.5f; }
+
 // Two choices: reads the current choice name, lit on the second (on the first when inverted).
 void bindToggle (EditorControl&, juce::RangedAudioParameter&, bool invert);
 

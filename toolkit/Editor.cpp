@@ -282,7 +282,7 @@ void Editor::mouseDown (const juce::MouseEvent& event)
             return;
         }
 
-        if (control->bypassParam != nullptr && control->bypassParam->getValue() > 0.5f
+        if (control->bypassParam != nullptr && ButtonBindings::isSwitchedOn (control->bypassParam->getValue())
             && control->attachment != nullptr)
         {
             control->attachment->setValueAsCompleteGesture (0.0f);

@@ -18,13 +18,45 @@ BandGraphGeometry::BandGraphGeometry (float width, float height) noexcept
 
 float BandGraphGeometry::x (float hz) const noexcept
 {
-    const float l = hz < 30.0f ? 0.0f : std::log (std::min (hz, 20000.0f) / 30.0f);
+    const float l = hz < kLowestHz ? 0.0f : std::log (std::min (hz, kHighestHz) / kLowestHz);
     return kPlotLeft + plotW * l / kLogSpan;
+}
+
+float BandGraphGeometry::hzAt (float px) const noexcept
+{
+    const float u = (px - kPlotLeft) / plotW;
+    return u < 0.0f ? kLowestHz : kLowestHz * std::pow (kHighestHz / kLowestHz, std::min (u, 1.0f));
 }
 
 float BandGraphGeometry::y (float db) const noexcept
 {
-    return kPlotTop + plotH * juce::jlimit (0.0f, 1.0f, db / -60.0f);
+    return kPlotTop + plotH * juce::jlimit (0.0f, 1.0f, db / kDbScale.min);
+}
+
+float BandGraphGeometry::dbAt (float py) const noexcept
+{
+    const float t = (py - kPlotTop) * kDbScale.min / plotH;
+    return t < kDbScale.min ? kDbScale.min : std::min (t, kDbScale.max);
+}
+
+float BandGraphGeometry::faderFraction (float levelDb, float levelAllDb) noexcept
+{
+    if (levelDb <= params::kLevel.offAtOrBelow)
+        return 0.0f;
+    const float s = levelAllDb + levelDb;
+    const float shown = s < kFaderScale.min ? 0.0f : std::min (s, kFaderScale.max) - kFaderScale.min;
+    return juce::jlimit (0.0f, 1.0f, shown / kFaderSpanDb);
+}
+
+float BandGraphGeometry::faderY (float fraction) const noexcept
+{
+    return kFaderTop + trackHeight() - fraction * trackHeight();
+}
+
+float BandGraphGeometry::faderDbAt (float py) const noexcept
+{
+    const float trackH = trackHeight();
+    return (kFaderTop + trackH - py) * kFaderSpanDb / trackH + kFaderScale.min;
 }
 
 bool BandGraphGeometry::inSoloAll (juce::Point<float> p) const noexcept

@@ -2,7 +2,7 @@
 
 #include "SpectrumAnalyser.h"
 #include "ViewStyle.h"
-#include "toolkit/Fonts.h"
+#include "Fonts.h"
 
 namespace bandgraphpainter
 {
@@ -90,32 +90,31 @@ void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     const float trackH = geo.trackHeight();
 
     g.setColour (kTrack);
-    g.fillRoundedRectangle ({ xF + 3.0f, 72.0f, 4.0f, trackH }, 2.0f);
+    g.fillRoundedRectangle ({ xF + 3.0f, BandGraphGeometry::kFaderTop, 4.0f, trackH }, 2.0f);
 
-    const float q = juce::jlimit (0.0f, 1.0f, faderValue (band.levelDb, snap.levelAllDb) / 52.0f);
-    const float fillTop = 72.0f + trackH - q * trackH;
+    const float q = BandGraphGeometry::faderFraction (band.levelDb, snap.levelAllDb);
+    const float fillTop = geo.faderY (q);
     if (q > 0.001f)
     {
         g.setColour (band.bypassed ? withAlphaByte (qf::kCream, 0x40) : qf::kCyan);
-        g.fillRoundedRectangle ({ xF + 3.0f, fillTop, 4.0f, std::max (72.0f + trackH - fillTop, 0.0f) }, 2.0f);
+        g.fillRoundedRectangle ({ xF + 3.0f, fillTop, 4.0f, std::max (geo.faderY (0.0f) - fillTop, 0.0f) }, 2.0f);
     }
 
-    // 0 dB sits at 40/52 of the -40..+12 dB track.
-    const float y0 = 72.0f + trackH - trackH * 0.7692308f;
+    const float y0 = geo.faderY (BandGraphGeometry::faderFraction (0.0f, 0.0f));
     g.setColour (withAlphaByte (qf::kCream, 0x66));
     g.fillRect (juce::Rectangle<float> (xF - 1.0f, y0 - 0.5f, 12.0f, 1.0f));
 
     const float hx = xF - 3.0f, hy = fillTop - 5.0f;
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x80));
     g.fillRoundedRectangle ({ hx, hy + 1.5f, 16.0f, 10.0f }, 2.5f);
-    g.setColour (snap.dragMode == 3 && snap.dragIndex == b ? qf::kCyan : qf::kCream);
+    g.setColour (snap.drag == MultibandGraph::Drag::level && snap.dragIndex == b ? qf::kCyan : qf::kCream);
     g.fillRoundedRectangle ({ hx, hy, 16.0f, 10.0f }, 2.5f);
     g.setColour (qf::kBg);
     g.fillRect (juce::Rectangle<float> (hx + 3.0f, hy + 4.5f, 10.0f, 1.0f));
 
     g.setFont (qf::makeFont (10.0f, false));
     g.setColour (withAlphaByte (qf::kCream, 0xcc));
-    const auto value = band.levelDb <= -39.9f ? juce::String ("OFF") : juce::String (snap.levelAllDb + band.levelDb, 1);
+    const auto value = band.levelDb <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (snap.levelAllDb + band.levelDb, 1);
     text (g, value, { hx - 40.0f, std::min (geo.bottom - 14.0f, fillTop - 6.0f), 37.0f, 12.0f }, juce::Justification::centredRight);
 }
 
@@ -180,11 +179,11 @@ void paintSoloAll (juce::Graphics& g, const BandGraphGeometry& geo, const BandGr
 void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
 {
     g.setFont (qf::makeFont (11.0f, true));
-    for (int j = 0; j < 4; ++j)
+    for (int j = 0; j < params::kNumCrossovers; ++j)
     {
         const float f = snap.edges[j + 1];
         const float xC = geo.x (f);
-        const bool active = snap.dragMode == 1 && snap.dragIndex == j;
+        const bool active = snap.drag == MultibandGraph::Drag::crossover && snap.dragIndex == j;
 
         g.setColour (withAlphaByte (qf::kCream, active ? 0xe6 : 0x59));
         g.fillRect (juce::Rectangle<float> (xC - 0.5f, 38.0f, 1.0f, geo.plotH + 28.0f));
@@ -198,14 +197,6 @@ void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const Ban
     }
 }
 } // namespace
-
-float faderValue (float levelDb, float levelAllDb) noexcept
-{
-    if (levelDb <= -39.9f)
-        return 0.0f;
-    const float s = levelAllDb + levelDb;
-    return s < -40.0f ? 0.0f : std::min (s, 12.0f) + 40.0f;
-}
 
 juce::String crossoverLabel (float hz)
 {
@@ -232,7 +223,7 @@ void paint (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnap
         text (g, juce::String (d), { 18.0f, yd - 6.0f, 22.0f, 12.0f }, juce::Justification::centredRight);
     }
 
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (snap.edges[b]), xR = geo.x (snap.edges[b + 1]);
         paintCurve (g, geo, snap, b, xL, xR);

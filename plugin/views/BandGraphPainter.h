@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandGraphGeometry.h"
+#include "MultibandGraph.h"
 
 // Everything the band graph shows, gathered once per paint.
 struct BandGraphSnapshot
@@ -11,11 +12,12 @@ struct BandGraphSnapshot
         float thresholdDb = 0.0f, levelDb = -40.0f;
     };
 
-    float edges[6] {};
-    Band bands[5];
+    float edges[params::kNumBands + 1] {};
+    Band bands[params::kNumBands];
     float levelAllDb = 0.0f;
     bool allSolo = false;
-    int dragMode = 0, dragIndex = 0;
+    MultibandGraph::Drag drag = MultibandGraph::Drag::none;
+    int dragIndex = 0;
     const float* spectrumDb = nullptr;     // 420 display points
     const float* levelDisplayDb = nullptr; // 5 bands
     const float* grDisplayDb = nullptr;    // 5 bands
@@ -26,9 +28,6 @@ struct BandGraphSnapshot
 namespace bandgraphpainter
 {
 void paint (juce::Graphics& g, const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot);
-
-// What a fader shows for a band level and the "All Bands" offset: 0 (off) to 52.
-float faderValue (float levelDb, float levelAllDb) noexcept;
 
 // A crossover's label: "160", "4.00k", "11.0k".
 juce::String crossoverLabel (float hz);

@@ -3,8 +3,8 @@
 #include "BinaryData.h"
 #include "MultibandProcessor.h"
 #include "ViewStyle.h"
-#include "toolkit/Fonts.h"
-#include "toolkit/Palette.h"
+#include "Fonts.h"
+#include "Palette.h"
 
 namespace
 {
@@ -14,12 +14,7 @@ constexpr int kWarmUpTicks = 12;
 
 std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
 {
-    auto feed = [&p] {
-        float largest = 0.0f;
-        for (const auto& gr : p.bandGainReductionDb)
-            largest = std::max (largest, gr.load());
-        return largest;
-    };
+    auto feed = [&published = p.published()] { return published.largestGainReductionDb(); };
     auto toolkit = std::make_unique<qf::Editor> (
         p, p.apvts, juce::StringArray { "!bypass", "ratio", "~link", "auto", "lvlall", "out" }, "Braidwell", "GR",
         std::move (feed), 24.0f, std::function<juce::String()> {}, 0, 0,
@@ -29,12 +24,12 @@ std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
     auto editor = std::make_unique<MultibandEditor> (p, std::move (toolkit));
     editor->setSize (std::max (toolkitWidth, 780) + kMeterColumn, toolkitHeight + 506);
     for (int i = 0; i < kWarmUpTicks; ++i)
-        editor->graph.timerCallback();
+        editor->graph.tick();
     return editor;
 }
 
 MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Editor> toolkit)
-    : juce::AudioProcessorEditor (p), processor (p), toolkitEditor (std::move (toolkit)), graph (p), outMeter (p)
+    : juce::AudioProcessorEditor (p), processor (p), toolkitEditor (std::move (toolkit)), graph (p, p.published()), outMeter (p.published())
 {
     setLookAndFeel (&look);
     toolkitFrame.addAndMakeVisible (*toolkitEditor);
@@ -43,18 +38,32 @@ MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Edi
     addAndMakeVisible (graph);
     addAndMakeVisible (outMeter);
 
-    for (int k = 0; k < 5; ++k)
-        setUpKnob (attackKnobs[k], attackAttachments[k], ids::numbered (ids::kAtt, k + 1), 1);
-    for (int k = 0; k < 5; ++k)
-        setUpKnob (releaseKnobs[k], releaseAttachments[k], ids::numbered (ids::kRel, k + 1), 0);
+    for (int k = 0; k < params::kNumBands; ++k)
+        setUpKnob (attackKnobs[k], attackAttachments[k], params::id (params::kAttack, k), 1);
+    for (int k = 0; k < params::kNumBands; ++k)
+        setUpKnob (releaseKnobs[k], releaseAttachments[k], params::id (params::kRelease, k), 0);
 
     // The knobs made their text boxes before they had a parent with our look.
     sendLookAndFeelChange();
+
+    // The toolkit editor's meter moves with ours, on one timer for the whole window.
+    toolkitEditor->stopTimer();
+    startTimer (kRefreshMs);
 }
 
 MultibandEditor::~MultibandEditor()
 {
+    stopTimer();
     setLookAndFeel (nullptr);
+}
+
+void MultibandEditor::timerCallback() { refresh(); }
+
+void MultibandEditor::refresh()
+{
+    graph.tick();
+    outMeter.tick();
+    toolkitEditor->timerCallback();
 }
 
 void MultibandEditor::setUpKnob (juce::Slider& knob, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
@@ -69,7 +78,7 @@ void MultibandEditor::setUpKnob (juce::Slider& knob, std::unique_ptr<juce::Audio
 
 float MultibandEditor::columnCentre (int k) const noexcept
 {
-    return (float) (getWidth() - kMeterColumn - 88) * ((float) k + 0.5f) / 5.0f + 44.0f;
+    return (float) (getWidth() - kMeterColumn - 88) * ((float) k + 0.5f) / (float) params::kNumBands + 44.0f;
 }
 
 void MultibandEditor::resized()
@@ -83,7 +92,7 @@ void MultibandEditor::resized()
     graph.setBounds (0, ht, w - kMeterColumn, 318);
     outMeter.setBounds (w - 68, ht - 14, 62, 332);
 
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < params::kNumBands; ++k)
     {
         const int x = juce::roundToInt (columnCentre (k) - 32.0f);
         attackKnobs[k].setBounds (x, ht + 338, 64, 78);
@@ -110,7 +119,7 @@ void MultibandEditor::paint (juce::Graphics& g)
 
     g.setColour (qf::kCream.withAlpha ((juce::uint8) 0x99));
     g.setFont (qf::makeFont (11.0f, true));
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < params::kNumBands; ++k)
         label (kBandCaptions[k], { (float) (juce::roundToInt (columnCentre (k)) - 50), ht + 321.0f, 100.0f, 14.0f },
                juce::Justification::centred);
 }

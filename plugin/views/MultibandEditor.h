@@ -1,17 +1,21 @@
 #pragma once
 
+#include "Editor.h"
+#include "Look.h"
 #include "MultibandGraph.h"
 #include "OutMeter.h"
-#include "toolkit/Editor.h"
-#include "toolkit/Look.h"
 
 class MultibandProcessor;
 
 // The plug-in's window content: the toolkit editor with the global controls on top, the
-// band graph with the output meter beside it, and rows of attack and release knobs.
-class MultibandEditor : public juce::AudioProcessorEditor
+// band graph with the output meter beside it, and rows of attack and release knobs. One
+// 33 ms refresh drives the analyser, the band meters, the output meter and the toolkit's
+// meter, each with its own ballistics.
+class MultibandEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
+    static constexpr int kRefreshMs = 33;
+
     MultibandEditor (MultibandProcessor&, std::unique_ptr<qf::Editor> toolkitEditor);
     ~MultibandEditor() override;
 
@@ -20,6 +24,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // One refresh of everything that moves. The timer calls it; tests and snapshots too.
+    void refresh();
 
     // Centre x of knob column k (0..4), shared by the knobs and their band labels.
     float columnCentre (int k) const noexcept;
@@ -34,6 +41,7 @@ public:
 private:
     void setUpKnob (juce::Slider&, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&,
                     const juce::String& paramId, int decimals);
+    void timerCallback() override;
 
     MultibandProcessor& processor;
     qf::Look look;
@@ -41,10 +49,10 @@ private:
     juce::Component toolkitFrame;
     MultibandGraph graph;
     OutMeter outMeter;
-    juce::Slider attackKnobs[5];
-    juce::Slider releaseKnobs[5];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachments[5];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> releaseAttachments[5];
+    juce::Slider attackKnobs[params::kNumBands];
+    juce::Slider releaseKnobs[params::kNumBands];
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachments[params::kNumBands];
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> releaseAttachments[params::kNumBands];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandEditor)
 };

@@ -3,14 +3,17 @@
 #include "BandGraphPainter.h"
 #include "MultibandProcessor.h"
 
-MultibandGraph::MultibandGraph (MultibandProcessor& p) : processor (p)
-{
-    startTimer (kTickMs);
-}
+// The analyser windows exactly the ring the engine fills.
+static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
 
-MultibandGraph::~MultibandGraph()
+MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedValues& values)
+    : published (values), levelAll (processor.parameter (params::kLevelAll))
 {
-    stopTimer();
+    for (int b = 0; b < params::kNumBands; ++b)
+        bands[b] = { &processor.parameter (params::kThreshold, b), &processor.parameter (params::kLevel, b),
+                     &processor.parameter (params::kBandBypass, b), &processor.parameter (params::kSolo, b) };
+    for (int j = 0; j < params::kNumCrossovers; ++j)
+        crossovers[j] = &processor.parameter (params::kCrossover, j);
 }
 
 BandGraphGeometry MultibandGraph::geometry() const
@@ -18,49 +21,44 @@ BandGraphGeometry MultibandGraph::geometry() const
     return { (float) getWidth(), (float) getHeight() };
 }
 
-juce::RangedAudioParameter* MultibandGraph::param (const char* prefix, int index) const
+float MultibandGraph::valueOf (const juce::RangedAudioParameter& p)
 {
-    return processor.apvts.getParameter (juce::String (prefix) + juce::String (index + 1));
+    return p.convertFrom0to1 (p.getValue());
 }
 
-float MultibandGraph::valueOf (const char* prefix, int index) const
+bool MultibandGraph::isOn (const juce::RangedAudioParameter& p)
 {
-    const auto* p = param (prefix, index);
-    return p != nullptr ? p->convertFrom0to1 (p->getValue()) : 0.0f;
+    return params::isOn (valueOf (p));
 }
 
-void MultibandGraph::edges (float* e) const
+void MultibandGraph::edges (float (&e)[params::kNumBands + 1]) const
 {
-    e[0] = 30.0f;
-    e[5] = 20000.0f;
-    for (int j = 1; j <= 4; ++j)
+    e[0] = BandGraphGeometry::kLowestHz;
+    e[params::kNumBands] = BandGraphGeometry::kHighestHz;
+    for (int j = 0; j < params::kNumCrossovers; ++j)
     {
-        const float hz = processor.crossoverFrequency (j - 1);
-        e[j] = hz > 0.0f ? hz : valueOf ("xo", j - 1);
+        const float hz = published.crossoverHz (j);
+        e[j + 1] = hz > 0.0f ? hz : valueOf (*crossovers[j]);
     }
 }
 
 bool MultibandGraph::allSolo() const
 {
-    for (int b = 0; b < 5; ++b)
-    {
-        const auto* solo = param ("solo", b);
-        if (solo == nullptr || solo->getValue() < 0.5f)
+    for (const auto& band : bands)
+        if (! isOn (*band.solo))
             return false;
-    }
     return true;
 }
 
-void MultibandGraph::timerCallback()
+void MultibandGraph::tick()
 {
-    float levels[5], reductions[5];
-    for (int b = 0; b < 5; ++b)
+    float levels[params::kNumBands], reductions[params::kNumBands];
+    for (int b = 0; b < params::kNumBands; ++b)
     {
-        levels[b] = processor.bandLevelDb[b].load();
-        reductions[b] = processor.bandGainReductionDb[b].load();
+        levels[b] = published.bandLevelDb (b);
+        reductions[b] = published.bandGainReductionDb (b);
     }
-    analyser.tick (processor.analyserFifo, processor.analyserWritePos.load (std::memory_order_relaxed),
-                   processor.engineSampleRate(), levels, reductions);
+    analyser.tick (published.analyserRing(), published.analyserWritePos(), published.sampleRate(), levels, reductions);
     repaint();
 }
 
@@ -68,18 +66,17 @@ void MultibandGraph::paint (juce::Graphics& g)
 {
     BandGraphSnapshot snap;
     edges (snap.edges);
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         auto& band = snap.bands[b];
-        band.bypassed = param ("byp", b) != nullptr && param ("byp", b)->getValue() > 0.5f;
-        band.soloed = param ("solo", b) != nullptr && param ("solo", b)->getValue() > 0.5f;
-        band.thresholdDb = valueOf ("thr", b);
-        band.levelDb = valueOf ("lvl", b);
+        band.bypassed = isOn (*bands[b].bypass);
+        band.soloed = isOn (*bands[b].solo);
+        band.thresholdDb = valueOf (*bands[b].threshold);
+        band.levelDb = valueOf (*bands[b].level);
     }
-    if (const auto* all = processor.apvts.getParameter ("lvlall"))
-        snap.levelAllDb = all->convertFrom0to1 (all->getValue());
+    snap.levelAllDb = valueOf (levelAll);
     snap.allSolo = allSolo();
-    snap.dragMode = dragMode;
+    snap.drag = drag;
     snap.dragIndex = dragIndex;
     snap.spectrumDb = analyser.spectrumDb;
     snap.levelDisplayDb = analyser.levelDisplayDb;
@@ -91,70 +88,66 @@ void MultibandGraph::mouseMove (const juce::MouseEvent& event)
 {
     const auto geo = geometry();
     const auto p = event.position;
-    float e[6];
+    float e[params::kNumBands + 1];
     edges (e);
 
-    for (int j = 1; j <= 4; ++j)
+    for (int j = 1; j <= params::kNumCrossovers; ++j)
         if (geo.inCrossover (p, e[j]))
             return setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
 
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (e[b]), xR = geo.x (e[b + 1]);
         if (p.x < xL || p.x > xR)
             continue;
-        if (geo.inFader (p, xR) || geo.nearThresholdOnHover (p, valueOf ("thr", b)))
+        if (geo.inFader (p, xR) || geo.nearThresholdOnHover (p, valueOf (*bands[b].threshold)))
             return setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     }
     setMouseCursor (juce::MouseCursor());
 }
 
-void MultibandGraph::toggle (juce::RangedAudioParameter* p)
+void MultibandGraph::toggle (juce::RangedAudioParameter& p)
 {
-    if (p == nullptr)
-        return;
-    p->beginChangeGesture();
-    p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
-    p->endChangeGesture();
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (isOn (p) ? 0.0f : 1.0f);
+    p.endChangeGesture();
     repaint();
 }
 
-void MultibandGraph::beginDrag (int mode, int index, juce::RangedAudioParameter* p)
+void MultibandGraph::beginDrag (Drag what, int index, juce::RangedAudioParameter& p)
 {
-    dragMode = mode;
+    drag = what;
     dragIndex = index;
-    dragParam = p;
-    if (dragParam != nullptr)
-        dragParam->beginChangeGesture();
+    dragParameter = &p;
+    dragParameter->beginChangeGesture();
 }
 
 void MultibandGraph::mouseDown (const juce::MouseEvent& event)
 {
-    dragMode = 0;
+    drag = Drag::none;
     const auto geo = geometry();
     const auto p = event.position;
-    float e[6];
+    float e[params::kNumBands + 1];
     edges (e);
 
     if (geo.inSoloAll (p))
     {
         const float target = allSolo() ? 0.0f : 1.0f;
-        for (int b = 0; b < 5; ++b)
-            if (auto* solo = param ("solo", b))
-            {
-                solo->beginChangeGesture();
-                solo->setValueNotifyingHost (target);
-                solo->endChangeGesture();
-            }
+        for (auto& band : bands)
+        {
+            band.solo->beginChangeGesture();
+            band.solo->setValueNotifyingHost (target);
+            band.solo->endChangeGesture();
+        }
         repaint();
         return;
     }
 
-    for (int j = 1; j <= 4; ++j)
+    for (int j = 1; j <= params::kNumCrossovers; ++j)
         if (geo.inCrossover (p, e[j]))
-            return beginDrag (1, j - 1, param ("xo", j - 1));
+            return beginDrag (Drag::crossover, j - 1, *crossovers[j - 1]);
 
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (e[b]), xR = geo.x (e[b + 1]);
         if (p.x < xL || p.x > xR)
@@ -162,65 +155,62 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
         const float cx = (xL + xR) / 2.0f;
 
         if (geo.inSolo (p, cx))
-            return toggle (param ("solo", b));
+            return toggle (*bands[b].solo);
         if (geo.inBypass (p, cx))
-            return toggle (param ("byp", b));
+            return toggle (*bands[b].bypass);
         if (geo.inFader (p, xR))
         {
-            beginDrag (3, b, param ("lvl", b));
+            beginDrag (Drag::level, b, *bands[b].level);
             // A press on the fader sets the level at once.
             return mouseDrag (event);
         }
-        if (geo.nearThresholdOnPress (p, valueOf ("thr", b)))
-            return beginDrag (2, b, param ("thr", b));
+        if (geo.nearThresholdOnPress (p, valueOf (*bands[b].threshold)))
+            return beginDrag (Drag::threshold, b, *bands[b].threshold);
     }
 }
 
 void MultibandGraph::mouseDrag (const juce::MouseEvent& event)
 {
-    if (dragMode == 0 || dragParam == nullptr)
+    if (drag == Drag::none || dragParameter == nullptr)
         return;
 
     const auto geo = geometry();
     const auto p = event.position;
     float value = 0.0f;
 
-    if (dragMode == 1)
+    switch (drag)
     {
-        const float u = (p.x - 44.0f) / geo.plotW;
-        value = u < 0.0f ? 30.0f : 30.0f * powf (666.666687f, std::min (u, 1.0f));
-    }
-    else if (dragMode == 2)
-    {
-        const float t = (p.y - 66.0f) * -60.0f / geo.plotH;
-        value = t < -60.0f ? -60.0f : std::min (t, 0.0f);
-    }
-    else
-    {
-        // The fader shows "All Bands" plus the band's level on a -40..+12 dB scale.
-        const float trackH = geo.trackHeight();
-        const float m = (72.0f + trackH - p.y) * 52.0f / trackH - 40.0f;
-        if (m <= -39.5f)
+        case Drag::crossover:
+            value = geo.hzAt (p.x);
+            break;
+        case Drag::threshold:
+            value = geo.dbAt (p.y);
+            break;
+        case Drag::level:
         {
-            value = -40.0f;
+            // Near the bottom of the track the band turns off; above it the level is what
+            // the fader shows less "All Bands", kept just above off.
+            constexpr float kOffBelowDb = -39.5f;
+            constexpr float kLowestOnDb = -39.8f; // one step above off
+            const float shown = geo.faderDbAt (p.y);
+            const auto& range = params::kLevel.range();
+            value = shown <= kOffBelowDb ? range.min
+                                         : juce::jlimit (kLowestOnDb, range.max, shown - valueOf (levelAll));
+            break;
         }
-        else
-        {
-            const auto* all = processor.apvts.getParameter ("lvlall");
-            const float levelAll = all != nullptr ? all->convertFrom0to1 (all->getValue()) : 0.0f;
-            value = juce::jlimit (-39.8f, 12.0f, m - levelAll);
-        }
+        case Drag::none:
+            return;
     }
 
-    dragParam->setValueNotifyingHost (dragParam->convertTo0to1 (value));
+    dragParameter->setValueNotifyingHost (dragParameter->convertTo0to1 (value));
     repaint();
 }
 
 void MultibandGraph::mouseUp (const juce::MouseEvent&)
 {
-    if (dragMode != 0 && dragParam != nullptr)
-        dragParam->endChangeGesture();
-    dragMode = 0;
-    dragParam = nullptr;
+    if (drag != Drag::none && dragParameter != nullptr)
+        dragParameter->endChangeGesture();
+    drag = Drag::none;
+    dragParameter = nullptr;
     repaint();
 }

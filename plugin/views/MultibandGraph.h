@@ -1,22 +1,31 @@
 #pragma once
 
 #include "BandGraphGeometry.h"
+#include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class MultibandProcessor;
+class PublishedValues;
 
 // The band graph: a live spectrum of the input split into the five bands, each band's gain
 // reduction, level fader, threshold and buttons, and draggable crossover markers. It
 // changes the engine only through parameters, each change one host gesture.
-class MultibandGraph : public juce::Component, public juce::Timer
+class MultibandGraph : public juce::Component
 {
 public:
-    static constexpr int kTickMs = 33;
+    // What a press has taken hold of.
+    enum class Drag
+    {
+        none,
+        crossover,
+        threshold,
+        level
+    };
 
-    explicit MultibandGraph (MultibandProcessor&);
-    ~MultibandGraph() override;
+    // Reads its parameters from the processor and its meters from published.
+    MultibandGraph (MultibandProcessor&, const PublishedValues& published);
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -24,29 +33,41 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    // One analyser tick, then a repaint. The timer calls it; so does the editor to warm up.
-    void timerCallback() override;
+    // One analyser tick, then a repaint. The editor's refresh calls it every 33 ms.
+    void tick();
 
     // Band edges in Hz, e[0..5]: 30, the four crossovers the engine uses (or the
     // parameters before it has run), 20000.
-    void edges (float* e) const;
-    // The per-band or per-crossover parameter prefix + (index + 1), or null.
-    juce::RangedAudioParameter* param (const char* prefix, int index) const;
+    void edges (float (&e)[params::kNumBands + 1]) const;
     // All five bands soloed.
     bool allSolo() const;
 
+    Drag dragging() const noexcept { return drag; }
+    // The crossover (0..3) or band (0..4) being dragged.
+    int draggedIndex() const noexcept { return dragIndex; }
+
     SpectrumAnalyser analyser;
-    int dragMode = 0;  // 0 nothing, 1 crossover, 2 threshold, 3 band level
-    int dragIndex = 0; // the crossover (0..3) or band (0..4) being dragged
-    juce::RangedAudioParameter* dragParam = nullptr;
 
 private:
-    BandGraphGeometry geometry() const;
-    float valueOf (const char* prefix, int index) const;
-    void toggle (juce::RangedAudioParameter*);
-    void beginDrag (int mode, int index, juce::RangedAudioParameter*);
+    struct BandParameters
+    {
+        juce::RangedAudioParameter *threshold, *level, *bypass, *solo;
+    };
 
-    MultibandProcessor& processor;
+    BandGraphGeometry geometry() const;
+    static float valueOf (const juce::RangedAudioParameter&);
+    static bool isOn (const juce::RangedAudioParameter&);
+    void toggle (juce::RangedAudioParameter&);
+    void beginDrag (Drag, int index, juce::RangedAudioParameter&);
+
+    const PublishedValues& published;
+    BandParameters bands[params::kNumBands];
+    juce::RangedAudioParameter* crossovers[params::kNumCrossovers];
+    juce::RangedAudioParameter& levelAll;
+
+    Drag drag = Drag::none;
+    int dragIndex = 0;
+    juce::RangedAudioParameter* dragParameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandGraph)
 };

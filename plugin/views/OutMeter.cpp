@@ -1,8 +1,8 @@
 #include "OutMeter.h"
 
-#include "MultibandProcessor.h"
+#include "PublishedValues.h"
 #include "ViewStyle.h"
-#include "toolkit/Fonts.h"
+#include "Fonts.h"
 
 namespace
 {
@@ -10,26 +10,18 @@ namespace
 constexpr float kClipDb = -0.1f;
 } // namespace
 
-OutMeter::OutMeter (MultibandProcessor& p) : processor (p)
-{
-    startTimer (kTickMs);
-}
-
-OutMeter::~OutMeter()
-{
-    stopTimer();
-}
+OutMeter::OutMeter (const PublishedValues& values) : published (values) {}
 
 void OutMeter::mouseDown (const juce::MouseEvent&)
 {
     maxDb = -120.0f;
 }
 
-void OutMeter::timerCallback()
+void OutMeter::tick()
 {
     for (int c = 0; c < 2; ++c)
     {
-        const float in = processor.outLevelDb[c].load();
+        const float in = published.outLevelDb (c);
         levelDb[c] = std::max (levelDb[c] - kFallDb, in);
         if (in >= holdDb[c])
         {

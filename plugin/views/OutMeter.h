@@ -2,24 +2,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MultibandProcessor;
+class PublishedValues;
 
 // The stereo output meter: bars from -48 to 0 dB that fall 0.8 dB per tick, peak-hold
 // markers that hold for 45 ticks, and the highest peak since the last click.
-class OutMeter : public juce::Component, public juce::Timer
+class OutMeter : public juce::Component
 {
 public:
-    static constexpr int kTickMs = 33;
     static constexpr int kHoldTicks = 45;
     static constexpr float kFallDb = 0.8f;
 
-    explicit OutMeter (MultibandProcessor&);
-    ~OutMeter() override;
+    explicit OutMeter (const PublishedValues&);
 
     // Resets the peak readout; the next tick repaints.
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
-    void timerCallback() override;
+    // One meter tick, then a repaint. The editor's refresh calls it every 33 ms.
+    void tick();
 
     float levelDb[2] = { -120.0f, -120.0f };
     float holdDb[2] = { -120.0f, -120.0f };
@@ -27,7 +26,7 @@ public:
     int holdTicks[2] = { 0, 0 };
 
 private:
-    MultibandProcessor& processor;
+    const PublishedValues& published;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutMeter)
 };

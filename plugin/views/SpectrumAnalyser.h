@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -14,7 +16,7 @@ public:
     static constexpr int kOrder = 13;
     static constexpr int kSize = 1 << kOrder;
     static constexpr int kPoints = 420;
-    static constexpr int kBands = 5;
+    static constexpr int kBands = params::kNumBands;
 
     SpectrumAnalyser();
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "toolkit/Palette.h"
+#include "Palette.h"
+#include "ParameterTable.h"
 
 // Colours and captions of the plug-in's own views.
 
@@ -8,4 +9,4 @@
 inline const juce::Colour kOrange { 0xffff9f43 };
 
 // Band captions in the graph and under the knob columns, bands 1 to 5.
-inline constexpr const char* kBandCaptions[5] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };
+inline constexpr const char* kBandCaptions[params::kNumBands] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };

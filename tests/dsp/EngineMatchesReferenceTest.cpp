@@ -26,7 +26,7 @@ EngineParameters compressing (bool autoRelease)
         p.thr[b] = -35.0f + 5.0f * (float) b;
         p.lvl[b] = -6.0f + 3.0f * (float) b;
     }
-    p.autoRelease = autoRelease ? 1.0f : 0.0f;
+    p.autoRelease = autoRelease;
     p.ratio = 6.0f;
     p.dry = -3.0f;
     return p;
@@ -35,8 +35,8 @@ EngineParameters compressing (bool autoRelease)
 std::vector<Setting> settings()
 {
     auto solo = compressing (false);
-    solo.solo[1] = solo.solo[3] = 1.0f;
-    solo.byp[3] = 1.0f;
+    solo.solo[1] = solo.solo[3] = true;
+    solo.byp[3] = true;
     auto moved = compressing (true);
     moved.xo[0] = 300.0f;
     moved.xo[1] = 300.0f;

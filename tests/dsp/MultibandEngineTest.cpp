@@ -159,7 +159,7 @@ TEST (MultibandEngine, DryAndBandsOffFadeToSilence)
 struct RoutingCase
 {
     const char* name;
-    float solo[5], byp[5], bypass;
+    bool solo[5], byp[5], bypass;
     float mix[5], dry[5];
     bool soloMode;
 };
@@ -198,7 +198,7 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
         }
         // Global bypass ignores "out"; otherwise it applies, in solo mode too. A float
         // one-pole glide stalls within about 1e-4 of its target.
-        EXPECT_NEAR (engine.outGain, c.bypass > 0.5f ? 1.0f : std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+        EXPECT_NEAR (engine.outGain, c.bypass ? 1.0f : std::pow (10.0f, 0.3f), 2e-4f) << c.name;
     }
 }
 
@@ -209,8 +209,8 @@ TEST (MultibandEngine, GlobalBypassIsTheAllPassCopy)
         l = 6.0f;
     p.out = -12.0f;
     p.dry = -20.0f;
-    p.solo[1] = 1.0f;
-    p.bypass = 1.0f;
+    p.solo[1] = true;
+    p.bypass = true;
     MultibandEngine engine;
     prepared (engine, p);
     auto s = noise (1, 48000, 0.5f);

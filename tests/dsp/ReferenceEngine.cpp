@@ -37,7 +37,7 @@ void ReferenceEngine::setCrossovers (const EngineParameters& p)
     }
 }
 
-void ReferenceEngine::split (float x, int c, float (&band)[5][2])
+void ReferenceEngine::split (float x, int c, float (&band)[params::kNumBands][2])
 {
     float r = x;
     for (int j = 0; j < 4; ++j)
@@ -65,7 +65,7 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
         std::for_each (group, group + 16, [] (Biquad& b) { b.clearState(); });
     for (auto* group : { &compLp[0][0][0][0], &compHp[0][0][0][0] })
         std::for_each (group, group + 64, [] (Biquad& b) { b.clearState(); });
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         envelope[b] = {};
         bandMixGain[b] = lin (p.lvl[b]);
@@ -78,28 +78,28 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
 void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
 {
     setCrossovers (p);
-    const bool gBypass = p.bypass > 0.5f;
+    const bool gBypass = p.bypass;
     const float R = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
     bool soloMode = false;
-    for (float s : p.solo)
-        soloMode = soloMode || s > 0.5f;
+    for (bool s : p.solo)
+        soloMode = soloMode || s;
     soloMode = soloMode && ! gBypass;
 
-    float att[5], rel[5], relSlow[5], mixTarget[5], dryTarget[5];
-    bool active[5];
-    for (int b = 0; b < 5; ++b)
+    float att[params::kNumBands], rel[params::kNumBands], relSlow[params::kNumBands], mixTarget[params::kNumBands], dryTarget[params::kNumBands];
+    bool active[params::kNumBands];
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         att[b] = coef (p.att[b] * 0.001, fs);
         rel[b] = coef (p.rel[b] * 0.001, fs);
         relSlow[b] = coef (p.rel[b] * 0.001 * 6, fs);
-        active[b] = p.byp[b] <= 0.5f;
-        mixTarget[b] = (gBypass || ! active[b] || p.lvl[b] <= -39.9f) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        active[b] = ! p.byp[b];
+        mixTarget[b] = (gBypass || ! active[b] || p.lvl[b] <= params::kLevelOffDb) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
         dryTarget[b] = 1.0f;
         if (soloMode)
         {
-            const bool soloed = p.solo[b] > 0.5f;
+            const bool soloed = p.solo[b];
             mixTarget[b] = soloed && active[b] ? 1.0f : 0.0f;
             dryTarget[b] = soloed && ! active[b] ? 1.0f : 0.0f;
         }
@@ -107,25 +107,25 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     }
     const float c300 = coef (0.3, fs), c20 = coef (0.02, fs);
     // Solo mode glides the dry scaling to unity instead of switching it off.
-    const float dryT = gBypass || soloMode ? 1.0f : (p.dry <= -39.9f ? 0.0f : lin (p.dry));
+    const float dryT = gBypass || soloMode ? 1.0f : (p.dry <= params::kLevelOffDb ? 0.0f : lin (p.dry));
     const float outT = gBypass ? 1.0f : lin (p.out);
 
     for (int i = 0; i < n; ++i)
     {
-        float band[5][2] = {};
+        float band[params::kNumBands][2] = {};
         for (int c = 0; c < numCh; ++c)
             split (channels[c][i], c, band);
         dryGain = dryGain * c20 + (1.0f - c20) * dryT;
         outGain = outGain * c20 + (1.0f - c20) * outT;
 
         float acc0 = 0.0f, acc1 = 0.0f;
-        for (int b = 0; b < 5; ++b)
+        for (int b = 0; b < params::kNumBands; ++b)
         {
             float peak = std::abs (band[b][0]);
             if (numChannels >= 2)
                 peak = std::max (peak, std::abs (band[b][1]));
             const float gr = active[b] ? softKneeReductionDb (20.0f * std::log10 (peak + 1e-9f) - p.thr[b], R) : 0.0f;
-            const float e = p.autoRelease > 0.5f ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
+            const float e = p.autoRelease ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
                                                  : envelope[b].manual (gr, att[b], rel[b]);
             bandMixGain[b] = bandMixGain[b] * c20 + (1.0f - c20) * mixTarget[b];
             bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];

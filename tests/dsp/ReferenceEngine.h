@@ -12,17 +12,17 @@ public:
     void prepare (double sampleRate, const EngineParameters& p);
     void process (float* const* channels, int numChannels, int numSamples, const EngineParameters& p);
 
-    float grMax[5] = {};
-    float peakMax[5] = {};
+    float grMax[params::kNumBands] = {};
+    float peakMax[params::kNumBands] = {};
 
 private:
     void setCrossovers (const EngineParameters& p);
-    void split (float x, int c, float (&band)[5][2]);
+    void split (float x, int c, float (&band)[params::kNumBands][2]);
 
     double fs = 48000.0;
     float crossoverHz[4] = { -1, -1, -1, -1 };
     Biquad splitLp[2][4][2], splitHp[2][4][2], compLp[2][4][4][2], compHp[2][4][4][2];
-    BandEnvelope envelope[5];
-    float bandMixGain[5] = {}, bandDryGain[5] = { 1, 1, 1, 1, 1 };
+    BandEnvelope envelope[params::kNumBands];
+    float bandMixGain[params::kNumBands] = {}, bandDryGain[params::kNumBands] = { 1, 1, 1, 1, 1 };
     float dryGain = 1.0f, outGain = 1.0f;
 };

@@ -21,16 +21,18 @@ TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
             expected.add (prefix + juce::String (b));
     expected.addArray ({ "xo1", "xo2", "xo3", "xo4", "ratio", "link", "auto", "dry", "out", "lvlall" });
 
-    const auto& params = p.getParameters();
-    ASSERT_EQ (params.size(), 41);
-    for (int i = 0; i < params.size(); ++i)
+    const auto& registered = p.getParameters();
+    ASSERT_EQ (registered.size(), 41);
+    for (int i = 0; i < registered.size(); ++i)
     {
-        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[i]);
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (registered[i]);
         ASSERT_NE (withId, nullptr);
         EXPECT_EQ (withId->paramID, expected[i]);
         EXPECT_EQ (withId->getVersionHint(), 1);
     }
-    EXPECT_EQ (ids::all(), expected);
+    ASSERT_EQ ((int) params::all().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (juce::String (params::all()[(size_t) i].id), expected[i]);
     EXPECT_EQ (p.apvts.getParameter ("thr_1"), nullptr);
     EXPECT_EQ (p.apvts.getParameter ("Thr1"), nullptr);
 }

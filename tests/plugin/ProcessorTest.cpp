@@ -43,7 +43,9 @@ TEST (Processor, FixedAnswersAndTheProgramList)
     EXPECT_FALSE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
-    EXPECT_TRUE (p.hasEditor());
+    // Without a window to make, as the tools run it; the formats give it theirs.
+    EXPECT_FALSE (p.hasEditor());
+    EXPECT_EQ (p.createEditor(), nullptr);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "");
@@ -53,20 +55,33 @@ TEST (Processor, FixedAnswersAndTheProgramList)
     EXPECT_EQ (p.getProgramName (0), "");
     p.prepareToPlay (44100.0, 512);
     EXPECT_EQ (p.getLatencySamples(), 0);
-    EXPECT_EQ (p.crossoverFrequency (0), 160.0f);
+    EXPECT_EQ (p.published().crossoverHz (0), 160.0f);
+}
+
+TEST (Processor, MakesItsWindowThroughTheFactoryItWasGiven)
+{
+    MultibandProcessor* askedFor = nullptr;
+    MultibandProcessor p ([&askedFor] (MultibandProcessor& processor) -> juce::AudioProcessorEditor* {
+        askedFor = &processor;
+        return new juce::GenericAudioProcessorEditor (processor);
+    });
+    EXPECT_TRUE (p.hasEditor());
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+    EXPECT_NE (editor, nullptr);
+    EXPECT_EQ (askedFor, &p);
 }
 
 TEST (Processor, CrossoversFollowTheSampleRate)
 {
     MultibandProcessor p;
-    EXPECT_EQ (p.crossoverFrequency (3), -1.0f);
+    EXPECT_EQ (p.published().crossoverHz (3), -1.0f);
     auto* xo4 = p.apvts.getParameter ("xo4");
     xo4->setValueNotifyingHost (1.0f);
     p.prepareToPlay (22050.0, 256);
-    EXPECT_FLOAT_EQ (p.crossoverFrequency (3), 9922.5f);
-    EXPECT_EQ (p.engineSampleRate(), 22050.0);
+    EXPECT_FLOAT_EQ (p.published().crossoverHz (3), 9922.5f);
+    EXPECT_EQ (p.published().sampleRate(), 22050.0);
     p.prepareToPlay (48000.0, 256);
-    EXPECT_FLOAT_EQ (p.crossoverFrequency (3), 16000.0f);
+    EXPECT_FLOAT_EQ (p.published().crossoverHz (3), 16000.0f);
 }
 
 juce::AudioBuffer<float> noiseBuffer (int channels, int samples, unsigned seed)
@@ -135,6 +150,6 @@ TEST (Processor, HostIsToldGainReductionExceptWhenBypassed)
 
     p.apvts.getParameter ("bypass")->setValueNotifyingHost (1.0f);
     EXPECT_EQ (p.hostGainReductionDb(), 0.0f);
-    EXPECT_GT (p.bandGainReductionDb[0].load(), 10.0f);
+    EXPECT_GT (p.published().bandGainReductionDb (0), 10.0f);
 }
 } // namespace

@@ -15,8 +15,8 @@ void set (MultibandProcessor& p, const char* id, float v)
 std::vector<float> allValues (MultibandProcessor& p)
 {
     std::vector<float> values;
-    for (const auto& id : ids::all())
-        values.push_back (p.apvts.getRawParameterValue (id)->load());
+    for (const auto& parameter : params::all())
+        values.push_back (p.apvts.getRawParameterValue (parameter.id)->load());
     return values;
 }
 
@@ -58,7 +58,7 @@ TEST (SavedState, ByteLayout)
     {
         EXPECT_EQ (child->getTagName(), "PARAM");
         EXPECT_EQ (child->getNumAttributes(), 2);
-        EXPECT_EQ (child->getStringAttribute ("id"), ids::all()[i++]);
+        EXPECT_EQ (child->getStringAttribute ("id"), juce::String (params::all()[(size_t) i++].id));
     }
     EXPECT_EQ (xml->getChildByAttribute ("id", "xo3")->getStringAttribute ("value"), "4000.0");
 }

@@ -16,24 +16,24 @@ void setNormalised (MultibandProcessor& processor, const juce::String& id, float
 
 void loudest (MultibandProcessor& processor)
 {
-    for (int b = 1; b <= ids::kNumBands; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
-        set (processor, ids::numbered (ids::kThr, b), 0.0f);
-        set (processor, ids::numbered (ids::kLvl, b), 12.0f);
-        set (processor, ids::numbered (ids::kByp, b), 0.0f);
-        set (processor, ids::numbered (ids::kSolo, b), 0.0f);
+        set (processor, params::id (params::kThreshold, b), 0.0f);
+        set (processor, params::id (params::kLevel, b), 12.0f);
+        set (processor, params::id (params::kBandBypass, b), 0.0f);
+        set (processor, params::id (params::kSolo, b), 0.0f);
     }
-    set (processor, ids::kLevelAll, 24.0f);
-    set (processor, ids::kDry, 6.0f);
-    set (processor, ids::kOut, 12.0f);
-    set (processor, ids::kBypass, 0.0f);
+    set (processor, params::kLevelAll.id, 24.0f);
+    set (processor, params::kDry.id, 6.0f);
+    set (processor, params::kOutput.id, 12.0f);
+    set (processor, params::kBypass.id, 0.0f);
 }
 
 void randomise (MultibandProcessor& processor, std::mt19937& rng)
 {
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (const auto& id : ids::all())
-        setNormalised (processor, id, unit (rng));
+    for (const auto& parameter : params::all())
+        setNormalised (processor, parameter.id, unit (rng));
 }
 
 float loudestGainBound() { return juce::Decibels::decibelsToGain (37.0f + 6.0f); }

@@ -83,7 +83,7 @@ TEST_P (HostMatrix, FiniteBoundedAndAllocationFree)
         EXPECT_GT (watch.peak(), signal.peak()) << "the loudest settings should raise the level";
     }
     for (int c = 0; c < std::min (channels, 2); ++c)
-        EXPECT_TRUE (std::isfinite (processor.outLevelDb[c].load()));
+        EXPECT_TRUE (std::isfinite (processor.published().outLevelDb (c)));
 }
 
 std::string caseName (const ::testing::TestParamInfo<HostMatrix::ParamType>& info)

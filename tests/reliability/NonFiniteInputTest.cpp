@@ -83,11 +83,12 @@ TEST_P (NonFiniteInput, OutputIsFiniteAgainFromTheNextBlock)
         watch.add (block);
         ASSERT_EQ (watch.nonFinite(), 0) << "block " << i + 1 << " after the bad one";
         for (int c = 0; c < 2; ++c)
-            ASSERT_TRUE (std::isfinite (processor.outLevelDb[c].load()));
-        for (const auto& meter : processor.bandGainReductionDb)
-            ASSERT_TRUE (std::isfinite (meter.load()));
-        for (const auto& meter : processor.bandLevelDb)
-            ASSERT_TRUE (std::isfinite (meter.load()));
+            ASSERT_TRUE (std::isfinite (processor.published().outLevelDb (c)));
+        for (int b = 0; b < params::kNumBands; ++b)
+        {
+            ASSERT_TRUE (std::isfinite (processor.published().bandGainReductionDb (b)));
+            ASSERT_TRUE (std::isfinite (processor.published().bandLevelDb (b)));
+        }
     }
     // Still processing audio, not stuck in silence.
     EXPECT_GT (watch.peak(), 0.01f);

@@ -17,16 +17,17 @@ struct SweepCase
 juce::StringArray crossoverIds()
 {
     juce::StringArray result;
-    for (int c = 1; c <= ids::kNumCrossovers; ++c)
-        result.add (ids::numbered (ids::kXo, c));
+    for (int c = 0; c < params::kNumCrossovers; ++c)
+        result.add (params::id (params::kCrossover, c));
     return result;
 }
 
 juce::StringArray allButCrossovers()
 {
-    auto result = ids::all();
-    for (const auto& id : crossoverIds())
-        result.removeString (id);
+    juce::StringArray result;
+    for (const auto& parameter : params::all())
+        if (parameter.family != &params::kCrossover)
+            result.add (parameter.id);
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "HostControl.h"
+#include "PluginWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ public:
             if (n % 1000 == 999)
                 processor.prepareToPlay (kRates[(n / 1000) % 3], kMaxBlock);
             if (n % 5 == 0)
-                hostcontrol::setNormalised (processor, ids::all()[(int) (rng() % ids::kNumParameters)], unit (rng));
+                hostcontrol::setNormalised (processor, params::all()[rng() % params::all().size()].id, unit (rng));
 
             const int size = rng() % 20 == 0 ? 0 : length (rng);
             juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), 2, size);
@@ -105,7 +106,7 @@ public:
 private:
     void automate()
     {
-        auto* parameter = processor.apvts.getParameter (ids::all()[(int) (rng() % ids::kNumParameters)]);
+        auto* parameter = processor.apvts.getParameter (params::all()[rng() % params::all().size()].id);
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (rng));
         parameter->endChangeGesture();
@@ -139,7 +140,7 @@ private:
 
 TEST (Stress, AudioThreadAgainstStateParametersLinkAndEditor)
 {
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     processor.prepareToPlay (48000.0, kMaxBlock);
 
     std::atomic<int> rounds { 0 };
@@ -163,7 +164,8 @@ TEST (Stress, AudioThreadAgainstStateParametersLinkAndEditor)
     processor.getStateInformation (finalState);
     MultibandProcessor reloaded;
     reloaded.setStateInformation (finalState.getData(), (int) finalState.getSize());
-    for (const auto& id : ids::all())
-        EXPECT_EQ (reloaded.apvts.getRawParameterValue (id)->load(), processor.apvts.getRawParameterValue (id)->load()) << id;
+    for (const auto& parameter : params::all())
+        EXPECT_EQ (reloaded.apvts.getRawParameterValue (parameter.id)->load(), processor.apvts.getRawParameterValue (parameter.id)->load())
+            << parameter.id;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Commands.h"
+#include "WindowSnapshot.h"
 #include "DemoMix.h"
 #include "RenderSession.h"
 #include "TestAudio.h"
@@ -21,13 +22,14 @@ struct Output
     juce::String out, err;
 };
 
-Output run (const juce::StringArray& arguments)
+// Runs a command as the executable does, with the window painter it gives.
+Output run (const juce::StringArray& arguments, const WindowPainter& paintWindow = WindowSnapshot::write)
 {
     const auto parsed = CommandLine::parse (arguments);
     EXPECT_FALSE (parsed.failure.has_value()) << parsed.failure->message;
     std::ostringstream out, err;
     Output result;
-    result.status = Commands::run (parsed.options, out, err);
+    result.status = Commands::run (parsed.options, out, err, paintWindow);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -86,12 +88,12 @@ TEST (Params, ListsEveryParameterOnceInOrder)
     ASSERT_EQ (result.status, 0);
     juce::StringArray lines;
     lines.addLines (result.out.trimEnd());
-    ASSERT_EQ (lines.size(), 2 + ids::kNumParameters) << result.out;
+    ASSERT_EQ (lines.size(), 2 + params::kNumParameters) << result.out;
     EXPECT_TRUE (lines[0].startsWith ("ID")) << lines[0];
-    for (int i = 0; i < ids::kNumParameters; ++i)
+    for (int i = 0; i < params::kNumParameters; ++i)
     {
         const auto columns = juce::StringArray::fromTokens (lines[i + 2], " ", {});
-        EXPECT_EQ (columns[0], ids::all()[i]);
+        EXPECT_EQ (columns[0], juce::String (params::all()[(size_t) i].id));
     }
     EXPECT_TRUE (result.out.contains ("-60 to 0")) << "threshold range";
     EXPECT_TRUE (result.out.contains ("Free | Linked")) << "link choices";
@@ -103,7 +105,7 @@ TEST (Demo, WritesAFiniteAudibleStereoFile)
     const auto out = folder.file ("demo.wav");
     const auto result = run ({ "demo", out.getFullPathName() });
     ASSERT_EQ (result.status, 0) << result.err;
-    for (const auto* band : ids::kBandNames)
+    for (const auto* band : params::kBandNames)
         EXPECT_TRUE (result.out.contains (band)) << result.out;
 
     const auto demo = testaudio::readWav (out);
@@ -134,8 +136,8 @@ TEST (Demo, EveryBandCompressesAFewDecibels)
     ASSERT_FALSE (session.run (audio, options, nullptr, stats).has_value());
     for (size_t band = 0; band < stats.maxGainReductionDb.size(); ++band)
     {
-        EXPECT_GT (stats.maxGainReductionDb[band], 2.0f) << ids::kBandNames[band];
-        EXPECT_LT (stats.maxGainReductionDb[band], 12.0f) << ids::kBandNames[band];
+        EXPECT_GT (stats.maxGainReductionDb[band], 2.0f) << params::kBandNames[band];
+        EXPECT_LT (stats.maxGainReductionDb[band], 12.0f) << params::kBandNames[band];
     }
 }
 
@@ -173,4 +175,22 @@ TEST (Snapshot, PaintsTheWindowAfterTheRender)
         for (int x = 44; x < 200 && ! orange; ++x)
             orange = image.getPixelAt (x, y).getARGB() == 0xffff9f43u;
     EXPECT_TRUE (orange);
+}
+
+TEST (Snapshot, RefusedWhereNoWindowCanBePainted)
+{
+    // The renderer's library links no window; a tool built on it without the painter
+    // says so before touching any file.
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    const auto signal = testaudio::makeSignal (2, 48000.0, 0.1);
+    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+    const auto out = folder.file ("out.wav");
+
+    const auto result = run ({ "render", in.getFullPathName(), out.getFullPathName(), "--snapshot",
+                               folder.file ("window.png").getFullPathName() },
+                             {});
+    EXPECT_EQ (result.status, 2);
+    EXPECT_TRUE (result.err.contains ("--snapshot")) << result.err;
+    EXPECT_FALSE (out.exists());
 }

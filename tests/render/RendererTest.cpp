@@ -76,8 +76,7 @@ DirectRender renderDirectly (const AudioData& input, int blockSize)
         juce::AudioBuffer<float> block (result.audio.getArrayOfWritePointers(), result.audio.getNumChannels(), start, count);
         processor.processBlock (block, midi);
         log.capture (processor);
-        for (const auto& reduction : processor.bandGainReductionDb)
-            result.largestReductionDb = std::max (result.largestReductionDb, reduction.load());
+        result.largestReductionDb = std::max (result.largestReductionDb, processor.published().largestGainReductionDb());
     }
     result.meters = log.rows();
     return result;

@@ -1,6 +1,6 @@
 #include "FixtureProcessor.h"
-#include "toolkit/NeonBackdrop.h"
-#include "toolkit/Palette.h"
+#include "NeonBackdrop.h"
+#include "Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "FixtureProcessor.h"
-#include "toolkit/Palette.h"
+#include "Palette.h"
 
 #include <gtest/gtest.h>
 

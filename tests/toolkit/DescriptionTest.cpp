@@ -1,5 +1,5 @@
 #include "FixtureProcessor.h"
-#include "toolkit/EditorEntry.h"
+#include "EditorEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,9 @@ TEST (EditorDescription, ChoosesTheWidgetFromParameterAndMark)
         const auto& controls = editor->getControls();
         ASSERT_EQ (controls.size(), juce::String (kind).isEmpty() ? 0 : 1) << entry;
         if (! controls.isEmpty())
+        {
             EXPECT_EQ (widgetKind (*controls[0]), juce::String (kind)) << entry;
+        }
     }
 }
 

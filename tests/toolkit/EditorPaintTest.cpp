@@ -1,7 +1,7 @@
 #include "FixtureProcessor.h"
 #include "RecordingContext.h"
-#include "toolkit/Fonts.h"
-#include "toolkit/Palette.h"
+#include "Fonts.h"
+#include "Palette.h"
 
 #include <gtest/gtest.h>
 

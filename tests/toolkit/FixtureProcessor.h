@@ -2,7 +2,7 @@
 
 #include "GestureLog.h"
 
-#include "toolkit/Editor.h"
+#include "Editor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

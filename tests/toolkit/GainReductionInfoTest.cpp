@@ -1,4 +1,4 @@
-#include "toolkit/GainReductionInfo.h"
+#include "GainReductionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ struct FakeHandler : Steinberg::FUnknown
 {
     FakeProvider* provider = nullptr;
 
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID requested, void** obj) override
     {
-        if (provider != nullptr && Steinberg::FUnknownPrivate::iidEqual (iid, Presonus::IContextInfoProvider_iid))
+        if (provider != nullptr && Steinberg::FUnknownPrivate::iidEqual (requested, Presonus::IContextInfoProvider_iid))
         {
             provider->addRef();
             *obj = provider;

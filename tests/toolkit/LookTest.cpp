@@ -1,6 +1,6 @@
 #include "RecordingContext.h"
-#include "toolkit/Look.h"
-#include "toolkit/Palette.h"
+#include "Look.h"
+#include "Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BinaryData.h"
 #include "FixtureProcessor.h"
-#include "toolkit/Palette.h"
+#include "Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ViewsTestSupport.h"
-#include "views/MultibandEditor.h"
-#include "views/MultibandGraph.h"
+#include "MultibandEditor.h"
+#include "MultibandGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -14,38 +14,41 @@ constexpr int kPointAt30Hz = 0, kPointNear1kHz = 226, kPointAt20kHz = 419;
 struct Analyser : ::testing::Test
 {
     MultibandProcessor processor;
+    // The meters and ring the graph reads, set by hand.
+    MultibandEngine fed;
+    PublishedValues published { fed };
 
     // An impulse of 2048 in the middle of the window has a flat magnitude of 2048, which
     // the analyser reads as 0 dB at every point before the tilt.
     void feedFlatSpectrum()
     {
         feedSilence();
-        processor.analyserFifo[kRing / 2].store (2048.0f);
+        fed.analyserFifo[kRing / 2].store (2048.0f);
     }
 
     void feedSilence()
     {
-        for (auto& sample : processor.analyserFifo)
+        for (auto& sample : fed.analyserFifo)
             sample.store (0.0f);
-        processor.analyserWritePos.store (0);
+        fed.analyserWritePos.store (0);
     }
 
     static void tick (MultibandGraph& graph, int times)
     {
         for (int n = 0; n < times; ++n)
-            graph.timerCallback();
+            graph.tick();
     }
 };
 
 TEST_F (Analyser, BinCentredFullScaleSineReadsZeroDecibelsBeforeTheTilt)
 {
     // At 49152 Hz a bin is 6 Hz wide, so the 30 Hz point sits exactly on bin 5.
-    processor.prepareToPlay (49152.0, 512);
+    fed.prepare (49152.0, {});
     for (int n = 0; n < kRing; ++n)
-        processor.analyserFifo[n].store ((float) std::sin (2.0 * juce::MathConstants<double>::pi * 30.0 * n / 49152.0));
-    processor.analyserWritePos.store (1234);
+        fed.analyserFifo[n].store ((float) std::sin (2.0 * juce::MathConstants<double>::pi * 30.0 * n / 49152.0));
+    fed.analyserWritePos.store (1234);
 
-    MultibandGraph graph (processor);
+    MultibandGraph graph (processor, published);
     tick (graph, 40);
 
     EXPECT_NEAR (graph.analyser.spectrumDb[kPointAt30Hz], 0.0f - 15.18f, 0.01f);
@@ -54,7 +57,7 @@ TEST_F (Analyser, BinCentredFullScaleSineReadsZeroDecibelsBeforeTheTilt)
 TEST_F (Analyser, FlatSpectrumShowsTheTiltOfThreeDecibelsPerOctave)
 {
     feedFlatSpectrum();
-    MultibandGraph graph (processor);
+    MultibandGraph graph (processor, published);
     tick (graph, 40);
 
     const struct { int point; float db; } cases[] = {
@@ -67,7 +70,7 @@ TEST_F (Analyser, FlatSpectrumShowsTheTiltOfThreeDecibelsPerOctave)
 TEST_F (Analyser, SilenceSinksToMinus180PlusTheTilt)
 {
     feedSilence();
-    MultibandGraph graph (processor);
+    MultibandGraph graph (processor, published);
     tick (graph, 200);
 
     EXPECT_NEAR (graph.analyser.spectrumDb[kPointAt30Hz], -180.0f - 15.18f, 0.01f);
@@ -77,7 +80,7 @@ TEST_F (Analyser, SilenceSinksToMinus180PlusTheTilt)
 
 TEST_F (Analyser, CurveRisesBySixTenthsAndFallsByEighteenHundredthsPerTick)
 {
-    MultibandGraph graph (processor);
+    MultibandGraph graph (processor, published);
     auto& db = graph.analyser.spectrumDb[kPointNear1kHz];
     EXPECT_FLOAT_EQ (db, -120.0f);
 
@@ -103,7 +106,7 @@ TEST_F (Analyser, EditorStartsTwelveTicksIntoTheFall)
 
 TEST_F (Analyser, BandMetersFollowRisesAtOnceAndFallBackSlowly)
 {
-    MultibandGraph graph (processor);
+    MultibandGraph graph (processor, published);
     const struct { float level, reduction, shownLevel, shownReduction; } ticks[] = {
         { -10.0f, 6.0f, -10.0f, 6.0f },
         { -120.0f, 0.0f, -10.6f, 5.75f },
@@ -118,10 +121,10 @@ TEST_F (Analyser, BandMetersFollowRisesAtOnceAndFallBackSlowly)
         // Each band gets its own offset, so a mixed-up band index shows.
         for (int b = 0; b < 5; ++b)
         {
-            processor.bandLevelDb[b].store (t.level - (float) b);
-            processor.bandGainReductionDb[b].store (t.reduction == 0.0f ? 0.0f : t.reduction + (float) b);
+            fed.bandLevelDb[b].store (t.level - (float) b);
+            fed.bandGainReductionDb[b].store (t.reduction == 0.0f ? 0.0f : t.reduction + (float) b);
         }
-        graph.timerCallback();
+        graph.tick();
         for (int b = 0; b < 5; ++b)
         {
             EXPECT_NEAR (graph.analyser.levelDisplayDb[b], t.shownLevel - (float) b, 1.0e-4f) << "tick " << n << " band " << b;

@@ -1,5 +1,5 @@
 #include "ViewsTestSupport.h"
-#include "views/MultibandGraph.h"
+#include "MultibandGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,11 @@ namespace
 struct BandGraphMouse
 {
     MultibandProcessor processor;
-    MultibandGraph graph { processor };
+    MultibandGraph graph { processor, processor.published() };
     GestureLog log { processor, 1 };
 
     explicit BandGraphMouse (float levelAllDb = 0.0f)
     {
-        graph.stopTimer();
         graph.setSize (780, 318);
         setReal (processor, "thr1", -30.0f);
         setReal (processor, "thr2", -30.0f);
@@ -76,8 +75,7 @@ TEST (BandGraphMouse, EachPressHitsTheFirstAreaInOrder)
         m.press (c.at);
         m.release (c.at);
         EXPECT_EQ (m.log.events, c.events) << c.what;
-        EXPECT_EQ (m.graph.dragMode, 0) << c.what;
-        EXPECT_EQ (m.graph.dragParam, nullptr) << c.what;
+        EXPECT_EQ (m.graph.dragging(), MultibandGraph::Drag::none) << c.what;
     }
 }
 
@@ -147,13 +145,12 @@ TEST (BandGraphMouse, DragStateLastsFromPressToRelease)
 {
     BandGraphMouse m;
     m.press ({ 404.0f, 30.0f });
-    EXPECT_EQ (m.graph.dragMode, 1);
-    EXPECT_EQ (m.graph.dragIndex, 1);
-    EXPECT_EQ (m.graph.dragParam, m.processor.apvts.getParameter ("xo2"));
+    EXPECT_EQ (m.graph.dragging(), MultibandGraph::Drag::crossover);
+    EXPECT_EQ (m.graph.draggedIndex(), 1);
+    EXPECT_EQ (m.log.events, juce::StringArray { "begin xo2" });
 
     m.release ({ 404.0f, 30.0f });
-    EXPECT_EQ (m.graph.dragMode, 0);
-    EXPECT_EQ (m.graph.dragParam, nullptr);
+    EXPECT_EQ (m.graph.dragging(), MultibandGraph::Drag::none);
 
     // With nothing held, moving changes nothing.
     m.log.events.clear();

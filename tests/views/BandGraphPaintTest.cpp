@@ -1,7 +1,7 @@
-#include "../toolkit/RecordingContext.h"
+#include "RecordingContext.h"
 #include "ViewsTestSupport.h"
-#include "toolkit/Palette.h"
-#include "views/MultibandGraph.h"
+#include "Palette.h"
+#include "MultibandGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +34,22 @@ float textCentreX (const DrawOp& op)
 struct BandGraphPaint : ::testing::Test
 {
     MultibandProcessor processor;
-    MultibandGraph graph { processor };
+    MultibandGraph graph { processor, processor.published() };
     RecordingContext context;
 
     BandGraphPaint()
     {
-        graph.stopTimer();
         graph.setSize (780, 318);
         auto& a = graph.analyser;
         std::fill (std::begin (a.spectrumDb), std::end (a.spectrumDb), -30.0f);
         std::fill (std::begin (a.levelDisplayDb), std::end (a.levelDisplayDb), -12.0f);
         std::fill (std::begin (a.grDisplayDb), std::end (a.grDisplayDb), 0.0f);
     }
+
+    // Takes hold of band b's fader at the bottom of its track (the band turns off).
+    void pressFaderOfBand (int b) { graph.mouseDown (mouseAt (graph, { kEdgeX[b + 1] - 14.0f, 288.0f })); }
+    // Takes hold of crossover j's marker without moving it.
+    void pressCrossover (int j) { graph.mouseDown (mouseAt (graph, { kEdgeX[j + 1], 30.0f })); }
 
     void paint()
     {
@@ -189,8 +193,7 @@ TEST_F (BandGraphPaint, FaderShowsTheSumOfBandAndAllBandsLevels)
 
 TEST_F (BandGraphPaint, DraggedFaderHandleLightsUp)
 {
-    graph.dragMode = 3;
-    graph.dragIndex = 2;
+    pressFaderOfBand (2);
     paint();
     const auto handles = paths (qf::kCyan);
     ASSERT_EQ (handles.size(), 1u);
@@ -295,8 +298,7 @@ TEST_F (BandGraphPaint, SoloAllTurnsOrangeWhenEveryBandIsSoloed)
 
 TEST_F (BandGraphPaint, CrossoverMarkersWithTheirFrequencies)
 {
-    graph.dragMode = 1;
-    graph.dragIndex = 2;
+    pressCrossover (2);
     paint();
 
     const struct { const char* label; bool active; } markers[] = {

@@ -1,5 +1,5 @@
 #include "ViewsTestSupport.h"
-#include "views/MultibandGraph.h"
+#include "MultibandGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace
 struct BandGraphState : ::testing::Test
 {
     MultibandProcessor processor;
-    MultibandGraph graph { processor };
+    MultibandGraph graph { processor, processor.published() };
 
     void expectEdges (std::array<float, 6> expected)
     {
@@ -58,22 +58,6 @@ TEST_F (BandGraphState, EdgesAfterABlockWithoutPreparation)
     processOneBlock();
     setReal (processor, "xo3", 3000.0f);
     expectEdges ({ 30.0f, 160.0f, 800.0f, 2000.0f, 11000.0f, 20000.0f });
-}
-
-TEST_F (BandGraphState, ParamNamesPrefixAndOneBasedNumber)
-{
-    const struct { const char* prefix; int index; const char* id; } cases[] = {
-        { "thr", 0, "thr1" }, { "solo", 4, "solo5" }, { "xo", 3, "xo4" }, { "lvl", 2, "lvl3" },
-    };
-    for (const auto& c : cases)
-    {
-        const auto* p = graph.param (c.prefix, c.index);
-        ASSERT_NE (p, nullptr) << c.id;
-        EXPECT_EQ (p->getParameterID(), c.id);
-    }
-    EXPECT_EQ (graph.param ("xo", 4), nullptr);
-    EXPECT_EQ (graph.param ("thr", 5), nullptr);
-    EXPECT_EQ (graph.param ("nope", 0), nullptr);
 }
 
 TEST_F (BandGraphState, AllSoloOnlyWhenEveryBandIsSoloed)

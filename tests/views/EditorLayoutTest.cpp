@@ -1,7 +1,7 @@
-#include "../toolkit/RecordingContext.h"
+#include "RecordingContext.h"
 #include "ViewsTestSupport.h"
-#include "toolkit/Palette.h"
-#include "views/MultibandEditor.h"
+#include "Palette.h"
+#include "MultibandEditor.h"
 
 #include <gtest/gtest.h>
 

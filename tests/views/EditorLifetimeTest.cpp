@@ -1,6 +1,6 @@
 #include "ViewsTestSupport.h"
-#include "toolkit/Palette.h"
-#include "toolkit/ScaledEditor.h"
+#include "Palette.h"
+#include "ScaledEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ size_t heapInUse()
 
 struct Session
 {
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     juce::AudioBuffer<float> block { 2, 512 };
     juce::MidiBuffer midi;
     int blocks = 0;

@@ -1,7 +1,7 @@
-#include "../toolkit/RecordingContext.h"
+#include "RecordingContext.h"
 #include "ViewsTestSupport.h"
-#include "toolkit/Palette.h"
-#include "views/OutMeter.h"
+#include "Palette.h"
+#include "OutMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,21 @@ const juce::Colour kOrange { 0xffff9f43 };
 
 struct OutMeterTest : ::testing::Test
 {
-    MultibandProcessor processor;
-    OutMeter meter { processor };
+    MultibandEngine fed;
+    PublishedValues published { fed };
+    OutMeter meter { published };
 
     OutMeterTest()
     {
-        meter.stopTimer();
         meter.setSize (62, 332);
     }
 
     void tick (float left, float right, int times = 1)
     {
-        processor.outLevelDb[0].store (left);
-        processor.outLevelDb[1].store (right);
+        fed.outLevelDb[0].store (left);
+        fed.outLevelDb[1].store (right);
         for (int n = 0; n < times; ++n)
-            meter.timerCallback();
+            meter.tick();
     }
 
     RecordingContext paint()
@@ -97,11 +97,11 @@ TEST_F (OutMeterTest, FullScaleTurnsBarsMarkersAndReadoutOrange)
     };
     for (const auto& c : cases)
     {
-        OutMeter fresh (processor);
+        OutMeter fresh (published);
         fresh.setSize (62, 332);
-        processor.outLevelDb[0].store (c.db);
-        processor.outLevelDb[1].store (c.db);
-        fresh.timerCallback();
+        fed.outLevelDb[0].store (c.db);
+        fed.outLevelDb[1].store (c.db);
+        fresh.tick();
         RecordingContext context;
         {
             juce::Graphics g (context);
@@ -145,8 +145,10 @@ TEST_F (OutMeterTest, HoldMarkerDisappearsAtMinus48)
     EXPECT_EQ (markers, 1);
 }
 
-TEST_F (OutMeterTest, MonoOutputShowsChannelZeroInBothBars)
+TEST (OutMeter, MonoOutputShowsChannelZeroInBothBars)
 {
+    MultibandProcessor processor;
+    OutMeter meter { processor.published() };
     processor.setPlayConfigDetails (1, 1, 48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> block (1, 256);
@@ -155,7 +157,7 @@ TEST_F (OutMeterTest, MonoOutputShowsChannelZeroInBothBars)
     juce::MidiBuffer midi;
     processor.processBlock (block, midi);
 
-    meter.timerCallback();
+    meter.tick();
     EXPECT_GT (meter.levelDb[0], -20.0f);
     EXPECT_FLOAT_EQ (meter.levelDb[1], meter.levelDb[0]);
     EXPECT_FLOAT_EQ (meter.holdDb[1], meter.holdDb[0]);

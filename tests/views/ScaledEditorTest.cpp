@@ -1,7 +1,7 @@
-#include "../toolkit/RecordingContext.h"
+#include "RecordingContext.h"
 #include "ViewsTestSupport.h"
-#include "toolkit/Palette.h"
-#include "toolkit/ScaledEditor.h"
+#include "Palette.h"
+#include "ScaledEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST (ScaledEditor, ReadsTheStoredSize)
     {
         ScopedConfigHome home;
         home.store (c.content);
-        MultibandProcessor processor;
+        MultibandProcessor processor { createPluginWindow };
         auto editor = openEditor (processor);
         ASSERT_NE (editor, nullptr);
         expectSize (*editor, c.size, c.content);
@@ -55,7 +55,7 @@ TEST (ScaledEditor, ReadsTheStoredSize)
 TEST (ScaledEditor, SizeButtonLooksAndExplains)
 {
     ScopedConfigHome home;
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     auto editor = openEditor (processor);
     auto& button = editor->getScaleButton();
     EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), qf::kPanel);
@@ -68,7 +68,7 @@ TEST (ScaledEditor, SizeButtonLooksAndExplains)
 TEST (ScaledEditor, MissingFileGivesFullSizeAndIsNotCreated)
 {
     ScopedConfigHome home;
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     auto editor = openEditor (processor);
     expectSize (*editor, kFull, "missing");
     EXPECT_FALSE (home.sizeFile().exists());
@@ -77,7 +77,7 @@ TEST (ScaledEditor, MissingFileGivesFullSizeAndIsNotCreated)
 TEST (ScaledEditor, ClicksCycleTheSizeAndStoreIt)
 {
     ScopedConfigHome home;
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     auto editor = openEditor (processor);
     editor->setTopLeftPosition (40, 30);
 
@@ -105,7 +105,7 @@ TEST (ScaledEditor, ClicksCycleTheSizeAndStoreIt)
 TEST (ScaledEditor, UnwritableFolderStillChangesTheSize)
 {
     ScopedConfigHome home (ScopedConfigHome::Home::blocked);
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     auto editor = openEditor (processor);
     expectSize (*editor, kFull, "before");
 
@@ -119,7 +119,7 @@ TEST (ScaledEditor, InnerEditorResizingItselfIsFollowedAtTheCurrentScale)
 {
     ScopedConfigHome home;
     home.store ("85");
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     auto editor = openEditor (processor);
 
     editor->getInner().setSize (900, 726);
@@ -131,7 +131,7 @@ TEST (ScaledEditor, InnerEditorResizingItselfIsFollowedAtTheCurrentScale)
 TEST (ScaledEditor, PaintsTheStripAndItsSeparator)
 {
     ScopedConfigHome home;
-    MultibandProcessor processor;
+    MultibandProcessor processor { createPluginWindow };
     auto editor = openEditor (processor);
     RecordingContext context (editor->getLocalBounds());
     {

@@ -3,6 +3,7 @@
 #include "GestureLog.h"
 
 #include "MultibandProcessor.h"
+#include "PluginWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
 #include "ViewsTestSupport.h"
-#include "toolkit/ScaledEditor.h"
+#include "ScaledEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace
 TEST (WindowSnapshot, PaintsTheWholeWindowAfterAudio)
 {
     ScopedConfigHome home; // the real user's stored size would change the picture
-    MultibandProcessor p;
+    MultibandProcessor p { createPluginWindow };
     const struct { const char* id; float value; } settings[] = {
         { "thr1", -30 }, { "thr2", -28 }, { "thr3", -26 }, { "thr4", -30 }, { "thr5", -34 },
         { "lvl1", 2 }, { "lvl2", -3 }, { "lvl3", 0 }, { "lvl4", -6 }, { "lvl5", 4 }, { "byp4", 1 }, { "solo2", 0 },

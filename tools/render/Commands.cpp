@@ -3,7 +3,7 @@
 #include "AudioFileReader.h"
 #include "CommandLine.h"
 #include "DemoMix.h"
-#include "ParameterTable.h"
+#include "ParameterListing.h"
 #include "ProgressBar.h"
 #include "RenderSession.h"
 #include "RenderSummary.h"
@@ -33,23 +33,23 @@ int renderAudio (RenderSession& session, AudioData& audio, const RenderOptions& 
 }
 } // namespace
 
-int Commands::run (const RenderOptions& options, std::ostream& out, std::ostream& err)
+int Commands::run (const RenderOptions& options, std::ostream& out, std::ostream& err, const WindowPainter& paintWindow)
 {
     switch (options.command)
     {
-        case Command::render: return render (options, out, err);
+        case Command::render: return render (options, out, err, paintWindow);
         case Command::params: return params (out);
-        case Command::demo: return demo (options, out, err);
+        case Command::demo: return demo (options, out, err, paintWindow);
         case Command::help: break;
     }
     err << CommandLine::usage();
     return (int) ExitCode::usage;
 }
 
-int Commands::render (const RenderOptions& options, std::ostream& out, std::ostream& err)
+int Commands::render (const RenderOptions& options, std::ostream& out, std::ostream& err, const WindowPainter& paintWindow)
 {
     const auto input = RenderSession::resolve (options.input);
-    RenderSession session;
+    RenderSession session (paintWindow);
     if (auto failure = session.configure (options, input))
         return report (*failure, err);
 
@@ -61,16 +61,15 @@ int Commands::render (const RenderOptions& options, std::ostream& out, std::ostr
 
 int Commands::params (std::ostream& out)
 {
-    RenderSession session;
-    out << ParameterTable::format (session.getProcessor()) << std::flush;
+    out << ParameterListing::format() << std::flush;
     return (int) ExitCode::ok;
 }
 
-int Commands::demo (const RenderOptions& options, std::ostream& out, std::ostream& err)
+int Commands::demo (const RenderOptions& options, std::ostream& out, std::ostream& err, const WindowPainter& paintWindow)
 {
     auto demoOptions = options;
     demoOptions.assignments = DemoMix::settings();
-    RenderSession session;
+    RenderSession session (paintWindow);
     if (auto failure = session.configure (demoOptions, {}))
         return report (*failure, err);
 

@@ -8,14 +8,15 @@ void MeterLog::capture (const MultibandProcessor& processor)
 {
     Row row {};
     size_t column = 0;
-    for (const auto& level : processor.outLevelDb)
-        row[column++] = level.load();
-    for (const auto& reduction : processor.bandGainReductionDb)
-        row[column++] = reduction.load();
-    for (const auto& level : processor.bandLevelDb)
-        row[column++] = level.load();
-    for (int j = 0; j < ids::kNumCrossovers; ++j)
-        row[column++] = processor.crossoverFrequency (j);
+    const auto& published = processor.published();
+    for (int c = 0; c < 2; ++c)
+        row[column++] = published.outLevelDb (c);
+    for (int b = 0; b < params::kNumBands; ++b)
+        row[column++] = published.bandGainReductionDb (b);
+    for (int b = 0; b < params::kNumBands; ++b)
+        row[column++] = published.bandLevelDb (b);
+    for (int j = 0; j < params::kNumCrossovers; ++j)
+        row[column++] = published.crossoverHz (j);
     captured.push_back (row);
 }
 

@@ -6,9 +6,10 @@
 #include "ParameterSetter.h"
 #include "StateFile.h"
 #include "WavEncoder.h"
-#include "WindowSnapshot.h"
 
 #include <vector>
+
+RenderSession::RenderSession (WindowPainter painter) : paintWindow (std::move (painter)) {}
 
 juce::File RenderSession::resolve (const juce::String& path)
 {
@@ -17,6 +18,9 @@ juce::File RenderSession::resolve (const juce::String& path)
 
 std::optional<Failure> RenderSession::configure (const RenderOptions& options, const juce::File& input)
 {
+    if (options.snapshot.isNotEmpty() && paintWindow == nullptr)
+        return Failure::usage ("--snapshot: this build of the renderer cannot paint the window");
+
     juce::Array<juce::File> outputs { resolve (options.output) };
     for (const auto& extra : { options.meters, options.stateOut, options.snapshot })
         if (extra.isNotEmpty())
@@ -66,7 +70,7 @@ std::optional<Failure> RenderSession::run (AudioData& audio, const RenderOptions
             return failure;
 
     if (options.snapshot.isNotEmpty())
-        if (auto failure = WindowSnapshot::write (processor, resolve (options.snapshot)))
+        if (auto failure = paintWindow (processor, resolve (options.snapshot)))
             return failure;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "RenderOptions.h"
 #include "RenderStats.h"
 #include "Renderer.h"
+#include "WindowPainter.h"
 
 #include "MultibandProcessor.h"
 
@@ -16,6 +17,8 @@
 class RenderSession
 {
 public:
+    explicit RenderSession (WindowPainter paintWindow = {});
+
     // Resolves a command-line path against the working folder.
     static juce::File resolve (const juce::String& path);
 
@@ -31,4 +34,5 @@ public:
 
 private:
     MultibandProcessor processor;
+    WindowPainter paintWindow;
 };

@@ -1,6 +1,6 @@
 #include "RenderSummary.h"
 
-#include "ParameterIds.h"
+#include "ParameterTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -25,8 +25,8 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::File& 
          << "peak in   " << dbfs (stats.peakIn) << "\n"
          << "peak out  " << dbfs (stats.peakOut) << "\n"
          << "largest gain reduction per band:\n";
-    for (int band = 0; band < ids::kNumBands; ++band)
-        text << "  " << juce::String (ids::kBandNames[band]).paddedRight (' ', 7)
+    for (int band = 0; band < params::kNumBands; ++band)
+        text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)
              << juce::String (stats.maxGainReductionDb[(size_t) band], 1).paddedLeft (' ', 6) << " dB\n";
     return text;
 }

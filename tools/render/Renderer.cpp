@@ -50,7 +50,7 @@ RenderStats Renderer::render (AudioData& audio, MeterLog* meters, const Progress
         ++stats.numBlocks;
 
         for (size_t band = 0; band < stats.maxGainReductionDb.size(); ++band)
-            stats.maxGainReductionDb[band] = std::max (stats.maxGainReductionDb[band], processor.bandGainReductionDb[band].load());
+            stats.maxGainReductionDb[band] = std::max (stats.maxGainReductionDb[band], processor.published().bandGainReductionDb ((int) band));
         if (meters != nullptr)
             meters->capture (processor);
         if (progress)

@@ -2,13 +2,13 @@
 
 #include "AtomicFileWriter.h"
 
-#include "views/MultibandEditor.h"
+#include "MultibandEditor.h"
 
 std::optional<Failure> WindowSnapshot::write (MultibandProcessor& processor, const juce::File& png)
 {
     auto editor = MultibandEditor::create (processor);
     // One meter tick, so the output meter shows the last block rather than its rest state.
-    editor->getOutMeter().timerCallback();
+    editor->getOutMeter().tick();
     editor->getToolkitEditor().timerCallback();
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

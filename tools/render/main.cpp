@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Commands.h"
+#include "WindowSnapshot.h"
 
 #include <juce_events/juce_events.h>
 
@@ -29,5 +30,5 @@ int main (int argc, char** argv)
         std::cerr << "braidwell: " << parsed.failure->message << " (see braidwell --help)" << std::endl;
         return (int) parsed.failure->code;
     }
-    return Commands::run (parsed.options, std::cout, std::cerr);
+    return Commands::run (parsed.options, std::cout, std::cerr, WindowSnapshot::write);
 }

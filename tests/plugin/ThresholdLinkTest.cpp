@@ -6,7 +6,7 @@
 
 namespace
 {
-using Thresholds = float[5];
+using Thresholds = float[ThresholdLink::kBands];
 
 struct Recorder
 {
@@ -60,7 +60,7 @@ TEST (ThresholdLink, SnapshotKeepsTheMovedValues)
     Recorder rec;
     link.tick ({ -5, -55, -10, -10, -30 }, true, rec.setter());
     link.tick ({ -5, -55, -20, -10, -30 }, true, rec.setter());
-    EXPECT_FLOAT_EQ (link.lastThr[1], -60.0f);
+    EXPECT_FLOAT_EQ (link.lastThreshold (1), -60.0f);
 
     // The host reflects the followers' new values: nothing moves again.
     rec.calls.clear();

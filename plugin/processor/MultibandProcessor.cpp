@@ -1,9 +1,7 @@
 #include "MultibandProcessor.h"
 
-#include "Decibels.h"
+#include "GainReductionInfo.h"
 #include "SavedState.h"
-#include "toolkit/ScaledEditor.h"
-#include "views/MultibandEditor.h"
 
 namespace
 {
@@ -17,35 +15,49 @@ juce::AudioProcessor::BusesProperties MultibandProcessor::stereoBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-MultibandProcessor::MultibandProcessor()
+MultibandProcessor::MultibandProcessor (EditorFactory factory)
     : juce::AudioProcessor (stereoBuses()),
       apvts (*this, nullptr, savedstate::kRootType, layout()),
-      grInfo ([this] { return hostGainReductionDb(); })
+      editorFactory (std::move (factory)),
+      grInfo (std::make_unique<qf::GainReductionInfo> ([this] { return hostGainReductionDb(); }))
 {
-    for (int b = 0; b < ids::kNumBands; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
-        const int n = b + 1;
-        thrParam[b] = apvts.getRawParameterValue (ids::numbered (ids::kThr, n));
-        attParam[b] = apvts.getRawParameterValue (ids::numbered (ids::kAtt, n));
-        relParam[b] = apvts.getRawParameterValue (ids::numbered (ids::kRel, n));
-        lvlParam[b] = apvts.getRawParameterValue (ids::numbered (ids::kLvl, n));
-        bypParam[b] = apvts.getRawParameterValue (ids::numbered (ids::kByp, n));
-        soloParam[b] = apvts.getRawParameterValue (ids::numbered (ids::kSolo, n));
+        thrParam[b] = raw (params::kThreshold, b);
+        attParam[b] = raw (params::kAttack, b);
+        relParam[b] = raw (params::kRelease, b);
+        lvlParam[b] = raw (params::kLevel, b);
+        bypParam[b] = raw (params::kBandBypass, b);
+        soloParam[b] = raw (params::kSolo, b);
     }
-    for (int c = 0; c < ids::kNumCrossovers; ++c)
-        xoParam[c] = apvts.getRawParameterValue (ids::numbered (ids::kXo, c + 1));
+    for (int c = 0; c < params::kNumCrossovers; ++c)
+        xoParam[c] = raw (params::kCrossover, c);
 
-    ratioParam = apvts.getRawParameterValue (ids::kRatio);
-    dryParam = apvts.getRawParameterValue (ids::kDry);
-    outParam = apvts.getRawParameterValue (ids::kOut);
-    linkParam = apvts.getRawParameterValue (ids::kLink);
-    autoParam = apvts.getRawParameterValue (ids::kAuto);
-    bypassParam = apvts.getRawParameterValue (ids::kBypass);
-    lvlAllParam = apvts.getRawParameterValue (ids::kLevelAll);
+    ratioParam = raw (params::kRatio);
+    dryParam = raw (params::kDry);
+    outParam = raw (params::kOutput);
+    linkParam = raw (params::kLink);
+    autoParam = raw (params::kAutoRelease);
+    bypassParam = raw (params::kBypass);
+    lvlAllParam = raw (params::kLevelAll);
 
     savedstate::initialise (apvts);
 
     startTimer (kLinkIntervalMs);
+}
+
+std::atomic<float>* MultibandProcessor::raw (const params::Family& family, int index) const
+{
+    auto* value = apvts.getRawParameterValue (params::id (family, index));
+    jassert (value != nullptr);
+    return value;
+}
+
+juce::RangedAudioParameter& MultibandProcessor::parameter (const params::Family& family, int index) const
+{
+    auto* p = apvts.getParameter (params::id (family, index));
+    jassert (p != nullptr);
+    return *p;
 }
 
 MultibandProcessor::~MultibandProcessor()
@@ -70,36 +82,31 @@ void MultibandProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
 EngineParameters MultibandProcessor::readParameters() const noexcept
 {
+    // The one place where choices become switches.
     EngineParameters p;
-    for (int b = 0; b < ids::kNumBands; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         p.thr[b] = thrParam[b]->load();
         p.att[b] = attParam[b]->load();
         p.rel[b] = relParam[b]->load();
         p.lvl[b] = lvlParam[b]->load();
-        p.byp[b] = bypParam[b]->load();
-        p.solo[b] = soloParam[b]->load();
+        p.byp[b] = params::isOn (bypParam[b]->load());
+        p.solo[b] = params::isOn (soloParam[b]->load());
     }
-    for (int c = 0; c < ids::kNumCrossovers; ++c)
+    for (int c = 0; c < params::kNumCrossovers; ++c)
         p.xo[c] = xoParam[c]->load();
     p.ratio = ratioParam->load();
-    p.link = linkParam->load();
-    p.autoRelease = autoParam->load();
+    p.autoRelease = params::isOn (autoParam->load());
     p.dry = dryParam->load();
     p.out = outParam->load();
     p.lvlAll = lvlAllParam->load();
-    p.bypass = bypassParam->load();
+    p.bypass = params::isOn (bypassParam->load());
     return p;
 }
 
 float MultibandProcessor::hostGainReductionDb() const noexcept
 {
-    if (bypassParam->load() > 0.5f)
-        return 0.0f;
-    float reduction = 0.0f;
-    for (const auto& gr : bandGainReductionDb)
-        reduction = std::max (reduction, gr.load());
-    return reduction;
+    return params::isOn (bypassParam->load()) ? 0.0f : publishedValues.largestGainReductionDb();
 }
 
 double MultibandProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -108,12 +115,10 @@ bool MultibandProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* MultibandProcessor::createEditor()
 {
-    // Hosts get the window through the size wrapper; the multiband editor itself never
-    // knows it is scaled.
-    return new qf::ScaledEditor (*this, MultibandEditor::create (*this).release());
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
-bool MultibandProcessor::hasEditor() const { return true; }
+bool MultibandProcessor::hasEditor() const { return editorFactory != nullptr; }
 int MultibandProcessor::getNumPrograms() { return 1; }
 int MultibandProcessor::getCurrentProgram() { return 0; }
 void MultibandProcessor::setCurrentProgram (int) {}
@@ -132,16 +137,16 @@ void MultibandProcessor::setStateInformation (const void* data, int sizeInBytes)
     thresholdLink.invalidate();
 }
 
-juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return &grInfo; }
+juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return grInfo.get(); }
 
 int32_t MultibandProcessor::queryIEditController (const Steinberg::TUID iid, void** obj)
 {
-    return grInfo.queryIEditController (iid, obj);
+    return grInfo->queryIEditController (iid, obj);
 }
 
 void MultibandProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
 {
-    grInfo.setIComponentHandler (handler);
+    grInfo->setIComponentHandler (handler);
 }
 
 bool MultibandProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -153,19 +158,19 @@ bool MultibandProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 
 juce::AudioProcessorParameter* MultibandProcessor::getBypassParameter() const
 {
-    return apvts.getParameter (ids::kBypass);
+    return &parameter (params::kBypass);
 }
 
 void MultibandProcessor::timerCallback() { linkThresholds(); }
 
 void MultibandProcessor::linkThresholds()
 {
-    float current[ids::kNumBands];
-    for (int b = 0; b < ids::kNumBands; ++b)
+    float current[params::kNumBands];
+    for (int b = 0; b < params::kNumBands; ++b)
         current[b] = thrParam[b]->load();
 
-    thresholdLink.tick (current, linkParam->load() > 0.5f, [this] (int band, float db) {
-        if (auto* parameter = apvts.getParameter (ids::numbered (ids::kThr, band + 1)))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (db));
+    thresholdLink.tick (current, params::isOn (linkParam->load()), [this] (int band, float db) {
+        auto& threshold = parameter (params::kThreshold, band);
+        threshold.setValueNotifyingHost (threshold.convertTo0to1 (db));
     });
 }

@@ -8,14 +8,14 @@ void ThresholdLink::tick (const float (&current)[kBands], bool linked, const Set
     float cur[kBands];
     std::copy (std::begin (current), std::end (current), cur);
 
-    if (! thrSnapshotValid.load())
+    if (! snapshotValid.load())
     {
         std::copy (std::begin (cur), std::end (cur), lastThr);
-        thrSnapshotValid.store (true);
+        snapshotValid.store (true);
         return;
     }
 
-    if (linked && ! linkAdjusting)
+    if (linked)
     {
         int changed = 0, moved = -1;
         for (int b = 0; b < kBands; ++b)
@@ -29,16 +29,15 @@ void ThresholdLink::tick (const float (&current)[kBands], bool linked, const Set
 
         if (changed == 1)
         {
+            const auto& range = params::kThreshold.range();
             const float delta = cur[moved] - lastThr[moved];
-            linkAdjusting = true;
             for (int k = 0; k < kBands; ++k)
             {
                 if (k == moved)
                     continue;
-                cur[k] = std::clamp (cur[k] + delta, kMinDb, kMaxDb);
+                cur[k] = std::clamp (cur[k] + delta, range.min, range.max);
                 setThreshold (k, cur[k]);
             }
-            linkAdjusting = false;
         }
     }
 

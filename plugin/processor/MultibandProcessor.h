@@ -1,11 +1,19 @@
 #pragma once
 
 #include "MultibandEngine.h"
-#include "ParameterIds.h"
+#include "ParameterTable.h"
+#include "PublishedValues.h"
 #include "ThresholdLink.h"
-#include "toolkit/GainReductionInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+namespace qf
+{
+class GainReductionInfo;
+}
 
 // The plug-in's processor: wires the 41 parameters, the saved state and the buses to
 // the plain DSP engine, and publishes the engine's meters for the views.
@@ -17,7 +25,11 @@ class MultibandProcessor : public juce::AudioProcessor,
                            private juce::Timer
 {
 public:
-    MultibandProcessor();
+    // Makes the window for a processor. The plug-in formats supply it; the processor itself
+    // knows nothing of the window, so tools and tests can run it without one.
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (MultibandProcessor&)>;
+
+    explicit MultibandProcessor (EditorFactory editorFactory = {});
     ~MultibandProcessor() override;
 
     const juce::String getName() const override;
@@ -29,6 +41,7 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     juce::AudioProcessorEditor* createEditor() override;
+    // True when the processor was given a window to make.
     bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
@@ -46,17 +59,19 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
 
-    // The current parameter values, read once through the cached pointers. Any thread.
+    // The current parameter values, read once through the cached pointers, with the
+    // choices read as switches. Any thread.
     EngineParameters readParameters() const noexcept;
 
     // Largest band gain reduction in positive dB, 0 while globally bypassed: what hosts
     // are told. Any thread.
     float hostGainReductionDb() const noexcept;
 
-    // Effective crossover frequency j (0..3) in Hz, -1 before the first block. Any thread.
-    float crossoverFrequency (int j) const noexcept { return engine.network.frequency (j); }
-    // The rate the engine was last prepared for, in Hz. Any thread.
-    double engineSampleRate() const noexcept { return engine.getSampleRate(); }
+    // Meters, analyser ring and crossovers as the engine last published them. Any thread.
+    const PublishedValues& published() const noexcept { return publishedValues; }
+
+    // The parameter of a family member by table entry; never null. Message thread.
+    juce::RangedAudioParameter& parameter (const params::Family& family, int index = 0) const;
 
     // One threshold-link step; the processor's own timer calls it every 33 ms.
     void linkThresholds();
@@ -64,27 +79,21 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 private:
-    MultibandEngine engine;
-
-public:
-    // Published after every block for the views and the host extension.
-    std::atomic<float> (&outLevelDb)[2] = engine.outLevelDb;
-    std::atomic<float> (&bandGainReductionDb)[ids::kNumBands] = engine.bandGainReductionDb;
-    std::atomic<float> (&bandLevelDb)[ids::kNumBands] = engine.bandLevelDb;
-    std::atomic<float> (&analyserFifo)[MultibandEngine::kAnalyserSize] = engine.analyserFifo;
-    std::atomic<int>& analyserWritePos = engine.analyserWritePos;
-
-private:
     static BusesProperties stereoBuses();
     void timerCallback() override;
+    std::atomic<float>* raw (const params::Family& family, int index = 0) const;
 
-    std::atomic<float>* thrParam[ids::kNumBands] {};
-    std::atomic<float>* attParam[ids::kNumBands] {};
-    std::atomic<float>* relParam[ids::kNumBands] {};
-    std::atomic<float>* lvlParam[ids::kNumBands] {};
-    std::atomic<float>* bypParam[ids::kNumBands] {};
-    std::atomic<float>* soloParam[ids::kNumBands] {};
-    std::atomic<float>* xoParam[ids::kNumCrossovers] {};
+    MultibandEngine engine;
+    PublishedValues publishedValues { engine };
+    EditorFactory editorFactory;
+
+    std::atomic<float>* thrParam[params::kNumBands] {};
+    std::atomic<float>* attParam[params::kNumBands] {};
+    std::atomic<float>* relParam[params::kNumBands] {};
+    std::atomic<float>* lvlParam[params::kNumBands] {};
+    std::atomic<float>* bypParam[params::kNumBands] {};
+    std::atomic<float>* soloParam[params::kNumBands] {};
+    std::atomic<float>* xoParam[params::kNumCrossovers] {};
     std::atomic<float>* ratioParam = nullptr;
     std::atomic<float>* dryParam = nullptr;
     std::atomic<float>* outParam = nullptr;
@@ -94,7 +103,7 @@ private:
     std::atomic<float>* lvlAllParam = nullptr;
 
     ThresholdLink thresholdLink;
-    qf::GainReductionInfo grInfo;
+    std::unique_ptr<qf::GainReductionInfo> grInfo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandProcessor)
 };

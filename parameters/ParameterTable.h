@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Every fact about the plug-in's parameters, in plain C++ so that the engine, the
+// processor, the window and the tools all read the same table. Per-band and per-crossover
+// IDs are a prefix and a 1-based number with no separator ("thr1", "xo4").
+namespace params
+{
+constexpr int kNumBands = 5;
+constexpr int kNumCrossovers = kNumBands - 1;
+
+inline constexpr const char* kBandNames[kNumBands] = { "Low", "LoMid", "Mid", "HiMid", "High" };
+
+// What a value means, for tools and hosts that show units; independent of the label the
+// host's own parameter text carries.
+enum class Unit
+{
+    none,
+    decibels,
+    milliseconds,
+    hertz,
+    ratio
+};
+
+enum class Scope
+{
+    global,
+    band,
+    crossover
+};
+
+// A value range with its step and skew, as the host sees it.
+struct Range
+{
+    float min, max, interval, skew;
+};
+
+// A parameter, or a family of them: one per band or per crossover.
+struct Family
+{
+    const char* id;    // the ID, or the prefix of a band's or crossover's ID
+    const char* name;  // the display name; a band's suffix (" Thr"); a crossover's prefix ("Xover ")
+    Scope scope;
+    Unit unit;
+    const char* label; // the unit label hosts show beside the value; empty for none
+    std::array<Range, kNumBands> ranges;   // per band or crossover; a global uses the first
+    std::array<float, kNumBands> defaults; // likewise
+    std::array<const char*, 2> choices;    // the texts of a choice, null for a number
+    // At or below this a level is off and shown as "OFF"; below the range where there is none.
+    float offAtOrBelow;
+
+    constexpr bool isChoice() const noexcept { return choices[0] != nullptr; }
+    constexpr bool hasOff() const noexcept { return offAtOrBelow >= ranges[0].min; }
+    constexpr int count() const noexcept
+    {
+        return scope == Scope::band ? kNumBands : scope == Scope::crossover ? kNumCrossovers : 1;
+    }
+    constexpr const Range& range (int index = 0) const noexcept { return ranges[(size_t) index]; }
+    constexpr float defaultValue (int index = 0) const noexcept { return defaults[(size_t) index]; }
+};
+
+// A choice holds its index as its value; the engine switches on above this.
+constexpr bool isOn (float choiceValue) noexcept { return choiceValue > 0.5f; }
+
+namespace detail
+{
+constexpr std::array<Range, kNumBands> same (Range r) noexcept { return { r, r, r, r, r }; }
+constexpr std::array<float, kNumBands> same (float v) noexcept { return { v, v, v, v, v }; }
+constexpr Range kSwitch { 0.0f, 1.0f, 1.0f, 1.0f };
+constexpr float kNoOff = -1.0e30f;
+} // namespace detail
+
+// Level parameters at or below this are off.
+constexpr float kLevelOffDb = -39.9f;
+
+inline constexpr Family kBypass { "bypass", "Bypass", Scope::global, Unit::none, "", detail::same (detail::kSwitch), detail::same (0.0f), { "Active", "Bypass" }, detail::kNoOff };
+inline constexpr Family kThreshold { "thr", " Thr", Scope::band, Unit::decibels, "dB", detail::same ({ -60.0f, 0.0f, 0.1f, 1.0f }), detail::same (0.0f), {}, detail::kNoOff };
+inline constexpr Family kAttack { "att", " Att", Scope::band, Unit::milliseconds, "ms", detail::same ({ 0.1f, 200.0f, 0.1f, 0.35f }), { 30.0f, 20.0f, 10.0f, 5.0f, 2.0f }, {}, detail::kNoOff };
+inline constexpr Family kRelease { "rel", " Rel", Scope::band, Unit::milliseconds, "ms", detail::same ({ 10.0f, 2000.0f, 1.0f, 0.35f }), { 300.0f, 200.0f, 150.0f, 100.0f, 80.0f }, {}, detail::kNoOff };
+// The band level has no label: its own text shows "OFF" at the bottom of its range.
+inline constexpr Family kLevel { "lvl", " Level", Scope::band, Unit::decibels, "", detail::same ({ -40.0f, 12.0f, 0.1f, 1.0f }), detail::same (-40.0f), {}, kLevelOffDb };
+inline constexpr Family kBandBypass { "byp", " Bypass", Scope::band, Unit::none, "", detail::same (detail::kSwitch), detail::same (0.0f), { "Active", "Bypass" }, detail::kNoOff };
+inline constexpr Family kSolo { "solo", " Solo", Scope::band, Unit::none, "", detail::same (detail::kSwitch), detail::same (0.0f), { "Off", "Solo" }, detail::kNoOff };
+// Neighbouring ranges meet; the crossover network keeps the frequencies apart.
+inline constexpr Family kCrossover { "xo", "Xover ", Scope::crossover, Unit::hertz, "Hz",
+                              { Range { 40.0f, 300.0f, 1.0f, 0.5f }, Range { 300.0f, 1500.0f, 1.0f, 0.5f },
+                                Range { 1500.0f, 6000.0f, 1.0f, 0.5f }, Range { 6000.0f, 16000.0f, 1.0f, 0.5f }, Range {} },
+                              { 160.0f, 800.0f, 4000.0f, 11000.0f, 0.0f }, {}, detail::kNoOff };
+inline constexpr Family kRatio { "ratio", "Ratio", Scope::global, Unit::ratio, "", detail::same ({ 1.5f, 10.0f, 0.1f, 0.5f }), detail::same (4.0f), {}, detail::kNoOff };
+inline constexpr Family kLink { "link", "Link Thr", Scope::global, Unit::none, "", detail::same (detail::kSwitch), detail::same (1.0f), { "Free", "Linked" }, detail::kNoOff };
+inline constexpr Family kAutoRelease { "auto", "Auto Release", Scope::global, Unit::none, "", detail::same (detail::kSwitch), detail::same (0.0f), { "Off", "On" }, detail::kNoOff };
+inline constexpr Family kDry { "dry", "Dry", Scope::global, Unit::decibels, "dB", detail::same ({ -40.0f, 6.0f, 0.1f, 1.0f }), detail::same (0.0f), {}, kLevelOffDb };
+inline constexpr Family kOutput { "out", "Output", Scope::global, Unit::decibels, "dB", detail::same ({ -12.0f, 12.0f, 0.1f, 1.0f }), detail::same (0.0f), {}, detail::kNoOff };
+inline constexpr Family kLevelAll { "lvlall", "All Bands", Scope::global, Unit::decibels, "dB", detail::same ({ -24.0f, 24.0f, 0.1f, 1.0f }), detail::same (0.0f), {}, detail::kNoOff };
+
+// Registration order: the host's parameter list and the saved state follow it. Each
+// band's parameters stand together, band after band.
+inline constexpr const Family* kLeadingGlobals[] = { &kBypass };
+inline constexpr const Family* kBandFamilies[] = { &kThreshold, &kAttack, &kRelease, &kLevel, &kBandBypass, &kSolo };
+inline constexpr const Family* kTrailingGlobals[] = { &kRatio, &kLink, &kAutoRelease, &kDry, &kOutput, &kLevelAll };
+
+constexpr int kNumParameters = (int) std::size (kLeadingGlobals) + (int) std::size (kBandFamilies) * kNumBands
+                             + kNumCrossovers + (int) std::size (kTrailingGlobals);
+
+// One concrete parameter: a global, or one member of a family.
+struct Parameter
+{
+    std::string id;
+    std::string name;
+    const Family* family;
+    int index; // band or crossover, from 0; 0 for a global
+
+    const Range& range() const noexcept { return family->range (index); }
+    float defaultValue() const noexcept { return family->defaultValue (index); }
+};
+
+// The ID of member index (from 0) of a family: "thr" and 2 give "thr3"; a global's own ID.
+std::string id (const Family& family, int index = 0);
+
+// All parameters in registration order.
+const std::vector<Parameter>& all();
+} // namespace params

@@ -1,0 +1,43 @@
+#include "MultibandProcessor.h"
+
+namespace
+{
+// A level's own text: "OFF" at or below its off level, otherwise one decimal place.
+juce::String levelToText (float value, int /*maximumLength*/)
+{
+    return value <= params::kLevelOffDb ? juce::String ("OFF") : juce::String (value, 1);
+}
+
+// Any text containing "off" turns the level off; otherwise the leading number counts.
+float levelFromText (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("off"))
+        return params::kLevel.range().min;
+    return (float) text.getDoubleValue();
+}
+
+std::unique_ptr<juce::RangedAudioParameter> make (const params::Parameter& p)
+{
+    const juce::ParameterID id { p.id, 1 };
+    const auto& family = *p.family;
+    if (family.isChoice())
+        return std::make_unique<juce::AudioParameterChoice> (id, p.name, juce::StringArray { family.choices[0], family.choices[1] },
+                                                             (int) p.defaultValue());
+
+    const auto& r = p.range();
+    auto attributes = juce::AudioParameterFloatAttributes().withLabel (family.label);
+    // The band level shows "OFF" through its own text instead of a label.
+    if (&family == &params::kLevel)
+        attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction (levelToText).withValueFromStringFunction (levelFromText);
+    return std::make_unique<juce::AudioParameterFloat> (id, p.name, juce::NormalisableRange<float> { r.min, r.max, r.interval, r.skew },
+                                                        p.defaultValue(), attributes);
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout MultibandProcessor::layout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout l;
+    for (const auto& p : params::all())
+        l.add (make (p));
+    return l;
+}

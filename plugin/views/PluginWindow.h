@@ -1,0 +1,9 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class MultibandProcessor;
+
+// The window hosts open: the multiband editor inside the toolkit's scaled editor, which
+// adds the size button. Matches MultibandProcessor::EditorFactory. Message thread.
+juce::AudioProcessorEditor* createPluginWindow (MultibandProcessor&);

@@ -1,0 +1,65 @@
+#include "ParameterListing.h"
+
+#include "ParameterTable.h"
+
+#include <array>
+#include <vector>
+
+namespace
+{
+using Row = std::array<juce::String, 5>;
+
+juce::String number (float value)
+{
+    return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+// The table owes the reader a unit even where the host's label is empty.
+juce::String unitOf (params::Unit unit)
+{
+    switch (unit)
+    {
+        case params::Unit::decibels: return "dB";
+        case params::Unit::milliseconds: return "ms";
+        case params::Unit::hertz: return "Hz";
+        case params::Unit::ratio: return ": 1";
+        case params::Unit::none: break;
+    }
+    return {};
+}
+
+Row describe (const params::Parameter& p)
+{
+    const auto& family = *p.family;
+    if (family.isChoice())
+        return { p.id, p.name, juce::String (family.choices[0]) + " | " + family.choices[1],
+                 family.choices[(size_t) p.defaultValue()], "choice" };
+
+    const auto& range = p.range();
+    return { p.id, p.name, number (range.min) + " to " + number (range.max), number (p.defaultValue()), unitOf (family.unit) };
+}
+} // namespace
+
+juce::String ParameterListing::format()
+{
+    std::vector<Row> rows { { "ID", "Name", "Range", "Default", "Unit" } };
+    for (const auto& parameter : params::all())
+        rows.push_back (describe (parameter));
+
+    std::array<int, 5> widths {};
+    for (const auto& row : rows)
+        for (size_t column = 0; column < row.size(); ++column)
+            widths[column] = std::max (widths[column], row[column].length());
+
+    juce::String text;
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        juce::String line;
+        for (size_t column = 0; column < rows[r].size(); ++column)
+            line << rows[r][column].paddedRight (' ', widths[column] + 2);
+        text << line.trimEnd() << "\n";
+        if (r == 0)
+            text << juce::String::repeatedString ("-", line.trimEnd().length()) << "\n";
+    }
+    return text;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Failure.h"
+
+#include <functional>
+#include <optional>
+
+class MultibandProcessor;
+
+// Paints the plug-in window for a processor into a PNG. The executable supplies it, so the
+// renderer's own code links no window; without one, --snapshot is refused.
+using WindowPainter = std::function<std::optional<Failure> (MultibandProcessor&, const juce::File& png)>;
