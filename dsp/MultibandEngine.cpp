@@ -139,7 +139,7 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
         peakMax = max (peakMax, peak);
 
         const V over = lanemath::decibels (peak + 1e-9f) - thrV;
-        const V gr = lanemath::select (activeV > 0.5f, softKneeReductionDb (over, removedV), V {});
+        const V gr = lanemath::select (activeV != 0.0f, softKneeReductionDb (over, removedV), V {});
         const V e = autoRelease ? automatic (fast, slow, gr, attV, relV, relSlowV, c300V)
                                 : manual (fast, slow, gr, attV, relV);
         grMax = max (grMax, e);

@@ -152,12 +152,19 @@ TEST (Demo, IsTheSameEveryTime)
                    0);
 }
 
+// A stereo test signal of the given length, written as "in.wav" in the folder.
+juce::File writeInput (ScratchFolder& folder, double seconds)
+{
+    const auto in = folder.file ("in.wav");
+    const auto signal = testaudio::makeSignal (2, 48000.0, seconds);
+    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+    return in;
+}
+
 TEST (Snapshot, PaintsTheWindowAfterTheRender)
 {
     ScratchFolder folder;
-    const auto in = folder.file ("in.wav");
-    const auto signal = testaudio::makeSignal (2, 48000.0, 2.0);
-    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+    const auto in = writeInput (folder, 2.0);
     const auto png = folder.file ("window.png");
 
     const auto result = run ({ "render", in.getFullPathName(), folder.file ("out.wav").getFullPathName(),
@@ -182,9 +189,7 @@ TEST (Snapshot, RefusedWhereNoWindowCanBePainted)
     // The renderer's library links no window; a tool built on it without the painter
     // says so before touching any file.
     ScratchFolder folder;
-    const auto in = folder.file ("in.wav");
-    const auto signal = testaudio::makeSignal (2, 48000.0, 0.1);
-    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+    const auto in = writeInput (folder, 0.1);
     const auto out = folder.file ("out.wav");
 
     const auto result = run ({ "render", in.getFullPathName(), out.getFullPathName(), "--snapshot",
