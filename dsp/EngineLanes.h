@@ -202,9 +202,8 @@ void run (EngineBlock& b) noexcept
         const int steps = (n + kSamplesPerStep - 1) / kSamplesPerStep;
 
         if (numCh > 0)
-            for (int i = 0; i < n; ++i)
-                split.run (b.channels[0][start + i], numCh > 1 ? b.channels[1][start + i] : 0.0f,
-                           c.left + i * kBandLanes, c.right + i * kBandLanes);
+            crossoversplit::splitSamples (split, b.channels[0] + start, numCh > 1 ? b.channels[1] + start : nullptr, n,
+                                          c.left, c.right, kBandLanes);
         else
             for (int i = 0; i < n * kBandLanes; ++i)
                 c.left[i] = c.right[i] = 0.0f;
