@@ -65,8 +65,11 @@ bool runs (Build build) noexcept
     return true;
 }
 
+// Measured (bench/EngineBenchmark.cpp): each wider build is faster than the narrower one.
 Build best() noexcept
 {
+    if (runs (Build::avx512))
+        return Build::avx512;
     return runs (Build::avx2) ? Build::avx2 : Build::portable;
 }
 

@@ -12,11 +12,11 @@ TEST (LaneBuilds, OnlyBuildsThatRunHereCanBeUsed)
 {
     EXPECT_TRUE (lanebuilds::runs (Build::portable));
     EXPECT_TRUE (lanebuilds::runs (lanebuilds::best()));
-    // The portable build is only ever the choice where nothing faster runs.
-    if (lanebuilds::runs (Build::avx2))
-    {
-        EXPECT_NE (lanebuilds::best(), Build::portable);
-    }
+    // The widest build that runs is the fastest.
+    const Build widest = lanebuilds::runs (Build::avx512) ? Build::avx512
+                       : lanebuilds::runs (Build::avx2)   ? Build::avx2
+                                                          : Build::portable;
+    EXPECT_EQ (lanebuilds::best(), widest);
 
     const Build before = lanebuilds::inUse();
     for (Build build : lanebuilds::kBuilds)
