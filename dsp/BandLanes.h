@@ -36,6 +36,12 @@ BRAIDWELL_LANE_INLINE V automatic (V& fast, V& slow, V gr, V att, V rel, V relSl
     return fast;
 }
 
-template <typename V> BRAIDWELL_LANE_INLINE V max (V a, V b) noexcept { return lanemath::select (a < b, b, a); }
-template <typename V> BRAIDWELL_LANE_INLINE V abs (V a) noexcept { return lanemath::select (a < 0.0f, -a, a); }
+// std::max's rule, which is also x86's maxps with its operands swapped: one instruction there.
+template <typename V> BRAIDWELL_LANE_INLINE V max (V a, V b) noexcept { return a < b ? b : a; }
+// Clears the sign bit, as std::abs does.
+template <typename V> BRAIDWELL_LANE_INLINE V abs (V a) noexcept
+{
+    using IntV = typename lanemath::IntLanesOf<V>::type;
+    return (V) ((IntV) a & 0x7fffffff);
+}
 } // namespace bandlanes

@@ -100,8 +100,7 @@ struct SplitLanes4
         bands[4] = highsOf (y30);
     }
 
-    // Band b of each channel in lane b of eight (two vectors of four); lanes 5-7 hold
-    // copies and are never read.
+    // Band b of each channel at b.
     BRAIDWELL_LANE_INLINE void d (float* lefts, float* rights) noexcept
     {
         Lanes bands[CrossoverNetwork::kBands];
@@ -110,8 +109,8 @@ struct SplitLanes4
         const Lanes high = __builtin_shufflevector (bands[2], bands[3], 0, 4, 2, 6);
         storeLanes (lefts, __builtin_shufflevector (low, high, 0, 1, 4, 5));
         storeLanes (rights, __builtin_shufflevector (low, high, 2, 3, 6, 7));
-        storeLanes (lefts + 4, __builtin_shufflevector (bands[4], bands[4], 0, 0, 0, 0));
-        storeLanes (rights + 4, __builtin_shufflevector (bands[4], bands[4], 2, 2, 2, 2));
+        lefts[4] = bands[4][0];
+        rights[4] = bands[4][2];
     }
 };
 
@@ -166,7 +165,8 @@ struct SplitLanes8
         x3Comps = joined (pairSums (c21), lowsOf (firstOf (y2)));
     }
 
-    // Band b of each channel in lane b; lanes 5-7 are 0.
+    // Band b of each channel at b, and 0 at 5-7 (a split of samples in order stores the
+    // next sample's bands there).
     BRAIDWELL_LANE_INLINE void d (float* lefts, float* rights) noexcept
     {
         const Lanes8 y3 = WideSection::cascade (split3Comp30, x3);
@@ -238,7 +238,8 @@ struct SplitLanes16
         x3 = __builtin_shufflevector (y2, p2, 1, 1, 3, 3, 20, 21, 22, 23, 24, 25, 26, 27, 0, 0, 2, 2);
     }
 
-    // Band b of each channel in lane b; lanes 5-7 hold copies and are never read.
+    // Band b of each channel at b, and copies at 5-7 (a split of samples in order stores
+    // the next sample's bands there).
     BRAIDWELL_LANE_INLINE void d (float* lefts, float* rights) noexcept
     {
         const Lanes16 y3 = Section16::cascade (s3, x3);
@@ -265,8 +266,8 @@ BRAIDWELL_LANE_INLINE void splitStep (Shape& shape, int t, const float* left, co
         shape.a (left[t], right != nullptr ? right[t] : 0.0f);
 }
 
-// Splits n samples of one or two channels (right may be null: silence) into band lanes,
-// `stride` floats per sample and channel.
+// Splits n samples of one or two channels (right may be null: silence) into bands,
+// `stride` floats per sample and channel, with room for three more after the last.
 template <typename Shape>
 BRAIDWELL_LANE_INLINE void splitSamples (Shape& shape, const float* left, const float* right, int n,
                                          float* lefts, float* rights, int stride) noexcept

@@ -25,20 +25,24 @@ void processBlock (EngineBlock& block) noexcept;
 
 namespace
 {
+// A chunk stores five floats per sample, one per band: the passes that treat every band
+// and sample alike then waste no lanes.
+constexpr int kBands = 5;
 constexpr int kBandLanes = EngineBlock::kLanes;
+// Room for a vector of eight lanes stored at the last sample.
+constexpr int kSlack = kBandLanes - kBands;
 constexpr int kChunk = 32;
 
 template <typename V> constexpr int kWidth = (int) (sizeof (V) / sizeof (float));
 // An array whose length depends on the lane width.
 template <typename T, int length> using LaneArray = T[(unsigned) length];
 
-// Per-band values for vectors of P lanes laid over a chunk stored as [sample][band lane]:
-// four-lane vectors alternate between two phases, sixteen-lane ones hold two samples.
+// Per-band values for vectors of P lanes laid over a chunk's five floats per sample: five
+// vectors cover P samples, and lane l of vector k holds band (k P + l) mod 5.
 template <typename P>
 struct Periodic
 {
-    static constexpr int kPhases = kWidth<P> < kBandLanes ? kBandLanes / kWidth<P> : 1;
-    static constexpr int kSamplesPerStep = kWidth<P> > kBandLanes ? kWidth<P> / kBandLanes : 1;
+    static constexpr int kPhases = kBands;
     LaneArray<P, kPhases> phase;
 
     explicit Periodic (const float (&v)[kBandLanes]) noexcept
@@ -47,34 +51,36 @@ struct Periodic
         {
             LaneArray<float, kWidth<P>> lanes;
             for (int l = 0; l < kWidth<P>; ++l)
-                lanes[l] = v[(k * kWidth<P> + l) % kBandLanes];
+                lanes[l] = v[(k * kWidth<P> + l) % kBands];
             phase[k] = loadLanes<P> (lanes);
         }
     }
 };
 
-// Even, so that vectors of two samples fill a chunk exactly.
-static_assert (kChunk % 2 == 0);
+// Whole vectors of sixteen lanes fill a chunk.
+static_assert (kChunk % 16 == 0);
 
 struct Chunk
 {
-    // [sample][band lane]
-    alignas (64) float left[kChunk * kBandLanes] {};
-    alignas (64) float right[kChunk * kBandLanes] {};
-    alignas (64) float reduction[kChunk * kBandLanes] {}; // gain reduction, envelope, then gain
-    alignas (64) float mix[kChunk * kBandLanes] {};       // smoothed band levels
-    alignas (64) float dry[kChunk * kBandLanes] {};       // smoothed dry part
+    static constexpr int kFloats = kChunk * kBands + kSlack;
+    // [sample][band]
+    alignas (64) float left[kFloats] {};
+    alignas (64) float right[kFloats] {};
+    alignas (64) float reduction[kFloats] {}; // gain reduction
+    alignas (64) float gain[kFloats] {};      // envelope, then gain
+    alignas (64) float mix[kFloats] {};       // smoothed band levels
+    alignas (64) float dry[kFloats] {};       // smoothed dry part
     float outGain[kChunk] {};
 };
 
 // Detector and gain computer, every lane independent of every other sample.
 template <typename P>
 void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>& active, P removed,
-                 LaneArray<P, Periodic<P>::kPhases>& peakMax) noexcept
+                 LaneArray<P, kBands>& peakMax) noexcept
 {
     using namespace bandlanes;
     for (int at = 0, step = 0; step < steps; ++step)
-        for (int k = 0; k < Periodic<P>::kPhases; ++k, at += kWidth<P>)
+        for (int k = 0; k < kBands; ++k, at += kWidth<P>)
         {
             // The right lanes are 0 for mono, so the linked detector reads the left alone.
             const P peak = max (abs (loadLanes<P> (c.left + at)), abs (loadLanes<P> (c.right + at)));
@@ -85,7 +91,9 @@ void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>&
         }
 }
 
-// The envelopes and the smoothed gains: the only links from one sample to the next.
+// The envelopes and the smoothed gains: the only links from one sample to the next. D
+// holds band b in lane b of eight; where the last vector reaches into the next sample's
+// floats, the next sample overwrites what it stored there.
 template <typename D, bool autoRelease>
 struct Envelopes
 {
@@ -124,14 +132,14 @@ struct Envelopes
             c.outGain[i] = outGain;
             for (int g = 0; g < kGroups; ++g)
             {
-                const int at = i * kBandLanes + g * kWidth<D>;
+                const int at = i * kBands + g * kWidth<D>;
                 const D gr = loadLanes<D> (c.reduction + at);
                 const D e = autoRelease ? automatic (fast[g], slow[g], gr, att[g], rel[g], relSlow[g], c300)
                                         : manual (fast[g], slow[g], gr, att[g], rel[g]);
                 grMax[g] = max (grMax[g], e);
                 mixGain[g] = mixGain[g] * c20 + (1.0f - c20) * mixTarget[g];
                 bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
-                storeLanes (c.reduction + at, e);
+                storeLanes (c.gain + at, e);
                 storeLanes (c.mix + at, mixGain[g]);
                 storeLanes (c.dry + at, bandDry[g] * dryGain);
             }
@@ -154,14 +162,14 @@ struct Envelopes
     }
 };
 
-// Each band's gain from its envelope, every lane independent; left in `reduction`.
+// Each band's gain from its envelope, every lane independent.
 template <typename P>
 void gains (Chunk& c, int steps) noexcept
 {
-    for (int at = 0; at < steps * Periodic<P>::kPhases * kWidth<P>; at += kWidth<P>)
+    for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
-        const P e = loadLanes<P> (c.reduction + at);
-        storeLanes (c.reduction + at, loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e));
+        const P e = loadLanes<P> (c.gain + at);
+        storeLanes (c.gain + at, loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e));
     }
 }
 
@@ -169,8 +177,8 @@ void gains (Chunk& c, int steps) noexcept
 void mix (const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
 {
     const auto sum = [&c] (const float* band, int i) {
-        const float* x = band + i * kBandLanes;
-        const float* g = c.reduction + i * kBandLanes;
+        const float* x = band + i * kBands;
+        const float* g = c.gain + i * kBands;
         return (((x[0] * g[0] + x[1] * g[1]) + x[2] * g[2]) + x[3] * g[3]) + x[4] * g[4];
     };
     if (numChannels > 0)
@@ -185,7 +193,6 @@ void mix (const Chunk& c, float* const* channels, int numChannels, int start, in
 template <typename Split, typename D, typename P, bool autoRelease>
 void run (EngineBlock& b) noexcept
 {
-    constexpr int kSamplesPerStep = Periodic<P>::kSamplesPerStep;
     const int numCh = b.numChannels < 2 ? b.numChannels : 2;
 
     Split split;
@@ -193,22 +200,23 @@ void run (EngineBlock& b) noexcept
     Envelopes<D, autoRelease> envelopes (b);
     const Periodic<P> thr (b.thr), active (b.active);
     const P removed = bandlanes::splat<P> (b.removed);
-    LaneArray<P, Periodic<P>::kPhases> peakMax {};
+    LaneArray<P, kBands> peakMax {};
     Chunk c;
 
     for (int start = 0; start < b.numSamples; start += kChunk)
     {
         const int n = b.numSamples - start < kChunk ? b.numSamples - start : kChunk;
-        const int steps = (n + kSamplesPerStep - 1) / kSamplesPerStep;
+        // Vectors of P lanes take P samples at a time.
+        const int steps = (n + kWidth<P> - 1) / kWidth<P>;
 
         if (numCh > 0)
             crossoversplit::splitSamples (split, b.channels[0] + start, numCh > 1 ? b.channels[1] + start : nullptr, n,
-                                          c.left, c.right, kBandLanes);
+                                          c.left, c.right, kBands);
         else
-            for (int i = 0; i < n * kBandLanes; ++i)
+            for (int i = 0; i < n * kBands; ++i)
                 c.left[i] = c.right[i] = 0.0f;
-        // A spare sample read by a two-sample step must not raise the peaks.
-        for (int i = n * kBandLanes; i < steps * kSamplesPerStep * kBandLanes; ++i)
+        // Samples past the end that a whole vector reads must not raise the peaks.
+        for (int i = n * kBands; i < steps * kWidth<P> * kBands; ++i)
             c.left[i] = c.right[i] = 0.0f;
 
         reductions (c, steps, thr, active, removed, peakMax);
@@ -219,14 +227,14 @@ void run (EngineBlock& b) noexcept
 
     split.store (*b.network);
     envelopes.finish (b);
-    LaneArray<float, Periodic<P>::kPhases * kWidth<P>> peaks;
-    for (int k = 0; k < Periodic<P>::kPhases; ++k)
+    LaneArray<float, kBands * kWidth<P>> peaks;
+    for (int k = 0; k < kBands; ++k)
         storeLanes (peaks + k * kWidth<P>, peakMax[k]);
-    for (int l = 0; l < kBandLanes; ++l)
+    for (int band = 0; band < kBands; ++band)
     {
-        b.peakMax[l] = peaks[l];
-        for (int more = l + kBandLanes; more < Periodic<P>::kPhases * kWidth<P>; more += kBandLanes)
-            b.peakMax[l] = peaks[more] > b.peakMax[l] ? peaks[more] : b.peakMax[l];
+        b.peakMax[band] = peaks[band];
+        for (int more = band + kBands; more < kBands * kWidth<P>; more += kBands)
+            b.peakMax[band] = peaks[more] > b.peakMax[band] ? peaks[more] : b.peakMax[band];
     }
 }
 
