@@ -57,8 +57,6 @@ struct LaneSectionOf
     // Both sections of an LR4 half-pair in cascade.
     static BRAIDWELL_LANE_INLINE V cascade (LaneSectionOf (&sections)[2], V x) noexcept { return sections[1].process (sections[0].process (x)); }
 
-    void clearState() noexcept { z1 = z2 = V {}; }
-
     // Lanes [first, first + width) of a stored stage, and back (states only: the
     // coefficients change only between blocks).
     BRAIDWELL_LANE_INLINE void load (const SectionLanes& s, int first) noexcept
