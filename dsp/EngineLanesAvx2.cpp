@@ -1,5 +1,5 @@
 // Built with -mavx2: eight-lane vectors.
-#if defined(__x86_64__) && ! defined(BRAIDWELL_PORTABLE_LANES)
+#if defined(BRAIDWELL_WIDE_LANES) && defined(__x86_64__) && ! defined(BRAIDWELL_PORTABLE_LANES)
  #define BRAIDWELL_LANES_NAMESPACE avx2lanes
  #include "EngineLanes.h"
 

@@ -4,7 +4,8 @@
 
 #include <atomic>
 
-#if defined(__x86_64__) && ! defined(BRAIDWELL_PORTABLE_LANES)
+// The build system defines BRAIDWELL_WIDE_LANES where it compiles the AVX2 and AVX-512 builds.
+#if defined(BRAIDWELL_WIDE_LANES) && defined(__x86_64__) && ! defined(BRAIDWELL_PORTABLE_LANES)
  #define BRAIDWELL_X86_BUILDS 1
 #else
  #define BRAIDWELL_X86_BUILDS 0
