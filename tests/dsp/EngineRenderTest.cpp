@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 // fixtures/engine-render.wav holds the renders of enginerender::cases() made on x86-64,
 // one after another, as 32-bit float stereo (a mono case's right channel is silence).
@@ -114,8 +118,8 @@ TEST (EngineRender, MatchesTheCommittedX86RenderInEveryBuild)
 
     for (auto build : lanebuilds::kBuilds)
     {
-        const enginerender::UsingBuild using_ (build);
-        if (! using_.runs())
+        const enginerender::UsingBuild scope (build);
+        if (! scope.runs())
             continue;
         const auto frames = renderAll();
         float worst = 0.0f, loudest = 0.0f;

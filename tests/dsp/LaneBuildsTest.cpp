@@ -21,9 +21,9 @@ TEST (LaneBuilds, OnlyBuildsThatRunHereCanBeUsed)
     const Build before = lanebuilds::inUse();
     for (Build build : lanebuilds::kBuilds)
     {
-        const enginerender::UsingBuild using_ (build);
-        EXPECT_EQ (using_.runs(), lanebuilds::runs (build)) << lanebuilds::name (build);
-        EXPECT_EQ (lanebuilds::inUse(), using_.runs() ? build : before) << lanebuilds::name (build);
+        const enginerender::UsingBuild scope (build);
+        EXPECT_EQ (scope.runs(), lanebuilds::runs (build)) << lanebuilds::name (build);
+        EXPECT_EQ (lanebuilds::inUse(), scope.runs() ? build : before) << lanebuilds::name (build);
     }
     EXPECT_EQ (lanebuilds::inUse(), before);
 }
@@ -38,13 +38,13 @@ TEST (LaneBuilds, EveryBuildGivesThePortableBuildsBits)
         const int samples = (int) c.rate / 4;
         enginerender::Result portable;
         {
-            const enginerender::UsingBuild using_ (Build::portable);
+            const enginerender::UsingBuild scope (Build::portable);
             portable = enginerender::render (c, samples);
         }
         for (Build build : lanebuilds::kBuilds)
         {
-            const enginerender::UsingBuild using_ (build);
-            if (build == Build::portable || ! using_.runs())
+            const enginerender::UsingBuild scope (build);
+            if (build == Build::portable || ! scope.runs())
                 continue;
             const auto r = enginerender::render (c, samples);
             for (size_t ch = 0; ch < r.audio.size(); ++ch)
