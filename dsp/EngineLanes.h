@@ -64,7 +64,7 @@ struct Chunk
 {
     static constexpr int kFloats = kChunk * kBands + kSlack;
     // [sample][band]
-    alignas (64) float left[kFloats] {};
+    alignas (64) float left[kFloats] {};  // band, then band times gain
     alignas (64) float right[kFloats] {};
     alignas (64) float reduction[kFloats] {}; // gain reduction
     alignas (64) float gain[kFloats] {};      // envelope, then gain
@@ -162,24 +162,26 @@ struct Envelopes
     }
 };
 
-// Each band's gain from its envelope, every lane independent.
+// Each band's gain from its envelope, and the bands times their gains (left in `left`
+// and `right`), every lane independent.
 template <typename P>
 void gains (Chunk& c, int steps) noexcept
 {
     for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
         const P e = loadLanes<P> (c.gain + at);
-        storeLanes (c.gain + at, loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e));
+        const P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
+        storeLanes (c.left + at, loadLanes<P> (c.left + at) * gain);
+        storeLanes (c.right + at, loadLanes<P> (c.right + at) * gain);
     }
 }
 
-// Bands times gains, summed in band order.
+// The gained bands summed in band order.
 void mix (const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
 {
-    const auto sum = [&c] (const float* band, int i) {
-        const float* x = band + i * kBands;
-        const float* g = c.gain + i * kBands;
-        return (((x[0] * g[0] + x[1] * g[1]) + x[2] * g[2]) + x[3] * g[3]) + x[4] * g[4];
+    const auto sum = [] (const float* bands, int i) {
+        const float* x = bands + i * kBands;
+        return (((x[0] + x[1]) + x[2]) + x[3]) + x[4];
     };
     if (numChannels > 0)
         for (int i = 0; i < numSamples; ++i)
