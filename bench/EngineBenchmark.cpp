@@ -1,9 +1,13 @@
+#include "LaneBuilds.h"
 #include "MultibandEngine.h"
 #include "ReferenceEngine.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -125,14 +129,103 @@ void BM_CrossoverUpdateAllMoving (benchmark::State& state)
     }
 }
 
-void BM_EngineStereo48kCompressing (benchmark::State& state) { processStereo<MultibandEngine> (state, false); }
-void BM_EngineStereo48kSilenceAfterLoud (benchmark::State& state) { processStereo<MultibandEngine> (state, true); }
 // The plain scalar reference the tests hold the engine to, for the speed-up.
 void BM_ReferenceStereo48kCompressing (benchmark::State& state) { processStereo<ReferenceEngine> (state, false); }
 
-BENCHMARK (BM_EngineStereo48kCompressing);
-BENCHMARK (BM_EngineStereo48kSilenceAfterLoud);
-BENCHMARK (BM_EngineStereo48kFirst30sOfSilenceAfterLoud)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReferenceStereo48kCompressing);
 BENCHMARK (BM_CrossoverUpdateAllMoving);
+
+const char* const kReference = "BM_ReferenceStereo48kCompressing";
+const std::pair<const char*, const char*> kEngineRuns[] = {
+    { "BM_EngineStereo48kCompressing", "compressing" },
+    { "BM_EngineStereo48kSilenceAfterLoud", "silence" },
+    { "BM_EngineStereo48kFirst30sOfSilenceAfterLoud", "first 30 s of silence" },
+};
+
+// Every engine benchmark once per build of the per-sample work that this processor runs,
+// named "<benchmark>/<build>".
+void registerPerBuild()
+{
+    for (auto build : lanebuilds::kBuilds)
+    {
+        if (! lanebuilds::runs (build))
+            continue;
+        const auto inBuild = [build] (void (*run) (benchmark::State&)) {
+            return [build, run] (benchmark::State& state) {
+                lanebuilds::use (build);
+                run (state);
+                lanebuilds::use (lanebuilds::best());
+            };
+        };
+        const std::string suffix = std::string ("/") + lanebuilds::name (build);
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[0].first) + suffix).c_str(),
+                                      inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false); }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[1].first) + suffix).c_str(),
+                                      inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, true); }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[2].first) + suffix).c_str(),
+                                      inBuild (BM_EngineStereo48kFirst30sOfSilenceAfterLoud))
+            ->Unit (benchmark::kMillisecond);
+    }
+}
+
+// The usual console output, then ns per stereo sample of every build side by side.
+class SideBySide : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+        {
+            const auto counter = run.counters.find ("ns_per_stereo_sample");
+            if (counter == run.counters.end() || run.error_occurred)
+                continue;
+            // With repetitions, the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            figures[run.run_name.function_name] = counter->second.value;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf ("\nns per stereo sample (48 kHz, 512-sample blocks, every band compressing)\n%-10s", "build");
+        for (const auto& run : kEngineRuns)
+            std::printf (" %22s", run.second);
+        std::printf ("\n");
+        for (auto build : lanebuilds::kBuilds)
+        {
+            const std::string suffix = std::string ("/") + lanebuilds::name (build);
+            std::printf ("%-10s", lanebuilds::name (build));
+            for (const auto& run : kEngineRuns)
+            {
+                const auto figure = figures.find (run.first + suffix);
+                if (figure == figures.end())
+                    std::printf (" %22s", lanebuilds::runs (build) ? "-" : "not on this processor");
+                else
+                    std::printf (" %22.1f", figure->second);
+            }
+            std::printf ("%s\n", build == lanebuilds::best() ? "   (chosen here)" : "");
+        }
+        if (const auto reference = figures.find (kReference); reference != figures.end())
+            std::printf ("%-10s %22.1f\n", "reference", reference->second);
+        std::fflush (stdout);
+    }
+
+private:
+    std::map<std::string, double> figures;
+};
 } // namespace
+
+int main (int argc, char** argv)
+{
+    registerPerBuild();
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    SideBySide reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,29 +2,21 @@
 
 #include "LaneMath.h"
 
-// Eight-lane vectors want AVX; processors without it get a build of the same code for
-// their own instructions, picked once when the library loads.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && ! defined(BRAIDWELL_PORTABLE_LANES)
- #define BRAIDWELL_WIDE_LANES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define BRAIDWELL_WIDE_LANES
-#endif
-
-// The per-band dynamics of all five bands at once, one band per lane. Each lane does
+// The per-band dynamics of several bands at once, one band per lane. Each lane does
 // exactly the arithmetic of softKneeReductionDb and BandEnvelope.
 namespace bandlanes
 {
-using V = Lanes8;
+template <typename V> BRAIDWELL_LANE_INLINE V splat (float v) noexcept { return V {} + v; }
 
-inline V splat (float v) noexcept { return V {} + v; }
-
-inline V softKneeReductionDb (V overDb, V removed) noexcept
+template <typename V>
+BRAIDWELL_LANE_INLINE V softKneeReductionDb (V overDb, V removed) noexcept
 {
     const V knee = removed * (overDb + 3.0f) * (overDb + 3.0f) / 12.0f;
     return lanemath::select (overDb > 3.0f, overDb * removed, lanemath::select (overDb > -3.0f, knee, V {}));
 }
 
-inline V manual (V& fast, V& slow, V gr, V att, V rel) noexcept
+template <typename V>
+BRAIDWELL_LANE_INLINE V manual (V& fast, V& slow, V gr, V att, V rel) noexcept
 {
     const V k = lanemath::select (fast < gr, att, rel);
     fast = k * fast + (1.0f - k) * gr;
@@ -32,7 +24,8 @@ inline V manual (V& fast, V& slow, V gr, V att, V rel) noexcept
     return fast;
 }
 
-inline V automatic (V& fast, V& slow, V gr, V att, V rel, V relSlow, V c300) noexcept
+template <typename V>
+BRAIDWELL_LANE_INLINE V automatic (V& fast, V& slow, V gr, V att, V rel, V relSlow, V c300) noexcept
 {
     const V attacked = att * fast + (1.0f - att) * gr;
     const V floor = lanemath::select (fast < 0.6f * slow, fast, 0.6f * slow);
@@ -43,6 +36,12 @@ inline V automatic (V& fast, V& slow, V gr, V att, V rel, V relSlow, V c300) noe
     return fast;
 }
 
-inline V max (V a, V b) noexcept { return lanemath::select (a < b, b, a); }
-inline V abs (V a) noexcept { return lanemath::select (a < 0.0f, -a, a); }
+// std::max's rule, which is also x86's maxps with its operands swapped: one instruction there.
+template <typename V> BRAIDWELL_LANE_INLINE V max (V a, V b) noexcept { return a < b ? b : a; }
+// Clears the sign bit, as std::abs does.
+template <typename V> BRAIDWELL_LANE_INLINE V abs (V a) noexcept
+{
+    using IntV = typename lanemath::IntLanesOf<V>::type;
+    return (V) ((IntV) a & 0x7fffffff);
+}
 } // namespace bandlanes

@@ -5,42 +5,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
-void setCoefficients (LaneSection& s, const Biquad& lp, const Biquad& hp) noexcept
+// Lanes alternate low-pass and high-pass in every group of four that crossover j uses.
+void setCoefficients (SectionLanes& s, int j, const Biquad& lp, const Biquad& hp) noexcept
 {
-    s.b0 = Lanes { lp.b0, hp.b0, lp.b0, hp.b0 };
-    s.b1 = Lanes { lp.b1, hp.b1, lp.b1, hp.b1 };
-    s.b2 = Lanes { lp.b2, hp.b2, lp.b2, hp.b2 };
-    s.a1 = Lanes { lp.a1, hp.a1, lp.a1, hp.a1 };
-    s.a2 = Lanes { lp.a2, hp.a2, lp.a2, hp.a2 };
+    for (int lane = 0; lane < 4 * (j + 1); ++lane)
+    {
+        const Biquad& c = lane % 2 == 0 ? lp : hp;
+        s.b0[lane] = c.b0;
+        s.b1[lane] = c.b1;
+        s.b2[lane] = c.b2;
+        s.a1[lane] = c.a1;
+        s.a2[lane] = c.a2;
+    }
 }
 
-void setCoefficients (WideSection& s, const Biquad& lp, const Biquad& hp) noexcept
-{
-    LaneSection half;
-    setCoefficients (half, lp, hp);
-    using crossoversplit::joined;
-    s.b0 = joined (half.b0, half.b0);
-    s.b1 = joined (half.b1, half.b1);
-    s.b2 = joined (half.b2, half.b2);
-    s.a1 = joined (half.a1, half.a1);
-    s.a2 = joined (half.a2, half.a2);
-}
-
-// Lanes alternate low-pass and high-pass, as the coefficients do.
-template <typename V>
-void retune (LaneSectionOf<V> (&stage)[CrossoverNetwork::kSections], const SectionRetune (&halves)[2]) noexcept
+void retune (SectionLanes (&stage)[CrossoverNetwork::kSections], const SectionRetune (&halves)[2]) noexcept
 {
     for (auto& section : stage)
-        for (int lane = 0; lane < (int) (sizeof (V) / sizeof (float)); ++lane)
-        {
-            float z1 = section.z1[lane], z2 = section.z2[lane];
-            halves[lane % 2].apply (z1, z2);
-            section.z1[lane] = z1;
-            section.z2[lane] = z2;
-        }
+        for (int lane = 0; lane < SectionLanes::kLanes; ++lane)
+            halves[lane % 2].apply (section.z1[lane], section.z2[lane]);
 }
 } // namespace
 
@@ -103,20 +90,13 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
     {
         const float old = crossoverHz[j].load (std::memory_order_relaxed);
         if (old > 0.0f && old != f[j])
-            retuneCrossover (j, { SectionRetune::between (old, lowPass (j), f[j], lp[j], sampleRate, false),
-                                  SectionRetune::between (old, highPass (j), f[j], hp[j], sampleRate, true) });
+            retune (stages[j], { SectionRetune::between (old, lowPass (j), f[j], lp[j], sampleRate, false),
+                                 SectionRetune::between (old, highPass (j), f[j], hp[j], sampleRate, true) });
     }
 
-    // Every stage belongs to one crossover: the one whose split or all-pass it runs.
-    for (int s = 0; s < kSections; ++s)
-    {
-        setCoefficients (split0[s], lp[0], hp[0]);
-        setCoefficients (split1Comp10[s], lp[1], hp[1]);
-        setCoefficients (split2Comp20[s], lp[2], hp[2]);
-        setCoefficients (comp21[s], lp[2], hp[2]);
-        setCoefficients (split3Comp30[s], lp[3], hp[3]);
-        setCoefficients (comp31Comp32[s], lp[3], hp[3]);
-    }
+    for (int j = 0; j < kCrossovers; ++j)
+        for (auto& section : stages[j])
+            setCoefficients (section, j, lp[j], hp[j]);
 
     for (int j = 0; j < kCrossovers; ++j)
         crossoverHz[j].store (f[j], std::memory_order_relaxed);
@@ -140,54 +120,33 @@ void CrossoverNetwork::split (float left, float right, float (&band)[kBands][kCh
     }
 }
 
-template <typename Fn>
-void CrossoverNetwork::forEachSection (Fn&& fn) noexcept
-{
-    for (auto* stage : { split0, comp21 })
-        std::for_each (stage, stage + kSections, fn);
-    for (auto* stage : { split1Comp10, split2Comp20, split3Comp30, comp31Comp32 })
-        std::for_each (stage, stage + kSections, fn);
-}
-
-void CrossoverNetwork::retuneCrossover (int j, const SectionRetune (&halves)[2]) noexcept
-{
-    switch (j)
-    {
-        case 0: retune (split0, halves); break;
-        case 1: retune (split1Comp10, halves); break;
-        case 2: retune (split2Comp20, halves); retune (comp21, halves); break;
-        default: retune (split3Comp30, halves); retune (comp31Comp32, halves); break;
-    }
-}
-
 Biquad CrossoverNetwork::lowPass (int j) const noexcept { return splitSection (j, 0); }
 Biquad CrossoverNetwork::highPass (int j) const noexcept { return splitSection (j, 1); }
 
 Biquad CrossoverNetwork::splitSection (int j, int lane) const noexcept
 {
-    const auto pick = [lane] (const auto& s) { return Biquad { s.b0[lane], s.b1[lane], s.b2[lane], s.a1[lane], s.a2[lane] }; };
-    switch (j)
-    {
-        case 0: return pick (split0[0]);
-        case 1: return pick (split1Comp10[0]);
-        case 2: return pick (split2Comp20[0]);
-        default: return pick (split3Comp30[0]);
-    }
+    const auto& s = stages[j][0];
+    return Biquad { s.b0[lane], s.b1[lane], s.b2[lane], s.a1[lane], s.a2[lane] };
 }
 
 void CrossoverNetwork::clearState() noexcept
 {
-    forEachSection ([] (auto& s) { s.clearState(); });
+    for (auto& stage : stages)
+        for (auto& section : stage)
+        {
+            std::fill (std::begin (section.z1), std::end (section.z1), 0.0f);
+            std::fill (std::begin (section.z2), std::end (section.z2), 0.0f);
+        }
 }
 
 bool CrossoverNetwork::recoverFromNonFinite() noexcept
 {
     // One sum is non-finite whenever any term is (NaN and infinities propagate).
     float sum = 0.0f;
-    forEachSection ([&sum] (const auto& s) {
-        for (int i = 0; i < (int) (sizeof (s.z1) / sizeof (float)); ++i)
-            sum += s.z1[i] + s.z2[i];
-    });
+    for (const auto& stage : stages)
+        for (const auto& section : stage)
+            for (int i = 0; i < SectionLanes::kLanes; ++i)
+                sum += section.z1[i] + section.z2[i];
     if (std::isfinite (sum))
         return false;
     clearState();

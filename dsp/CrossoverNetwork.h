@@ -76,19 +76,14 @@ public:
     int coefficientUpdates() const noexcept { return updates; }
 
 private:
-    template <typename Fn> void forEachSection (Fn&& fn) noexcept;
-    Biquad splitSection (int j, int lane) const noexcept;
-    void retuneCrossover (int j, const SectionRetune (&halves)[2]) noexcept;
+    friend struct CrossoverStages;
 
-    // Crossover j's low- and high-pass for both channels ("split"), and the all-pass of
-    // crossover j applied to lower band k ("comp jk"), two sections each in cascade,
-    // paired where they can run side by side.
-    LaneSection split0[kSections];
-    WideSection split1Comp10[kSections];
-    WideSection split2Comp20[kSections];
-    LaneSection comp21[kSections];
-    WideSection split3Comp30[kSections];
-    WideSection comp31Comp32[kSections];
+    Biquad splitSection (int j, int lane) const noexcept;
+
+    // Stage j holds every section of crossover j, two in cascade: in lanes 0-3 its low-
+    // and high-pass for both channels ("split"), and in lanes 4k + 4 to 4k + 7 its
+    // all-pass applied to lower band k ("comp jk"). All run side by side.
+    SectionLanes stages[kCrossovers][kSections];
 
     std::atomic<float> crossoverHz[kCrossovers];
     int updates = 0;

@@ -10,11 +10,12 @@ namespace lanemath
 template <typename V> struct IntLanesOf;
 template <> struct IntLanesOf<Lanes> { using type = int __attribute__ ((vector_size (16))); };
 template <> struct IntLanesOf<Lanes8> { using type = int __attribute__ ((vector_size (32))); };
+template <> struct IntLanesOf<Lanes16> { using type = int __attribute__ ((vector_size (64))); };
 
 // Per lane, a where the mask is set and b elsewhere. Plain bit operations, which every
 // vector unit has, rather than a conditional that processors without blends do lane by lane.
 template <typename V>
-inline V select (typename IntLanesOf<V>::type mask, V a, V b) noexcept
+BRAIDWELL_LANE_INLINE V select (typename IntLanesOf<V>::type mask, V a, V b) noexcept
 {
     using IntV = typename IntLanesOf<V>::type;
     return (V) (((IntV) a & mask) | ((IntV) b & ~mask));
@@ -22,7 +23,7 @@ inline V select (typename IntLanesOf<V>::type mask, V a, V b) noexcept
 
 // For x > 0 and normal (the detector adds 1e-9 before it asks).
 template <typename V>
-inline V log (V x) noexcept
+BRAIDWELL_LANE_INLINE V log (V x) noexcept
 {
     using IntV = typename IntLanesOf<V>::type;
     const auto bits = (IntV) x;
@@ -41,7 +42,7 @@ inline V log (V x) noexcept
 
 // For z <= 88; anything below -87 gives the smallest normal value rather than 0.
 template <typename V>
-inline V exp (V z) noexcept
+BRAIDWELL_LANE_INLINE V exp (V z) noexcept
 {
     using IntV = typename IntLanesOf<V>::type;
     z = select (z < -87.0f, V {} - 87.0f, z);
@@ -61,6 +62,6 @@ inline V exp (V z) noexcept
 }
 
 // 20 log10 x, and 10^(x / 20).
-template <typename V> inline V decibels (V x) noexcept { return log (x) * 8.685889638065035f; }
-template <typename V> inline V gainFromDecibels (V db) noexcept { return exp (db * 0.1151292546497023f); }
+template <typename V> BRAIDWELL_LANE_INLINE V decibels (V x) noexcept { return log (x) * 8.685889638065035f; }
+template <typename V> BRAIDWELL_LANE_INLINE V gainFromDecibels (V db) noexcept { return exp (db * 0.1151292546497023f); }
 } // namespace lanemath

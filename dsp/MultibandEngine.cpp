@@ -2,9 +2,9 @@
 
 #include "Decibels.h"
 #include "DenormalGuard.h"
+#include "EngineBlock.h"
 #include "GainComputer.h"
-#include "BandLanes.h"
-#include "CrossoverSplit.h"
+#include "LaneBuilds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,7 @@ void MultibandEngine::prepare (double newSampleRate, const EngineParameters& par
     outGain = decibels::toGain (params.out);
 }
 
-BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
+void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
                                const EngineParameters& p) noexcept
 {
     DenormalGuard noDenormals;
@@ -99,74 +99,49 @@ BRAIDWELL_WIDE_LANES void MultibandEngine::process (float* const* channels, int 
     if (soloMode)
         dryT = 1.0f;
 
-    // Band b in lane b; the three spare lanes stay inactive and silent.
-    using namespace bandlanes;
-    const auto lanes = [] (const float* v) { return V { v[0], v[1], v[2], v[3], v[4], 0, 0, 0 }; };
-    float activeValues[kBands], fastValues[kBands], slowValues[kBands];
+    // The per-sample work runs in the build for this processor's instruction set. Band b
+    // in lane b; the three spare lanes stay inactive and silent.
+    EngineBlock block;
+    block.channels = channels;
+    block.numChannels = numChannels;
+    block.numSamples = numSamples;
+    block.network = &network;
+    block.autoRelease = autoRelease;
+    block.removed = removed;
+    block.c300 = c300;
+    block.c20 = c20;
+    block.dryTarget = dryT;
+    block.outTarget = outT;
+    block.dryGain = dryGain;
+    block.outGain = outGain;
     for (int b = 0; b < kBands; ++b)
     {
-        activeValues[b] = active[b] ? 1.0f : 0.0f;
-        fastValues[b] = envelope[b].fast;
-        slowValues[b] = envelope[b].slow;
+        block.thr[b] = p.thr[b];
+        block.att[b] = att[b];
+        block.rel[b] = rel[b];
+        block.relSlow[b] = relSlow[b];
+        block.bandMixTarget[b] = mixTarget[b];
+        block.bandDryTarget[b] = dryTarget[b];
+        block.active[b] = active[b] ? 1.0f : 0.0f;
+        block.fast[b] = envelope[b].fast;
+        block.slow[b] = envelope[b].slow;
+        block.bandMixGain[b] = bandMixGain[b];
+        block.bandDryGain[b] = bandDryGain[b];
     }
-    const V thrV = lanes (p.thr), attV = lanes (att), relV = lanes (rel), relSlowV = lanes (relSlow);
-    const V mixTargetV = lanes (mixTarget), dryTargetV = lanes (dryTarget), activeV = lanes (activeValues);
-    const V removedV = splat (removed), c300V = splat (c300), c20V = splat (c20);
-    V fast = lanes (fastValues), slow = lanes (slowValues);
-    V mixGain = lanes (bandMixGain), bandDry = lanes (bandDryGain);
-    V grMax {}, peakMax {};
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        Lanes bands[kBands] = {};
-        if (numCh > 0)
-            network.split (channels[0][i], numCh > 1 ? channels[1][i] : 0.0f, bands);
-
-        dryGain = dryGain * c20 + (1.0f - c20) * dryT;
-        outGain = outGain * c20 + (1.0f - c20) * outT;
-
-        // Each band arrives as { left, left, right, right }: gather the lefts and the rights.
-        const Lanes lowPair = __builtin_shufflevector (bands[0], bands[1], 0, 4, 2, 6);
-        const Lanes highPair = __builtin_shufflevector (bands[2], bands[3], 0, 4, 2, 6);
-        const Lanes lastBand = __builtin_shufflevector (bands[4], Lanes {}, 0, 2, 4, 4);
-        const Lanes lefts = __builtin_shufflevector (lowPair, highPair, 0, 1, 4, 5);
-        const Lanes rights = __builtin_shufflevector (lowPair, highPair, 2, 3, 6, 7);
-        const V left = __builtin_shufflevector (lefts, lastBand, 0, 1, 2, 3, 4, 6, 6, 6);
-        const V right = __builtin_shufflevector (rights, lastBand, 0, 1, 2, 3, 5, 6, 6, 6);
-
-        // The right lanes are 0 for mono, so the linked detector reads the left alone.
-        const V peak = max (abs (left), abs (right));
-        peakMax = max (peakMax, peak);
-
-        const V over = lanemath::decibels (peak + 1e-9f) - thrV;
-        const V gr = lanemath::select (activeV != 0.0f, softKneeReductionDb (over, removedV), V {});
-        const V e = autoRelease ? automatic (fast, slow, gr, attV, relV, relSlowV, c300V)
-                                : manual (fast, slow, gr, attV, relV);
-        grMax = max (grMax, e);
-
-        mixGain = mixGain * c20V + (1.0f - c20V) * mixTargetV;
-        bandDry = bandDry * c20V + (1.0f - c20V) * dryTargetV;
-        const V gain = bandDry * dryGain + mixGain * lanemath::gainFromDecibels (-e);
-
-        if (numChannels > 0)
-        {
-            const V l = left * gain, r = right * gain;
-            channels[0][i] = ((((l[0] + l[1]) + l[2]) + l[3]) + l[4]) * outGain;
-            if (numChannels != 1)
-                channels[1][i] = ((((r[0] + r[1]) + r[2]) + r[3]) + r[4]) * outGain;
-        }
-    }
+    lanebuilds::processBlock (block);
 
     float grMaxValues[kBands], peakMaxValues[kBands];
     for (int b = 0; b < kBands; ++b)
     {
-        envelope[b].fast = fast[b];
-        envelope[b].slow = slow[b];
-        bandMixGain[b] = mixGain[b];
-        bandDryGain[b] = bandDry[b];
-        grMaxValues[b] = grMax[b];
-        peakMaxValues[b] = peakMax[b];
+        envelope[b].fast = block.fast[b];
+        envelope[b].slow = block.slow[b];
+        bandMixGain[b] = block.bandMixGain[b];
+        bandDryGain[b] = block.bandDryGain[b];
+        grMaxValues[b] = block.grMax[b];
+        peakMaxValues[b] = block.peakMax[b];
     }
+    dryGain = block.dryGain;
+    outGain = block.outGain;
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     lilv-utils xvfb xauth x11-utils imagemagick
     clang libclang-rt-14-dev
+    g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include "EngineRender.h"
 #include "MultibandEngine.h"
 #include "ReferenceEngine.h"
 
@@ -67,8 +68,15 @@ std::vector<std::vector<float>> programme (int channels, int samples, double rat
     return x;
 }
 
-TEST (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
+// Once per build of the engine's per-sample work; those this library or processor lacks are skipped.
+class EngineMatchesReference : public ::testing::TestWithParam<lanebuilds::Build> {};
+
+TEST_P (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
 {
+    const enginerender::UsingBuild build (GetParam());
+    if (! build.runs())
+        GTEST_SKIP() << lanebuilds::name (GetParam()) << " does not run here";
+
     for (const auto& s : settings())
     {
         const int samples = (int) s.rate; // one second
@@ -107,4 +115,7 @@ TEST (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
         EXPECT_LT (worst, 2e-5f) << s.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Builds, EngineMatchesReference, ::testing::ValuesIn (lanebuilds::kBuilds),
+                          [] (const auto& paramInfo) { return std::string (lanebuilds::name (paramInfo.param)); });
 } // namespace

@@ -1,0 +1,253 @@
+#pragma once
+
+// The per-sample work of MultibandEngine::process, built once per instruction set: each
+// EngineLanes*.cpp includes this inside its own namespace with its own compiler options,
+// and LaneBuilds picks the build the processor runs best.
+//
+// A block runs in chunks of samples, one pass at a time: the split of every sample, the
+// detectors and gain computers, the envelopes, then the gains and the mix. Within a pass
+// only the filter and envelope states link one sample to the next, so the processor
+// overlaps the work of many samples instead of waiting on one sample's long chain (split,
+// log, envelope, exp) at a time. Every lane does the same operations in the same order as
+// the one-sample-at-a-time form, so the result is the same to the bit.
+
+#include "BandLanes.h"
+#include "CrossoverSplit.h"
+#include "EngineBlock.h"
+#include "ParameterTable.h"
+
+#ifndef BRAIDWELL_LANES_NAMESPACE
+ #error "Define BRAIDWELL_LANES_NAMESPACE before including EngineLanes.h"
+#endif
+
+namespace BRAIDWELL_LANES_NAMESPACE
+{
+void processBlock (EngineBlock& block) noexcept;
+
+namespace
+{
+// A chunk stores five floats per sample, one per band: the passes that treat every band
+// and sample alike then waste no lanes.
+constexpr int kBands = params::kNumBands;
+constexpr int kBandLanes = EngineBlock::kLanes;
+// Room for a vector of eight lanes stored at the last sample.
+constexpr int kSlack = kBandLanes - kBands;
+constexpr int kChunk = 32;
+
+template <typename V> constexpr int kWidth = (int) (sizeof (V) / sizeof (float));
+// An array whose length depends on the lane width.
+template <typename T, int length> using LaneArray = T[(unsigned) length];
+
+// Per-band values for vectors of P lanes laid over a chunk's five floats per sample: five
+// vectors cover P samples, and lane l of vector k holds band (k P + l) mod 5.
+template <typename P>
+struct Periodic
+{
+    static constexpr int kPhases = kBands;
+    LaneArray<P, kPhases> phase;
+
+    explicit Periodic (const float (&v)[kBandLanes]) noexcept
+    {
+        for (int k = 0; k < kPhases; ++k)
+        {
+            LaneArray<float, kWidth<P>> lanes;
+            for (int l = 0; l < kWidth<P>; ++l)
+                lanes[l] = v[(k * kWidth<P> + l) % kBands];
+            phase[k] = loadLanes<P> (lanes);
+        }
+    }
+};
+
+// Whole vectors of sixteen lanes fill a chunk.
+static_assert (kChunk % 16 == 0);
+
+struct Chunk
+{
+    static constexpr int kFloats = kChunk * kBands + kSlack;
+    // [sample][band]
+    alignas (64) float left[kFloats] {};  // band, then band times gain
+    alignas (64) float right[kFloats] {};
+    alignas (64) float reduction[kFloats] {}; // gain reduction
+    alignas (64) float gain[kFloats] {};      // envelope, then gain
+    alignas (64) float mix[kFloats] {};       // smoothed band levels
+    alignas (64) float dry[kFloats] {};       // smoothed dry part
+    float outGain[kChunk] {};
+};
+
+// Detector and gain computer, every lane independent of every other sample.
+template <typename P>
+void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>& active, P removed,
+                 LaneArray<P, kBands>& peakMax) noexcept
+{
+    using namespace bandlanes;
+    for (int at = 0, step = 0; step < steps; ++step)
+        for (int k = 0; k < kBands; ++k, at += kWidth<P>)
+        {
+            // The right lanes are 0 for mono, so the linked detector reads the left alone.
+            const P peak = max (abs (loadLanes<P> (c.left + at)), abs (loadLanes<P> (c.right + at)));
+            peakMax[k] = max (peakMax[k], peak);
+            const P over = lanemath::decibels (peak + 1e-9f) - thr.phase[k];
+            const P gr = lanemath::select (active.phase[k] != 0.0f, softKneeReductionDb (over, removed), P {});
+            storeLanes (c.reduction + at, gr);
+        }
+}
+
+// The envelopes and the smoothed gains: the only links from one sample to the next. D
+// holds band b in lane b of eight; where the last vector reaches into the next sample's
+// floats, the next sample overwrites what it stored there.
+template <typename D, bool autoRelease>
+struct Envelopes
+{
+    static constexpr int kGroups = kBandLanes / kWidth<D>;
+    LaneArray<D, kGroups> att, rel, relSlow, mixTarget, dryTarget, fast, slow, mixGain, bandDry;
+    LaneArray<D, kGroups> grMax {};
+    D c300, c20;
+    float c20Scalar, dryTarget1, outTarget1, dryGain, outGain;
+
+    explicit Envelopes (const EngineBlock& b) noexcept
+        : c300 (bandlanes::splat<D> (b.c300)), c20 (bandlanes::splat<D> (b.c20)),
+          c20Scalar (b.c20), dryTarget1 (b.dryTarget), outTarget1 (b.outTarget), dryGain (b.dryGain), outGain (b.outGain)
+    {
+        for (int g = 0; g < kGroups; ++g)
+        {
+            const int at = g * kWidth<D>;
+            att[g] = loadLanes<D> (b.att + at);
+            rel[g] = loadLanes<D> (b.rel + at);
+            relSlow[g] = loadLanes<D> (b.relSlow + at);
+            mixTarget[g] = loadLanes<D> (b.bandMixTarget + at);
+            dryTarget[g] = loadLanes<D> (b.bandDryTarget + at);
+            fast[g] = loadLanes<D> (b.fast + at);
+            slow[g] = loadLanes<D> (b.slow + at);
+            mixGain[g] = loadLanes<D> (b.bandMixGain + at);
+            bandDry[g] = loadLanes<D> (b.bandDryGain + at);
+        }
+    }
+
+    void run (Chunk& c, int numSamples) noexcept
+    {
+        using namespace bandlanes;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            dryGain = dryGain * c20Scalar + (1.0f - c20Scalar) * dryTarget1;
+            outGain = outGain * c20Scalar + (1.0f - c20Scalar) * outTarget1;
+            c.outGain[i] = outGain;
+            for (int g = 0; g < kGroups; ++g)
+            {
+                const int at = i * kBands + g * kWidth<D>;
+                const D gr = loadLanes<D> (c.reduction + at);
+                const D e = autoRelease ? automatic (fast[g], slow[g], gr, att[g], rel[g], relSlow[g], c300)
+                                        : manual (fast[g], slow[g], gr, att[g], rel[g]);
+                grMax[g] = max (grMax[g], e);
+                mixGain[g] = mixGain[g] * c20 + (1.0f - c20) * mixTarget[g];
+                bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
+                storeLanes (c.gain + at, e);
+                storeLanes (c.mix + at, mixGain[g]);
+                storeLanes (c.dry + at, bandDry[g] * dryGain);
+            }
+        }
+    }
+
+    void finish (EngineBlock& b) const noexcept
+    {
+        for (int g = 0; g < kGroups; ++g)
+        {
+            const int at = g * kWidth<D>;
+            storeLanes (b.fast + at, fast[g]);
+            storeLanes (b.slow + at, slow[g]);
+            storeLanes (b.bandMixGain + at, mixGain[g]);
+            storeLanes (b.bandDryGain + at, bandDry[g]);
+            storeLanes (b.grMax + at, grMax[g]);
+        }
+        b.dryGain = dryGain;
+        b.outGain = outGain;
+    }
+};
+
+// Each band's gain from its envelope, and the bands times their gains (left in `left`
+// and `right`), every lane independent.
+template <typename P>
+void gains (Chunk& c, int steps) noexcept
+{
+    for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
+    {
+        const P e = loadLanes<P> (c.gain + at);
+        const P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
+        storeLanes (c.left + at, loadLanes<P> (c.left + at) * gain);
+        storeLanes (c.right + at, loadLanes<P> (c.right + at) * gain);
+    }
+}
+
+// The gained bands summed in band order.
+void mix (const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
+{
+    const auto sum = [] (const float* bands, int i) {
+        const float* x = bands + i * kBands;
+        return (((x[0] + x[1]) + x[2]) + x[3]) + x[4];
+    };
+    if (numChannels > 0)
+        for (int i = 0; i < numSamples; ++i)
+            channels[0][start + i] = sum (c.left, i) * c.outGain[i];
+    if (numChannels > 1)
+        for (int i = 0; i < numSamples; ++i)
+            channels[1][start + i] = sum (c.right, i) * c.outGain[i];
+}
+
+// Split: the crossover shape; D: the envelopes' vectors; P: the independent passes' vectors.
+template <typename Split, typename D, typename P, bool autoRelease>
+void run (EngineBlock& b) noexcept
+{
+    const int numCh = b.numChannels < 2 ? b.numChannels : 2;
+
+    Split split;
+    split.load (*b.network);
+    Envelopes<D, autoRelease> envelopes (b);
+    const Periodic<P> thr (b.thr), active (b.active);
+    const P removed = bandlanes::splat<P> (b.removed);
+    LaneArray<P, kBands> peakMax {};
+    Chunk c;
+
+    for (int start = 0; start < b.numSamples; start += kChunk)
+    {
+        const int n = b.numSamples - start < kChunk ? b.numSamples - start : kChunk;
+        // Vectors of P lanes take P samples at a time.
+        const int steps = (n + kWidth<P> - 1) / kWidth<P>;
+
+        if (numCh > 0)
+            crossoversplit::splitSamples (split, b.channels[0] + start, numCh > 1 ? b.channels[1] + start : nullptr, n,
+                                          c.left, c.right, kBands);
+        else
+            for (int i = 0; i < n * kBands; ++i)
+                c.left[i] = c.right[i] = 0.0f;
+        // Samples past the end that a whole vector reads must not raise the peaks.
+        for (int i = n * kBands; i < steps * kWidth<P> * kBands; ++i)
+            c.left[i] = c.right[i] = 0.0f;
+
+        reductions (c, steps, thr, active, removed, peakMax);
+        envelopes.run (c, n);
+        gains<P> (c, steps);
+        mix (c, b.channels, b.numChannels, start, n);
+    }
+
+    split.store (*b.network);
+    envelopes.finish (b);
+    LaneArray<float, kBands * kWidth<P>> peaks;
+    for (int k = 0; k < kBands; ++k)
+        storeLanes (peaks + k * kWidth<P>, peakMax[k]);
+    for (int band = 0; band < kBands; ++band)
+    {
+        b.peakMax[band] = peaks[band];
+        for (int more = band + kBands; more < kBands * kWidth<P>; more += kBands)
+            b.peakMax[band] = peaks[more] > b.peakMax[band] ? peaks[more] : b.peakMax[band];
+    }
+}
+
+template <typename Split, typename D, typename P>
+void runBlock (EngineBlock& b) noexcept
+{
+    if (b.autoRelease)
+        run<Split, D, P, true> (b);
+    else
+        run<Split, D, P, false> (b);
+}
+} // namespace
+} // namespace BRAIDWELL_LANES_NAMESPACE

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LaneBuilds.h"
+#include "MultibandEngine.h"
+
+#include <vector>
+
+// Fixed renders through MultibandEngine, for comparing builds and processors: the signal
+// is made with integer arithmetic and exact float steps, so it has the same bits
+// everywhere, and the blocks change size to reach every partial step of the engine's loops.
+namespace enginerender
+{
+struct Case
+{
+    const char* name;
+    double rate;
+    int channels;
+    std::vector<int> blocks; // block sizes, repeated
+    EngineParameters params;
+    bool sweepCrossover; // crossover 2 moves every block
+};
+
+std::vector<Case> cases();
+
+// Noise over a low square wave, loud in the middle and silent in the last quarter.
+std::vector<std::vector<float>> signal (int channels, int samples);
+
+struct Result
+{
+    std::vector<std::vector<float>> audio;
+    std::vector<float> meters; // after every block: reduction and level per band, output levels
+};
+
+Result render (const Case& c, int samples);
+
+// Every engine uses `build` while this lives, if it runs here.
+class UsingBuild
+{
+public:
+    explicit UsingBuild (lanebuilds::Build build) noexcept : previous (lanebuilds::inUse()), running (lanebuilds::use (build)) {}
+    ~UsingBuild() { lanebuilds::use (previous); }
+    UsingBuild (const UsingBuild&) = delete;
+    UsingBuild& operator= (const UsingBuild&) = delete;
+
+    bool runs() const noexcept { return running; }
+
+private:
+    lanebuilds::Build previous;
+    bool running;
+};
+} // namespace enginerender
