@@ -122,7 +122,8 @@ bool MultibandProcessor::hasEditor() const { return editorFactory != nullptr; }
 int MultibandProcessor::getNumPrograms() { return 1; }
 int MultibandProcessor::getCurrentProgram() { return 0; }
 void MultibandProcessor::setCurrentProgram (int) {}
-const juce::String MultibandProcessor::getProgramName (int) { return {}; }
+// Hosts list the one program; a blank name shows as an empty entry and fails validation.
+const juce::String MultibandProcessor::getProgramName (int) { return "Default"; }
 void MultibandProcessor::changeProgramName (int, const juce::String&) {}
 
 void MultibandProcessor::getStateInformation (juce::MemoryBlock& destData)

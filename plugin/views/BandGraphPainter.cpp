@@ -107,7 +107,7 @@ void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     const float hx = xF - 3.0f, hy = fillTop - 5.0f;
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x80));
     g.fillRoundedRectangle ({ hx, hy + 1.5f, 16.0f, 10.0f }, 2.5f);
-    g.setColour (snap.drag == MultibandGraph::Drag::level && snap.dragIndex == b ? qf::kCyan : qf::kCream);
+    g.setColour (snap.drag == BandGraphDrag::level && snap.dragIndex == b ? qf::kCyan : qf::kCream);
     g.fillRoundedRectangle ({ hx, hy, 16.0f, 10.0f }, 2.5f);
     g.setColour (qf::kBg);
     g.fillRect (juce::Rectangle<float> (hx + 3.0f, hy + 4.5f, 10.0f, 1.0f));
@@ -183,7 +183,7 @@ void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const Ban
     {
         const float f = snap.edges[j + 1];
         const float xC = geo.x (f);
-        const bool active = snap.drag == MultibandGraph::Drag::crossover && snap.dragIndex == j;
+        const bool active = snap.drag == BandGraphDrag::crossover && snap.dragIndex == j;
 
         g.setColour (withAlphaByte (qf::kCream, active ? 0xe6 : 0x59));
         g.fillRect (juce::Rectangle<float> (xC - 0.5f, 38.0f, 1.0f, geo.plotH + 28.0f));

@@ -58,11 +58,16 @@ void MultibandGraph::tick()
         levels[b] = published.bandLevelDb (b);
         reductions[b] = published.bandGainReductionDb (b);
     }
-    analyser.tick (published.analyserRing(), published.analyserWritePos(), published.sampleRate(), levels, reductions);
-    repaint();
+    const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(),
+                                              published.sampleRate(), levels, reductions);
+    // Host automation moves controls too; with nothing moving, nothing is repainted.
+    const auto now = snapshot();
+    if (readingsMoved || ! now.sameControls (lastTicked))
+        repaint();
+    lastTicked = now;
 }
 
-void MultibandGraph::paint (juce::Graphics& g)
+BandGraphSnapshot MultibandGraph::snapshot() const
 {
     BandGraphSnapshot snap;
     edges (snap.edges);
@@ -81,7 +86,12 @@ void MultibandGraph::paint (juce::Graphics& g)
     snap.spectrumDb = analyser.spectrumDb;
     snap.levelDisplayDb = analyser.levelDisplayDb;
     snap.grDisplayDb = analyser.grDisplayDb;
-    bandgraphpainter::paint (g, geometry(), snap);
+    return snap;
+}
+
+void MultibandGraph::paint (juce::Graphics& g)
+{
+    bandgraphpainter::paint (g, geometry(), snapshot());
 }
 
 void MultibandGraph::mouseMove (const juce::MouseEvent& event)

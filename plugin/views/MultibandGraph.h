@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandGraphGeometry.h"
+#include "BandGraphSnapshot.h"
 #include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
 
@@ -15,14 +16,7 @@ class PublishedValues;
 class MultibandGraph : public juce::Component
 {
 public:
-    // What a press has taken hold of.
-    enum class Drag
-    {
-        none,
-        crossover,
-        threshold,
-        level
-    };
+    using Drag = BandGraphDrag;
 
     // Reads its parameters from the processor and its meters from published.
     MultibandGraph (MultibandProcessor&, const PublishedValues& published);
@@ -33,7 +27,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    // One analyser tick, then a repaint. The editor's refresh calls it every 33 ms.
+    // One analyser tick; repaints when the spectrum, a meter or a control shown has
+    // changed since the last tick. The editor's refresh calls it every 33 ms.
     void tick();
 
     // Band edges in Hz, e[0..5]: 30, the four crossovers the engine uses (or the
@@ -55,6 +50,8 @@ private:
     };
 
     BandGraphGeometry geometry() const;
+    // Everything a paint shows, read now.
+    BandGraphSnapshot snapshot() const;
     static float valueOf (const juce::RangedAudioParameter&);
     static bool isOn (const juce::RangedAudioParameter&);
     void toggle (juce::RangedAudioParameter&);
@@ -67,6 +64,7 @@ private:
 
     Drag drag = Drag::none;
     int dragIndex = 0;
+    BandGraphSnapshot lastTicked;
     juce::RangedAudioParameter* dragParameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandGraph)

@@ -19,6 +19,8 @@ void OutMeter::mouseDown (const juce::MouseEvent&)
 
 void OutMeter::tick()
 {
+    const float shownLevel[2] = { levelDb[0], levelDb[1] }, shownHold[2] = { holdDb[0], holdDb[1] };
+    const float shownMax = maxDb;
     for (int c = 0; c < 2; ++c)
     {
         const float in = published.outLevelDb (c);
@@ -37,7 +39,9 @@ void OutMeter::tick()
         }
         maxDb = std::max (maxDb, in);
     }
-    repaint();
+    if (levelDb[0] != shownLevel[0] || levelDb[1] != shownLevel[1] || holdDb[0] != shownHold[0]
+        || holdDb[1] != shownHold[1] || maxDb != shownMax)
+        repaint();
 }
 
 void OutMeter::paint (juce::Graphics& g)

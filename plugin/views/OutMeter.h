@@ -17,7 +17,8 @@ public:
     // Resets the peak readout; the next tick repaints.
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
-    // One meter tick, then a repaint. The editor's refresh calls it every 33 ms.
+    // One meter tick; repaints when a bar, a marker or the readout moved. The editor's
+    // refresh calls it every 33 ms.
     void tick();
 
     float levelDb[2] = { -120.0f, -120.0f };

@@ -19,6 +19,8 @@ SpectrumAnalyser::SpectrumAnalyser()
     std::fill (std::begin (spectrumDb), std::end (spectrumDb), -120.0f);
     std::fill (std::begin (levelDisplayDb), std::end (levelDisplayDb), -120.0f);
     std::fill (std::begin (grDisplayDb), std::end (grDisplayDb), 0.0f);
+    std::fill (std::begin (windowed), std::end (windowed), 0.0f);
+    std::fill (std::begin (pointDb), std::end (pointDb), -120.0f);
 }
 
 double SpectrumAnalyser::pointHz (int i) noexcept
@@ -56,24 +58,42 @@ float SpectrumAnalyser::pointLevelDb (const float* m, double sampleRate, int i) 
     return 20.0f * log10f (amplitude + 1e-9f) + (float) (3.0 * std::log2 (f / 1000.0));
 }
 
-void SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, double sampleRate,
+bool SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, double sampleRate,
                              const float (&bandLevelDb)[kBands], const float (&bandGainReductionDb)[kBands]) noexcept
 {
+    bool sameInput = sampleRate == analysedSampleRate;
     for (int n = 0; n < kSize; ++n)
-        fftData[n] = ring[(writePos + n) & (kSize - 1)].load (std::memory_order_relaxed) * window[n];
-    std::fill (fftData + kSize, fftData + 2 * kSize, 0.0f);
-    fft.performFrequencyOnlyForwardTransform (fftData, false);
+    {
+        const float v = ring[(writePos + n) & (kSize - 1)].load (std::memory_order_relaxed) * window[n];
+        sameInput = sameInput && v == windowed[n];
+        windowed[n] = v;
+    }
 
+    if (! sameInput)
+    {
+        std::copy (std::begin (windowed), std::end (windowed), fftData);
+        std::fill (fftData + kSize, fftData + 2 * kSize, 0.0f);
+        fft.performFrequencyOnlyForwardTransform (fftData, false);
+        for (int i = 0; i < kPoints; ++i)
+            pointDb[i] = pointLevelDb (fftData, sampleRate, i);
+        analysedSampleRate = sampleRate;
+    }
+
+    bool changed = false;
+    const auto update = [&changed] (float& shown, float next) {
+        changed = changed || next != shown;
+        shown = next;
+    };
     for (int i = 0; i < kPoints; ++i)
     {
-        const float level = pointLevelDb (fftData, sampleRate, i);
-        const float c = level > spectrumDb[i] ? kRiseCoefficient : kFallCoefficient;
-        spectrumDb[i] += (level - spectrumDb[i]) * c;
+        const float c = pointDb[i] > spectrumDb[i] ? kRiseCoefficient : kFallCoefficient;
+        update (spectrumDb[i], spectrumDb[i] + (pointDb[i] - spectrumDb[i]) * c);
     }
 
     for (int b = 0; b < kBands; ++b)
     {
-        levelDisplayDb[b] = std::max (bandLevelDb[b], levelDisplayDb[b] - kLevelFallDb);
-        grDisplayDb[b] = std::max (bandGainReductionDb[b], grDisplayDb[b] - kReductionFallDb);
+        update (levelDisplayDb[b], std::max (bandLevelDb[b], levelDisplayDb[b] - kLevelFallDb));
+        update (grDisplayDb[b], std::max (bandGainReductionDb[b], grDisplayDb[b] - kReductionFallDb));
     }
+    return changed;
 }

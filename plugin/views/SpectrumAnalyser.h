@@ -28,7 +28,9 @@ public:
     static float pointLevelDb (const float* magnitudes, double sampleRate, int i) noexcept;
 
     // One tick. ring is read oldest first from writePos; a torn read only costs one frame.
-    void tick (const std::atomic<float>* ring, int writePos, double sampleRate,
+    // Returns whether anything shown changed. A window of input that equals the last one,
+    // as silence does, is not analysed again.
+    bool tick (const std::atomic<float>* ring, int writePos, double sampleRate,
                const float (&bandLevelDb)[kBands], const float (&bandGainReductionDb)[kBands]) noexcept;
 
     float spectrumDb[kPoints];
@@ -39,4 +41,7 @@ private:
     juce::dsp::FFT fft { kOrder };
     float window[kSize];
     float fftData[2 * kSize];
+    float windowed[kSize];  // the input last analysed, windowed
+    float pointDb[kPoints]; // its reading before smoothing
+    double analysedSampleRate = 0.0;
 };

@@ -53,7 +53,9 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     EXPECT_FALSE (p->producesMidi());
     EXPECT_EQ (p->getLatencySamples(), 0);
     EXPECT_TRUE (p->hasEditor());
-    EXPECT_LE (p->getNumPrograms(), 1);
+    // One program, named: VST3 hosts list it, LV2 hosts see it as a preset.
+    ASSERT_EQ (p->getNumPrograms(), 1);
+    EXPECT_EQ (p->getProgramName (0), "Default");
 }
 
 TEST_P (HostedPlugin, FortyOneParametersByIdWithTheirRanges)

@@ -7,7 +7,8 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.lv2"
 ln -s "$bundle" "$home/.lv2/$(basename "$bundle")"
-export LV2_PATH="$home/.lv2"
+# The LV2 specifications' own bundles define the plug-in classes.
+export LV2_PATH="$home/.lv2:/usr/lib/lv2"
 
 fail() { echo "$1"; echo "${info:-}"; exit 1; }
 
@@ -15,6 +16,8 @@ lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
 info=$(lv2info "$uri")
 grep -q 'Name: *QF Braidwell$' <<<"$info" || fail "wrong name"
 grep -q 'Author: *Quillfen Audio$' <<<"$info" || fail "wrong author"
+grep -q 'Class: *Compressor Plugin$' <<<"$info" || fail "not filed as a compressor"
+grep -q 'Presets: *Default$' <<<"$info" || fail "no preset named Default"
 grep -q 'ext/state#interface' <<<"$info" || fail "no state interface"
 for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2 enabled; do
     grep -q "Symbol: *$symbol\$" <<<"$info" || fail "no port $symbol"

@@ -48,11 +48,11 @@ TEST (Processor, FixedAnswersAndTheProgramList)
     EXPECT_EQ (p.createEditor(), nullptr);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     p.setCurrentProgram (3);
     p.changeProgramName (0, "renamed");
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     p.prepareToPlay (44100.0, 512);
     EXPECT_EQ (p.getLatencySamples(), 0);
     EXPECT_EQ (p.published().crossoverHz (0), 160.0f);
