@@ -63,7 +63,11 @@ void MultibandEditor::refresh()
 {
     graph.tick();
     outMeter.tick();
-    toolkitEditor->timerCallback();
+    // The toolkit's own meter sits behind the frame, where the output meter stands; of its
+    // refresh only the header's latency readout shows.
+    const auto toolkitAreas = toolkitEditor->advanceRefresh();
+    if (! toolkitAreas.header.isEmpty())
+        toolkitEditor->repaint (toolkitAreas.header);
 }
 
 void MultibandEditor::setUpKnob (juce::Slider& knob, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,

@@ -2,6 +2,7 @@
 
 #include "BandGraphPainter.h"
 #include "MultibandProcessor.h"
+#include "Palette.h"
 
 // The analyser windows exactly the ring the engine fills.
 static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
@@ -14,6 +15,7 @@ MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedVa
                      &processor.parameter (params::kBandBypass, b), &processor.parameter (params::kSolo, b) };
     for (int j = 0; j < params::kNumCrossovers; ++j)
         crossovers[j] = &processor.parameter (params::kCrossover, j);
+    setOpaque (true);
 }
 
 BandGraphGeometry MultibandGraph::geometry() const
@@ -91,6 +93,9 @@ BandGraphSnapshot MultibandGraph::snapshot() const
 
 void MultibandGraph::paint (juce::Graphics& g)
 {
+    // The window's background, so the graph is opaque: its 33 ms repaints stop at it
+    // instead of repainting the window beneath.
+    g.fillAll (qf::kBg);
     bandgraphpainter::paint (g, geometry(), snapshot());
 }
 

@@ -53,9 +53,18 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     EXPECT_FALSE (p->producesMidi());
     EXPECT_EQ (p->getLatencySamples(), 0);
     EXPECT_TRUE (p->hasEditor());
-    // One program, named: VST3 hosts list it, LV2 hosts see it as a preset.
-    ASSERT_EQ (p->getNumPrograms(), 1);
-    EXPECT_EQ (p->getProgramName (0), "Default");
+    // One program. LV2 hosts see it as the bundle's one preset, by name; JUCE's VST3
+    // hosting lists programs only behind a program-change parameter, which a single
+    // program has none of (Vst3ExtensionTest reads the VST3 program list itself).
+    if (GetParam() == Format::lv2)
+    {
+        ASSERT_EQ (p->getNumPrograms(), 1);
+        EXPECT_EQ (p->getProgramName (0), "Default");
+    }
+    else
+    {
+        EXPECT_LE (p->getNumPrograms(), 1);
+    }
 }
 
 TEST_P (HostedPlugin, FortyOneParametersByIdWithTheirRanges)
@@ -135,7 +144,9 @@ TEST_P (HostedPlugin, StateRoundTripThroughTheHostInterface)
         ASSERT_TRUE (pa != nullptr && pb != nullptr) << id;
         EXPECT_NEAR (pb->getValue(), pa->getValue(), 1e-6f) << id;
     }
-    EXPECT_EQ (findParameter (*b, GetParam(), "link")->getCurrentValueAsText(), "Free");
+    // LV2 describes its choices by scale points, which JUCE's hosting shows only for
+    // ports; there the value is the index.
+    EXPECT_EQ (findParameter (*b, GetParam(), "link")->getCurrentValueAsText(), GetParam() == Format::vst3 ? "Free" : "0");
 }
 
 TEST_P (HostedPlugin, DefaultSettingsPassAudioAsAnAllPass)

@@ -4,6 +4,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstunits.h>
 #include <pslextensions/ipslcontextinfo.h>
 #include <pslextensions/ipslgainreduction.h>
 
@@ -137,5 +138,26 @@ TEST (Vst3Extension, GainReductionReachedThroughTheEditController)
 
     EXPECT_EQ (controller.get()->queryInterface (Presonus::IContextInfoHandler_iid, &obj), kResultOk);
     EXPECT_NE (obj, nullptr);
+}
+
+TEST (Vst3Extension, OneNamedProgramInTheProgramList)
+{
+    // What a validator's program scan and a host's preset list read.
+    auto p = bundles::load (bundles::Format::vst3);
+    ASSERT_NE (p, nullptr);
+    EditControllerOf controller (*p);
+    ASSERT_NE (controller.get(), nullptr);
+
+    void* obj = nullptr;
+    ASSERT_EQ (controller.get()->queryInterface (Vst::IUnitInfo_iid, &obj), kResultOk);
+    auto* units = static_cast<Vst::IUnitInfo*> (obj);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), kResultOk);
+    EXPECT_EQ (list.programCount, 1);
+    Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), kResultOk);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))), "Default");
+    units->release();
 }
 } // namespace

@@ -17,7 +17,7 @@ info=$(lv2info "$uri")
 grep -q 'Name: *QF Braidwell$' <<<"$info" || fail "wrong name"
 grep -q 'Author: *Quillfen Audio$' <<<"$info" || fail "wrong author"
 grep -q 'Class: *Compressor Plugin$' <<<"$info" || fail "not filed as a compressor"
-grep -q 'Presets: *Default$' <<<"$info" || fail "no preset named Default"
+grep -A1 'Presets:' <<<"$info" | grep -q '[[:space:]]Default$' || fail "no preset named Default"
 grep -q 'ext/state#interface' <<<"$info" || fail "no state interface"
 for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2 enabled; do
     grep -q "Symbol: *$symbol\$" <<<"$info" || fail "no port $symbol"
