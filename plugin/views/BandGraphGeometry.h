@@ -33,6 +33,9 @@ struct BandGraphGeometry
     // The level in dB at y, held to the dB axis.
     float dbAt (float y) const noexcept;
 
+    // The plot: the spectrum, gain reduction, thresholds and faders, and nothing else.
+    juce::Rectangle<float> plotArea() const noexcept { return { kPlotLeft, kPlotTop, plotW, plotH }; }
+
     // The fader's track: its top is kFaderTop, its height plotH - 6.
     float trackHeight() const noexcept { return plotH - 6.0f; }
     // How far up its track a band's fader stands, 0 (off) to 1, for its level and the

@@ -62,10 +62,13 @@ void MultibandGraph::tick()
     }
     const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(),
                                               published.sampleRate(), levels, reductions);
-    // Host automation moves controls too; with nothing moving, nothing is repainted.
+    // Host automation moves controls too; with nothing moving, nothing is repainted, and
+    // readings alone change only the plot (a curve's stroke reaches a pixel past it).
     const auto now = snapshot();
-    if (readingsMoved || ! now.sameControls (lastTicked))
+    if (! now.sameControls (lastTicked))
         repaint();
+    else if (readingsMoved)
+        repaint (geometry().plotArea().expanded (2.0f).getSmallestIntegerContainer());
     lastTicked = now;
 }
 

@@ -13,12 +13,7 @@ trap 'jack_session_stop; rm -rf "$home"' EXIT
 
 # A state that compresses every band hard and leaves the dry signal out, saved by the
 # plug-in's own code through the renderer.
-python3 - "$home/in.wav" <<'PY'
-import struct, sys, wave
-with wave.open(sys.argv[1], "wb") as w:
-    w.setnchannels(2); w.setsampwidth(2); w.setframerate(48000)
-    w.writeframes(struct.pack("<256h", *([1000, -1000] * 128)))
-PY
+"$renderer" demo "$home/in.wav" > /dev/null
 sets=(--set ratio=10 --set dry=-40)
 for b in 1 2 3 4 5; do sets+=(--set "thr$b=-30" --set "lvl$b=0"); done
 "$renderer" render "$home/in.wav" "$home/out.wav" "${sets[@]}" --save-state "$home/state.bin" > /dev/null

@@ -19,35 +19,21 @@ struct Setting
     EngineParameters params;
 };
 
-EngineParameters compressing (bool autoRelease)
-{
-    EngineParameters p;
-    for (int b = 0; b < 5; ++b)
-    {
-        p.thr[b] = -35.0f + 5.0f * (float) b;
-        p.lvl[b] = -6.0f + 3.0f * (float) b;
-    }
-    p.autoRelease = autoRelease;
-    p.ratio = 6.0f;
-    p.dry = -3.0f;
-    return p;
-}
-
 std::vector<Setting> settings()
 {
-    auto solo = compressing (false);
+    auto solo = enginerender::compressing (false);
     solo.solo[1] = solo.solo[3] = true;
     solo.byp[3] = true;
-    auto moved = compressing (true);
+    auto moved = enginerender::compressing (true);
     moved.xo[0] = 300.0f;
     moved.xo[1] = 300.0f;
     moved.xo[3] = 16000.0f;
     return {
         { "defaults", 48000.0, 2, 512, EngineParameters {} },
-        { "all bands compressing", 48000.0, 2, 512, compressing (false) },
-        { "automatic release", 44100.0, 2, 333, compressing (true) },
+        { "all bands compressing", 48000.0, 2, 512, enginerender::compressing (false) },
+        { "automatic release", 44100.0, 2, 333, enginerender::compressing (true) },
         { "solo and band bypass", 96000.0, 2, 64, solo },
-        { "mono", 48000.0, 1, 1000, compressing (true) },
+        { "mono", 48000.0, 1, 1000, enginerender::compressing (true) },
         { "spaced crossovers at 22.05 kHz", 22050.0, 2, 7, moved },
     };
 }

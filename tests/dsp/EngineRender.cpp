@@ -5,12 +5,10 @@
 
 namespace enginerender
 {
-namespace
-{
 EngineParameters compressing (bool autoRelease)
 {
     EngineParameters p;
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
         p.thr[b] = -35.0f + 5.0f * (float) b;
         p.lvl[b] = -6.0f + 3.0f * (float) b;
@@ -20,7 +18,6 @@ EngineParameters compressing (bool autoRelease)
     p.dry = -3.0f;
     return p;
 }
-} // namespace
 
 std::vector<Case> cases()
 {

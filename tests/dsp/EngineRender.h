@@ -20,6 +20,9 @@ struct Case
     bool sweepCrossover; // crossover 2 moves every block
 };
 
+// Every band compressing at its own threshold and level, ratio 6, dry at -3 dB.
+EngineParameters compressing (bool autoRelease);
+
 std::vector<Case> cases();
 
 // Noise over a low square wave, loud in the middle and silent in the last quarter.
