@@ -2,6 +2,8 @@
 
 #include "MultibandEngine.h"
 
+#include <algorithm>
+
 // A read-only view of what the engine publishes for display and for hosts: meters, the
 // analyser's input ring and the crossovers in effect. Any thread may read it at any time;
 // a reader may see one block's values half-updated, which a display tolerates.

@@ -46,7 +46,7 @@ MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Edi
     // The knobs made their text boxes before they had a parent with our look.
     sendLookAndFeelChange();
 
-    // The toolkit editor's meter moves with ours, on one timer for the whole window.
+    // One timer for the whole window: ours drives the toolkit editor's refresh too.
     toolkitEditor->stopTimer();
     startTimer (kRefreshMs);
 }
@@ -57,9 +57,7 @@ MultibandEditor::~MultibandEditor()
     setLookAndFeel (nullptr);
 }
 
-void MultibandEditor::timerCallback() { refresh(); }
-
-void MultibandEditor::refresh()
+void MultibandEditor::timerCallback()
 {
     graph.tick();
     outMeter.tick();

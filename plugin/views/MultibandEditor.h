@@ -10,7 +10,7 @@ class MultibandProcessor;
 // The plug-in's window content: the toolkit editor with the global controls on top, the
 // band graph with the output meter beside it, and rows of attack and release knobs. One
 // 33 ms refresh drives the analyser, the band meters, the output meter and the toolkit's
-// meter, each with its own ballistics.
+// latency readout, each with its own ballistics.
 class MultibandEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -25,9 +25,6 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // One refresh of everything that moves. The timer calls it; tests and snapshots too.
-    void refresh();
-
     // Centre x of knob column k (0..4), shared by the knobs and their band labels.
     float columnCentre (int k) const noexcept;
 
@@ -41,6 +38,7 @@ public:
 private:
     void setUpKnob (juce::Slider&, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&,
                     const juce::String& paramId, int decimals);
+    // One refresh of everything that moves.
     void timerCallback() override;
 
     MultibandProcessor& processor;

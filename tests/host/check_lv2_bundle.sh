@@ -7,7 +7,7 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.lv2"
 ln -s "$bundle" "$home/.lv2/$(basename "$bundle")"
-# The LV2 specifications' own bundles define the plug-in classes.
+# The plug-in classes are defined by the LV2 schema bundles Debian installs in /usr/lib/lv2.
 export LV2_PATH="$home/.lv2:/usr/lib/lv2"
 
 fail() { echo "$1"; echo "${info:-}"; exit 1; }
