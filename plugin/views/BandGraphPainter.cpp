@@ -41,11 +41,30 @@ BandSlice sliceOf (const BandGraphGeometry& geo, const float* spectrumDb, float 
     return s;
 }
 
+// Near the top of the plot a threshold's texts move below its line.
+bool textGoesBelow (float yT) { return yT - 15.0f < 68.0f; }
+
+juce::Rectangle<float> gainReductionTextBox (const BandGraphGeometry& geo, float thresholdDb, float xL)
+{
+    const float yT = geo.y (thresholdDb);
+    return { xL + 14.0f, textGoesBelow (yT) ? yT + 16.0f : yT + 3.0f, 50.0f, 13.0f };
+}
+
+bool showsGainReduction (const BandGraphSnapshot& snap, int b)
+{
+    return snap.grDisplayDb[b] > 0.05f && ! snap.bands[b].bypassed;
+}
+
+bool showsCurve (const BandGraphSnapshot& snap, int b, const BandSlice& slice)
+{
+    return slice.first >= 0 && snap.levelDisplayDb[b] > -90.0f;
+}
+
 void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b,
                  float xL, float xR)
 {
     const auto slice = sliceOf (geo, snap.spectrumDb, xL, xR);
-    if (slice.first < 0 || snap.levelDisplayDb[b] <= -90.0f)
+    if (! showsCurve (snap, b, slice))
         return;
 
     const bool bypassed = snap.bands[b].bypassed;
@@ -67,7 +86,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.fillPath (area);
 
     const float gr = snap.grDisplayDb[b];
-    if (gr > 0.05f && ! bypassed)
+    if (showsGainReduction (snap, b))
     {
         juce::Path strip (curve);
         strip.lineTo (xR, pointY (slice.last, gr));
@@ -128,17 +147,15 @@ void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const Band
     g.fillRect (juce::Rectangle<float> (xL + 4.0f, yT - 1.0f, xR - xL - 29.0f, 2.0f));
     g.fillRoundedRectangle ({ xL + 4.0f, yT - 4.0f, 8.0f, 8.0f }, 2.0f);
 
-    // Near the top of the plot the text moves below the line.
-    const bool below = yT - 15.0f < 68.0f;
+    const bool below = textGoesBelow (yT);
     const float ty = below ? yT + 3.0f : yT - 15.0f;
     g.setFont (qf::makeFont (11.0f, true));
     text (g, juce::String (band.thresholdDb, 1), { xL + 14.0f, ty, 50.0f, 13.0f }, juce::Justification::centredLeft);
 
-    const float gr = snap.grDisplayDb[b];
-    if (gr > 0.05f && ! band.bypassed)
+    if (showsGainReduction (snap, b))
     {
         g.setColour (kOrange);
-        text (g, "-" + juce::String (gr, 1), { xL + 14.0f, below ? yT + 16.0f : yT + 3.0f, 50.0f, 13.0f },
+        text (g, "-" + juce::String (snap.grDisplayDb[b], 1), gainReductionTextBox (geo, band.thresholdDb, xL),
               juce::Justification::centredLeft);
     }
 }
@@ -198,6 +215,22 @@ void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const Ban
 }
 } // namespace
 
+juce::Rectangle<float> readingsArea (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    const float xL = geo.x (snap.edges[b]), xR = geo.x (snap.edges[b + 1]);
+    juce::Rectangle<float> area;
+    if (showsCurve (snap, b, sliceOf (geo, snap.spectrumDb, xL, xR)))
+    {
+        // The curve is shifted so that its peak stands at the band's level; the fill and
+        // the gain-reduction strip lie below it. The stroke reaches a pixel further.
+        const float top = geo.y (snap.levelDisplayDb[b]);
+        area = juce::Rectangle<float> (xL, top, xR - xL, std::max (geo.bottom - top, 0.0f)).expanded (1.5f);
+    }
+    if (showsGainReduction (snap, b))
+        area = area.getUnion (gainReductionTextBox (geo, snap.bands[b].thresholdDb, xL));
+    return area;
+}
+
 juce::String crossoverLabel (float hz)
 {
     if (hz >= 1000.0f)
@@ -205,8 +238,9 @@ juce::String crossoverLabel (float hz)
     return juce::String (juce::roundToInt (hz));
 }
 
-void paint (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+void paintBackground (juce::Graphics& g, const BandGraphGeometry& geo)
 {
+    g.fillAll (qf::kBg);
     g.setColour (withAlphaByte (qf::kPanel, 0x99));
     g.fillRoundedRectangle ({ 10.0f, 4.0f, geo.pw, geo.ph }, 8.0f);
 
@@ -222,7 +256,10 @@ void paint (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnap
         g.setColour (withAlphaByte (qf::kCream, 0x73));
         text (g, juce::String (d), { 18.0f, yd - 6.0f, 22.0f, 12.0f }, juce::Justification::centredRight);
     }
+}
 
+void paintReadingsAndControls (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+{
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (snap.edges[b]), xR = geo.x (snap.edges[b + 1]);

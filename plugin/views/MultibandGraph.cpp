@@ -2,7 +2,6 @@
 
 #include "BandGraphPainter.h"
 #include "MultibandProcessor.h"
-#include "Palette.h"
 
 // The analyser windows exactly the ring the engine fills.
 static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
@@ -63,12 +62,19 @@ void MultibandGraph::tick()
     const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(),
                                               published.sampleRate(), levels, reductions);
     // Host automation moves controls too; with nothing moving, nothing is repainted, and
-    // readings alone change only the plot (a curve's stroke reaches a pixel past it).
+    // readings alone repaint only what each band's readings covered and now cover.
     const auto now = snapshot();
-    if (! now.sameControls (lastTicked))
+    const auto geo = geometry();
+    const bool controlsMoved = ! now.sameControls (lastTicked);
+    if (controlsMoved)
         repaint();
-    else if (readingsMoved)
-        repaint (geometry().plotArea().expanded (2.0f).getSmallestIntegerContainer());
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const auto area = bandgraphpainter::readingsArea (geo, now, b);
+        if (readingsMoved && ! controlsMoved)
+            repaint (area.getUnion (readingsShown[b]).getSmallestIntegerContainer());
+        readingsShown[b] = area;
+    }
     lastTicked = now;
 }
 
@@ -96,10 +102,11 @@ BandGraphSnapshot MultibandGraph::snapshot() const
 
 void MultibandGraph::paint (juce::Graphics& g)
 {
-    // The window's background, so the graph is opaque: its 33 ms repaints stop at it
-    // instead of repainting the window beneath.
-    g.fillAll (qf::kBg);
-    bandgraphpainter::paint (g, geometry(), snapshot());
+    // Opaque (it draws the window's background), so its 33 ms repaints stop at it instead
+    // of repainting the window beneath.
+    const auto geo = geometry();
+    background.draw (g, getLocalBounds(), [&geo] (juce::Graphics& layer) { bandgraphpainter::paintBackground (layer, geo); });
+    bandgraphpainter::paintReadingsAndControls (g, geo, snapshot());
 }
 
 void MultibandGraph::mouseMove (const juce::MouseEvent& event)

@@ -2,6 +2,7 @@
 
 #include "BandGraphGeometry.h"
 #include "BandGraphSnapshot.h"
+#include "LayerCache.h"
 #include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
 
@@ -65,7 +66,9 @@ private:
     Drag drag = Drag::none;
     int dragIndex = 0;
     BandGraphSnapshot lastTicked;
+    juce::Rectangle<float> readingsShown[params::kNumBands];
     juce::RangedAudioParameter* dragParameter = nullptr;
+    qf::LayerCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandGraph)
 };

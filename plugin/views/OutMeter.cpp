@@ -39,16 +39,31 @@ void OutMeter::tick()
         }
         maxDb = std::max (maxDb, in);
     }
+    // The scale and labels around them stay: only what moved is drawn again.
     if (levelDb[0] != shownLevel[0] || levelDb[1] != shownLevel[1] || holdDb[0] != shownHold[0]
-        || holdDb[1] != shownHold[1] || maxDb != shownMax)
-        repaint();
+        || holdDb[1] != shownHold[1])
+        repaint (barsArea().expanded (0.0f, 1.0f).getSmallestIntegerContainer());
+    if (maxDb != shownMax)
+        repaint (readoutArea().getSmallestIntegerContainer());
 }
 
-void OutMeter::paint (juce::Graphics& g)
+juce::Rectangle<float> OutMeter::barsArea() const
 {
     const float w = (float) getWidth(), h = (float) getHeight();
     const float wid = std::max (0.0f, std::max (w - 24.0f, 0.0f) - 10.0f);
     const float hgt = std::max (0.0f, std::max (h - 22.0f, 0.0f) - 20.0f);
+    return { 24.0f, 22.0f, wid, hgt };
+}
+
+juce::Rectangle<float> OutMeter::readoutArea() const
+{
+    return { 0.0f, 0.0f, (float) getWidth(), std::min ((float) getHeight(), 20.0f) };
+}
+
+void OutMeter::paint (juce::Graphics& g)
+{
+    const auto bars = barsArea();
+    const float wid = bars.getWidth(), hgt = bars.getHeight();
     const float barW = (wid - 3.0f) / 2.0f;
     const float bottom = 22.0f + hgt;
     const auto yOf = [&] (float d) { return bottom - juce::jlimit (0.0f, 1.0f, (d + 48.0f) / 48.0f) * hgt; };
@@ -83,8 +98,7 @@ void OutMeter::paint (juce::Graphics& g)
 
     g.setFont (qf::makeFont (12.0f, false));
     g.setColour (maxDb > kClipDb ? kOrange : qf::kCream);
-    g.drawText (maxDb < -100.0f ? juce::String ("-") : juce::String (maxDb, 1),
-                juce::Rectangle<float> (0.0f, 0.0f, w, std::min (h, 20.0f)), juce::Justification::centred, true);
+    g.drawText (maxDb < -100.0f ? juce::String ("-") : juce::String (maxDb, 1), readoutArea(), juce::Justification::centred, true);
 
     g.setFont (qf::makeFont (10.5f, false));
     g.setColour (qf::kCream);

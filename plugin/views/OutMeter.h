@@ -17,8 +17,8 @@ public:
     // Resets the peak readout; the next tick repaints.
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
-    // One meter tick; repaints when a bar, a marker or the readout moved. The editor's
-    // refresh calls it every 33 ms.
+    // One meter tick; repaints the bars when a bar or a marker moved and the readout when
+    // it changed. The editor's refresh calls it every 33 ms.
     void tick();
 
     float levelDb[2] = { -120.0f, -120.0f };
@@ -27,6 +27,10 @@ public:
     int holdTicks[2] = { 0, 0 };
 
 private:
+    // Where the two bars stand, markers included, and where the peak readout is.
+    juce::Rectangle<float> barsArea() const;
+    juce::Rectangle<float> readoutArea() const;
+
     const PublishedValues& published;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutMeter)
