@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P (BlockSizesAndLayouts, RenderMatchesProcessor,
                           ::testing::Values (RenderCase { 2, 512, 44100.0 }, RenderCase { 1, 97, 48000.0 },
                                              RenderCase { 2, 1, 22050.0 }));
 
-TEST (RenderPcm, SixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
+TEST (RenderPcm, UnditheredSixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
 {
     ScratchFolder folder;
     const auto in = folder.file ("in.wav");
@@ -154,7 +154,7 @@ TEST (RenderPcm, SixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
     {
         const auto out = folder.file ("out" + juce::String (bits) + ".wav");
         auto arguments = renderArguments (in, out, 256);
-        arguments.addArray ({ "--bits", juce::String (bits) });
+        arguments.addArray ({ "--bits", juce::String (bits), "--no-dither" });
         std::string errors;
         ASSERT_EQ (runCommand (arguments, errors), 0) << errors;
 
