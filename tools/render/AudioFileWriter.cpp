@@ -21,11 +21,26 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
     return std::nullopt;
 }
 
-std::optional<Failure> AudioFileWriter::write (juce::AudioBuffer<float>& block)
+std::optional<Failure> AudioFileWriter::write (const juce::AudioBuffer<float>& block)
 {
+    bool written = true;
     if (format.dither)
-        dither.apply (block);
-    if (! writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples()))
+    {
+        dithered.resize ((size_t) block.getNumChannels());
+        std::vector<const int*> channels;
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        {
+            auto& samples = dithered[(size_t) channel];
+            samples.resize ((size_t) block.getNumSamples());
+            dither.apply (block.getReadPointer (channel), samples.data(), block.getNumSamples());
+            channels.push_back (samples.data());
+        }
+        channels.push_back (nullptr); // the writers read up to a null
+        written = writer->write (channels.data(), block.getNumSamples());
+    }
+    else
+        written = writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
+    if (! written)
         return Failure::io (staged.target(), "cannot write: " + stream->getStatus().getErrorMessage());
     return streamFailure();
 }

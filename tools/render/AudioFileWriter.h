@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Writes audio block by block through a StagedFile: nothing appears under the target's
 // name until finish() succeeds.
@@ -17,8 +18,7 @@ public:
 
     std::optional<Failure> open (double sampleRate, int numChannels);
 
-    // May dither the block in place.
-    std::optional<Failure> write (juce::AudioBuffer<float>& block);
+    std::optional<Failure> write (const juce::AudioBuffer<float>& block);
 
     std::optional<Failure> finish();
 
@@ -28,6 +28,7 @@ private:
     StagedFile staged;
     OutputFormat format;
     TpdfDither dither;
+    std::vector<std::vector<int>> dithered; // per channel, reused from block to block
     std::unique_ptr<juce::AudioFormatWriter> writer;
     juce::FileOutputStream* stream = nullptr; // owned by writer
 };

@@ -137,6 +137,10 @@ void drawLegend (juce::Graphics& g, float x, float y, const std::vector<std::pai
 }
 } // namespace
 
+juce::Colour RenderPlot::bandColour (int band) { return kBandColours[band]; }
+
+juce::Colour RenderPlot::outputColour() { return kOutputColour; }
+
 juce::Image RenderPlot::paint (const LevelTimeline& timeline, double seconds)
 {
     juce::Image image (juce::Image::RGB, kWidth, kHeight, true);

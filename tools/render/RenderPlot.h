@@ -17,6 +17,10 @@ public:
     // One timeline column per pixel of the plotting area.
     static constexpr int kColumns = 1480;
 
+    // Band 0 to 4's gain reduction, and the output level's trace.
+    static juce::Colour bandColour (int band);
+    static juce::Colour outputColour();
+
     static juce::Image paint (const LevelTimeline& timeline, double seconds);
     static std::optional<Failure> write (const LevelTimeline& timeline, double seconds, const juce::File& png);
 };

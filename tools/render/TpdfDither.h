@@ -10,8 +10,10 @@ class TpdfDither
 public:
     static constexpr int kBits = 16;
 
-    // Changes the block in place; the results are exact multiples of one 16-bit step.
-    void apply (juce::AudioBuffer<float>& block);
+    // Writes the channel's samples as 32-bit integers whose low 16 bits are zero, the form
+    // JUCE's writers take for integer files. Passing integers rather than floats keeps the
+    // writers' own float conversion, which may round a step down, out of the way.
+    void apply (const float* source, int* destination, int numSamples);
 
 private:
     juce::Random random { 0x5eed };
