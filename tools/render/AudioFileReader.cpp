@@ -17,9 +17,11 @@ std::optional<Failure> AudioFileReader::open (const juce::File& file, std::uniqu
         return Failure::io (file, *damage);
     stream->setPosition (0);
 
+    // Blocks of a few kilobytes would each cost a system call of their own.
+    constexpr int kReadAheadBytes = 1 << 20;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    reader.reset (formats.createReaderFor (std::move (stream)));
+    reader.reset (formats.createReaderFor (std::make_unique<juce::BufferedInputStream> (stream.release(), kReadAheadBytes, true)));
     if (reader == nullptr)
         return Failure::io (file, "not a WAV, AIFF or FLAC audio file");
 

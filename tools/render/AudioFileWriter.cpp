@@ -4,7 +4,9 @@ AudioFileWriter::AudioFileWriter (const juce::File& target, const OutputFormat& 
 
 std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels)
 {
-    auto file = std::make_unique<juce::FileOutputStream> (staged.file());
+    // Blocks of a few kilobytes would each cost a system call of their own.
+    constexpr size_t kWriteBehindBytes = 1 << 20;
+    auto file = std::make_unique<juce::FileOutputStream> (staged.file(), kWriteBehindBytes);
     if (file->failedToOpen())
         return Failure::io (staged.target(), "cannot write: " + file->getStatus().getErrorMessage());
 

@@ -139,8 +139,10 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
                 << std::endl;
             continue;
         }
-        out << "wrote " << job->output.getFullPathName() << "  (" << juce::String (job->stats.seconds(), 1) << " s, "
-            << loudnessOf (job->stats.loudnessIn) << " in, " << loudnessOf (job->stats.loudnessOut) << " out)\n";
+        out << "wrote " << job->output.getFullPathName() << "  (" << juce::String (job->stats.seconds(), 1) << " s";
+        if (job->stats.loudnessMeasured)
+            out << ", " << loudnessOf (job->stats.loudnessIn) << " in, " << loudnessOf (job->stats.loudnessOut) << " out";
+        out << ")\n";
     }
     out << (jobs.size() - (size_t) failed) << " of " << jobs.size() << " files rendered into " << folder.getFullPathName() << "\n"
         << std::flush;

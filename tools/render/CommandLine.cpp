@@ -33,6 +33,8 @@ std::optional<Failure> parseFlag (const juce::String& option, RenderOptions& opt
         options.dither = false;
     else if (option == "--overwrite")
         options.overwrite = true;
+    else if (option == "--no-loudness")
+        options.loudness = false;
     else
         return Failure::usage ("unknown option '" + option + "'");
     return std::nullopt;
@@ -139,6 +141,8 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
             positional.add (argument);
     }
 
+    if (! options.loudness && options.report.isNotEmpty())
+        return Failure::usage ("--report holds the loudness, which --no-loudness leaves out");
     if (options.isBatch())
     {
         if (positional.isEmpty())
@@ -207,6 +211,7 @@ juce::String CommandLine::usage()
            "      --no-dither        round 16-bit output instead of adding TPDF dither\n"
            "      --meters FILE      write the meters after every block as CSV\n"
            "      --report FILE      write loudness, peaks and gain reduction as JSON\n"
+           "      --no-loudness      skip measuring loudness (it costs more CPU than the compressor)\n"
            "      --plot FILE        draw gain reduction and levels over time into a PNG\n"
            "      --snapshot FILE    paint the plug-in window after the render into a PNG\n"
            "      --jobs N           with --out-dir: files rendered at once (default: one per core)\n"

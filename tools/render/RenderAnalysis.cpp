@@ -15,9 +15,14 @@ float peakOf (const juce::AudioBuffer<float>& audio)
 float toDb (float linear) { return juce::Decibels::gainToDecibels (linear, LevelTimeline::kFloorDb); }
 } // namespace
 
-RenderAnalysis::RenderAnalysis (int numChannels, double sampleRate, juce::int64 length, int maxBlockSize, int timelineColumns)
-    : loudnessIn (numChannels, sampleRate, maxBlockSize), loudnessOut (numChannels, sampleRate, maxBlockSize)
+RenderAnalysis::RenderAnalysis (int numChannels, double sampleRate, juce::int64 length, int maxBlockSize, bool measureLoudness,
+                                int timelineColumns)
 {
+    if (measureLoudness)
+    {
+        loudnessIn.emplace (numChannels, sampleRate, maxBlockSize);
+        loudnessOut.emplace (numChannels, sampleRate, maxBlockSize);
+    }
     stats.numSamples = length;
     stats.numChannels = numChannels;
     stats.sampleRate = sampleRate;
@@ -29,7 +34,8 @@ void RenderAnalysis::input (const juce::AudioBuffer<float>& block)
 {
     lastInputPeak = peakOf (block);
     stats.peakIn = std::max (stats.peakIn, lastInputPeak);
-    loudnessIn.add (block);
+    if (loudnessIn)
+        loudnessIn->add (block);
 }
 
 void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 start, const MultibandProcessor& processor)
@@ -44,7 +50,8 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
     }
     const float outputPeak = peakOf (block);
     stats.peakOut = std::max (stats.peakOut, outputPeak);
-    loudnessOut.add (block);
+    if (loudnessOut)
+        loudnessOut->add (block);
     if (levels)
         levels->add (start, toDb (lastInputPeak), toDb (outputPeak), reduction);
 }
@@ -54,7 +61,11 @@ RenderStats RenderAnalysis::finish() const
     auto result = stats;
     for (size_t band = 0; band < gainReductionSum.size(); ++band)
         result.meanGainReductionDb[band] = stats.numSamples > 0 ? (float) (gainReductionSum[band] / (double) stats.numSamples) : 0.0f;
-    result.loudnessIn = loudnessIn.result();
-    result.loudnessOut = loudnessOut.result();
+    if (loudnessIn && loudnessOut)
+    {
+        result.loudnessMeasured = true;
+        result.loudnessIn = loudnessIn->result();
+        result.loudnessOut = loudnessOut->result();
+    }
     return result;
 }

@@ -13,7 +13,9 @@ class MultibandProcessor;
 class RenderAnalysis
 {
 public:
-    RenderAnalysis (int numChannels, double sampleRate, juce::int64 length, int maxBlockSize, int timelineColumns);
+    // Loudness costs more than the compressor itself, so it can be left out.
+    RenderAnalysis (int numChannels, double sampleRate, juce::int64 length, int maxBlockSize, bool measureLoudness,
+                    int timelineColumns);
 
     // The block as read, before the processor changes it.
     void input (const juce::AudioBuffer<float>& block);
@@ -25,7 +27,7 @@ public:
 
 private:
     RenderStats stats;
-    LoudnessMeter loudnessIn, loudnessOut;
+    std::optional<LoudnessMeter> loudnessIn, loudnessOut;
     std::array<double, params::kNumBands> gainReductionSum {}; // dB times samples
     float lastInputPeak = 0.0f;
     std::optional<LevelTimeline> levels;

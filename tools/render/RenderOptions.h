@@ -30,6 +30,7 @@ struct RenderOptions
     int bits = kFloatBits; // 32 is float (the widest a format takes); 16 and 24 are PCM
     juce::String format;   // "wav" or "flac"; empty: from the output's extension
     bool dither = true;    // TPDF dither on 16-bit output
+    bool loudness = true;  // measure and print loudness and true peak
 
     // Many inputs into one folder; input and output stay empty then.
     juce::StringArray inputs;

@@ -59,7 +59,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
 std::optional<Failure> RenderSession::run (juce::AudioFormatReader& input, const RenderOptions& options,
                                            const Renderer::Progress& progress, RenderStats& stats)
 {
-    RenderAnalysis analysis ((int) input.numChannels, input.sampleRate, input.lengthInSamples, options.blockSize,
+    RenderAnalysis analysis ((int) input.numChannels, input.sampleRate, input.lengthInSamples, options.blockSize, options.loudness,
                              options.plot.isNotEmpty() ? RenderPlot::kColumns : 0);
     if (auto failure = stream (input, options, progress, analysis))
         return failure;

@@ -16,6 +16,7 @@ struct RenderStats
     float peakOut = 0.0f; // linear, over all channels
     std::array<float, params::kNumBands> maxGainReductionDb {};  // positive dB, largest after any block
     std::array<float, params::kNumBands> meanGainReductionDb {}; // positive dB, each block's weighted by its length
+    bool loudnessMeasured = false;
     Loudness loudnessIn, loudnessOut;
 
     double seconds() const { return sampleRate > 0.0 ? (double) numSamples / sampleRate : 0.0; }

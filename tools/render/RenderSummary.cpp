@@ -34,7 +34,8 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::File& 
          << juce::String (stats.numBlocks) << " blocks)\n"
          << "peak in   " << dbfs (stats.peakIn) << "\n"
          << "peak out  " << dbfs (stats.peakOut) << "\n"
-         << loudnessLine ("loudness in   ", stats.loudnessIn) << loudnessLine ("loudness out  ", stats.loudnessOut)
+         << (stats.loudnessMeasured ? loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut)
+                                    : juce::String ("loudness  not measured (--no-loudness)\n"))
          << "largest gain reduction per band:\n";
     for (int band = 0; band < params::kNumBands; ++band)
         text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)
