@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -208,4 +212,39 @@ TEST (BadInput, NoArgumentsPrintsUsageAndExitsTwo)
     const auto run = runBraidwell (folder, {});
     EXPECT_EQ (run.status, 2);
     EXPECT_TRUE (run.errors.contains ("braidwell render IN OUT")) << run.errors;
+}
+
+TEST (BadInput, InterruptedRenderLeavesNoOutputAndNoTemporaryFile)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 20.0).samples, 48000.0);
+    const auto filesBefore = listing (folder.get());
+
+    // One sample per block makes the render long enough to be caught half way.
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int devNull = open ("/dev/null", O_WRONLY);
+        dup2 (devNull, STDOUT_FILENO);
+        dup2 (devNull, STDERR_FILENO);
+        execl (BRAIDWELL_EXECUTABLE, BRAIDWELL_EXECUTABLE, "render", in.getFullPathName().toRawUTF8(), out.getFullPathName().toRawUTF8(),
+               "--block", "1", static_cast<char*> (nullptr));
+        _exit (127);
+    }
+    // Waits until the output is being written under its temporary name.
+    bool writing = false;
+    for (int wait = 0; wait < 3000 && ! writing; ++wait)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        writing = listing (folder.get()).size() > filesBefore.size();
+    }
+    ASSERT_TRUE (writing);
+    kill (pid, SIGINT);
+    int status = 0;
+    waitpid (pid, &status, 0);
+
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 1) << status;
+    EXPECT_FALSE (out.exists());
+    EXPECT_EQ (listing (folder.get()), filesBefore);
 }

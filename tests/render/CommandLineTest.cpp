@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P (
                        RejectedCase { { "render", "in.wav", "out.wav", "--overwrite" }, "only applies with --out-dir" },
                        RejectedCase { { "render", "--out-dir", "d", "--jobs", "0", "a.wav" }, "1 to 256" },
                        RejectedCase { { "render", "--out-dir", "d" }, "at least one input" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--no-loudness", "--report", "r.json" }, "--no-loudness" },
                        RejectedCase { { "render", "--out-dir", "d", "--meters", "m.csv", "a.wav" }, "--meters names one file" },
                        RejectedCase { { "params", "extra" }, "no arguments" },
                        RejectedCase { { "demo", "a.wav", "b.wav" }, "at most one" }));
