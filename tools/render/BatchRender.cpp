@@ -102,20 +102,22 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
     const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
     const int workers = std::min ((int) jobs.size(), options.jobs == RenderOptions::kJobsPerCore ? cores : options.jobs);
     std::atomic<size_t> next { 0 };
-    std::atomic<int> finished { 0 };
+    std::atomic<int> finished { 0 }, working { workers };
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w)
         threads.emplace_back ([&] {
+            // After an interruption no new file is started; the ones under way stop themselves.
             for (size_t i = next++; i < jobs.size() && ! Interruption::requested(); i = next++)
             {
                 renderOne (*jobs[i], options);
                 ++finished;
             }
+            --working;
         });
 
     {
         ProgressBar bar (err, ProgressBar::wanted (totalSeconds));
-        while (finished.load() < (int) jobs.size() && ! (Interruption::requested() && next.load() >= jobs.size()))
+        while (working.load() > 0)
         {
             juce::int64 done = 0;
             for (const auto& job : jobs)

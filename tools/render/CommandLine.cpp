@@ -3,7 +3,6 @@
 namespace
 {
 constexpr int kMaxBlockSize = 1 << 16;
-constexpr int kMaxJobs = 256;
 
 // Strict decimal integer: "512" yes, "512x", "" and "+5" no.
 std::optional<int> parseCount (const juce::String& text)
@@ -67,8 +66,8 @@ std::optional<Failure> parseCountOption (const juce::String& option, const juce:
     }
     else if (option == "--jobs")
     {
-        if (! count || *count < 1 || *count > kMaxJobs)
-            return Failure::usage ("--jobs '" + value + "': expected a whole number from 1 to " + juce::String (kMaxJobs));
+        if (! count || *count < 1 || *count > RenderOptions::kMaxJobs)
+            return Failure::usage ("--jobs '" + value + "': expected a whole number from 1 to " + juce::String (RenderOptions::kMaxJobs));
         options.jobs = *count;
     }
     else

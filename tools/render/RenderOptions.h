@@ -17,6 +17,7 @@ struct RenderOptions
     static constexpr int kFloatBits = 32;
     // --jobs when not given: one render per core.
     static constexpr int kJobsPerCore = 0;
+    static constexpr int kMaxJobs = 256;
 
     Command command = Command::help;
     juce::String input;

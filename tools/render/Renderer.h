@@ -21,8 +21,6 @@ public:
     void process (juce::AudioBuffer<float>& block);
     void release();
 
-    int getBlockSize() const { return blockSize; }
-
 private:
     MultibandProcessor& processor;
     int blockSize;
