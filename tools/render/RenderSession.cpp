@@ -57,7 +57,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
 }
 
 std::optional<Failure> RenderSession::run (juce::AudioFormatReader& input, const RenderOptions& options,
-                                           const Renderer::Progress& progress, RenderStats& stats)
+                                           const Progress& progress, RenderStats& stats)
 {
     RenderAnalysis analysis ((int) input.numChannels, input.sampleRate, input.lengthInSamples, options.blockSize, options.loudness,
                              options.plot.isNotEmpty() ? RenderPlot::kColumns : 0);
@@ -68,7 +68,7 @@ std::optional<Failure> RenderSession::run (juce::AudioFormatReader& input, const
 }
 
 std::optional<Failure> RenderSession::stream (juce::AudioFormatReader& input, const RenderOptions& options,
-                                              const Renderer::Progress& progress, RenderAnalysis& analysis)
+                                              const Progress& progress, RenderAnalysis& analysis)
 {
     const auto output = resolve (options.output);
     const int numChannels = (int) input.numChannels;

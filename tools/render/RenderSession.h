@@ -13,6 +13,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <optional>
 
 // One render from settings to files, shared by "render", "demo" and each file of a batch so
@@ -21,6 +22,8 @@
 class RenderSession
 {
 public:
+    using Progress = std::function<void (double fractionDone)>;
+
     explicit RenderSession (WindowPainter paintWindow = {});
 
     // Resolves a command-line path against the working folder.
@@ -31,13 +34,13 @@ public:
     std::optional<Failure> configure (const RenderOptions& options, const juce::File& input);
 
     // Renders the reader's audio into the output and writes the other files asked for.
-    std::optional<Failure> run (juce::AudioFormatReader& input, const RenderOptions& options, const Renderer::Progress& progress,
+    std::optional<Failure> run (juce::AudioFormatReader& input, const RenderOptions& options, const Progress& progress,
                                 RenderStats& stats);
 
     MultibandProcessor& getProcessor() { return processor; }
 
 private:
-    std::optional<Failure> stream (juce::AudioFormatReader& input, const RenderOptions& options, const Renderer::Progress& progress,
+    std::optional<Failure> stream (juce::AudioFormatReader& input, const RenderOptions& options, const Progress& progress,
                                    RenderAnalysis& analysis);
     std::optional<Failure> writeExtras (const RenderOptions& options, const RenderAnalysis& analysis, const RenderStats& stats);
 

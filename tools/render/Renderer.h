@@ -2,8 +2,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <functional>
-
 class MultibandProcessor;
 
 // Plays audio through the processor the way a host does: bus layout for the file's
@@ -11,8 +9,6 @@ class MultibandProcessor;
 class Renderer
 {
 public:
-    using Progress = std::function<void (double fractionDone)>;
-
     Renderer (MultibandProcessor& processor, int blockSize);
 
     // Parameters already set stay in force from the first sample.
