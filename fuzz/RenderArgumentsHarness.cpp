@@ -50,6 +50,10 @@ juce::String RenderArgumentsHarness::commandLineFailure (const juce::StringArray
         return "accepted block size " + juce::String (options.blockSize);
     if (options.bits != 16 && options.bits != 24 && options.bits != RenderOptions::kFloatBits)
         return "accepted bit depth " + juce::String (options.bits);
+    if (options.jobs < RenderOptions::kJobsPerCore || options.jobs > RenderOptions::kMaxJobs)
+        return "accepted " + juce::String (options.jobs) + " jobs";
+    if (options.isBatch() ? options.inputs.isEmpty() : (options.command == Command::render && options.output.isEmpty()))
+        return "accepted a render with nothing to write";
     return {};
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -54,6 +58,14 @@ struct BadInputCase
 juce::String path (const ScratchFolder& folder, const char* name)
 {
     return folder.file (name).getFullPathName();
+}
+
+// A render with --automate moves.csv holding the text (no file for nullptr).
+juce::StringArray automate (const ScratchFolder& folder, const char* csv)
+{
+    if (csv != nullptr)
+        folder.file ("moves.csv").replaceWithText (csv);
+    return { "render", path (folder, "in.wav"), path (folder, "out.wav"), "--automate", path (folder, "moves.csv") };
 }
 
 const BadInputCase kCases[] = {
@@ -119,6 +131,45 @@ const BadInputCase kCases[] = {
     { "UnknownParameter",
       [] (const ScratchFolder& f) { return juce::StringArray { "render", path (f, "in.wav"), path (f, "out.wav"), "--set", "gain=3" }; },
       2, "gain=3", "unknown parameter" },
+    { "AutomationFileMissing", [] (const ScratchFolder& f) { return automate (f, nullptr); }, 1, "moves.csv", "no such automation file" },
+    { "AutomationUnknownParameter", [] (const ScratchFolder& f) { return automate (f, "seconds,id,value\n0.1,thr1,-20\n0.2,gain,3\n"); },
+      2, "moves.csv:3", "unknown parameter 'gain'" },
+    { "AutomationValueOutOfRange", [] (const ScratchFolder& f) { return automate (f, "0,thr1,-20\n0.5,thr2,-90\n"); }, 2,
+      "moves.csv:2", "out of range" },
+    { "AutomationChoiceUnknown", [] (const ScratchFolder& f) { return automate (f, "0.5,byp2,Maybe\n"); }, 2, "moves.csv:1",
+      "takes one of Active, Bypass" },
+    { "AutomationTimeUnparsable", [] (const ScratchFolder& f) { return automate (f, "seconds,id,value\n0.1,thr1,-20\n1s,thr1,-30\n"); },
+      2, "moves.csv:3", "not a time in seconds" },
+    { "AutomationTimeGoesBackwards", [] (const ScratchFolder& f) { return automate (f, "0.2,thr1,-20\n0.1,thr1,-30\n"); }, 2,
+      "moves.csv:2", "goes backwards" },
+    { "FormatContradictsTheName",
+      [] (const ScratchFolder& f) { return juce::StringArray { "render", path (f, "in.wav"), path (f, "out.wav"), "--format", "flac" }; },
+      2, "out.wav", "named for another format" },
+    { "ReportIsTheInput",
+      [] (const ScratchFolder& f) { return juce::StringArray { "render", path (f, "in.wav"), path (f, "out.wav"), "--report", path (f, "in.wav") }; },
+      2, "in.wav", "is the input file" },
+    { "PlotFolderMissing",
+      [] (const ScratchFolder& f) {
+          return juce::StringArray { "render", path (f, "in.wav"), path (f, "out.wav"), "--plot", path (f, "gone") + "/plot.png" };
+      },
+      1, "gone/plot.png", "does not exist" },
+    { "OutDirMissing", [] (const ScratchFolder& f) { return juce::StringArray { "render", "--out-dir", path (f, "gone"), path (f, "in.wav") }; },
+      1, "gone", "no such folder" },
+    { "OutDirTwoInputsOneName",
+      [] (const ScratchFolder& f) {
+          return juce::StringArray { "render", "--out-dir", f.get().getFullPathName(), path (f, "in.wav"), path (f, "sub/in.flac") };
+      },
+      2, "in.flac", "would both be written" },
+    { "OutDirWithReport",
+      [] (const ScratchFolder& f) {
+          return juce::StringArray { "render", "--out-dir", f.get().getFullPathName(), "--report", path (f, "r.json"), path (f, "in.wav") };
+      },
+      2, "--report", "cannot be used with --out-dir" },
+    { "OutDirBadSetting",
+      [] (const ScratchFolder& f) {
+          return juce::StringArray { "render", "--out-dir", f.get().getFullPathName(), "--set", "thr1=5", path (f, "in.wav") };
+      },
+      2, "thr1=5", "out of range" },
 };
 
 class BadInput : public ::testing::TestWithParam<BadInputCase>
@@ -161,4 +212,39 @@ TEST (BadInput, NoArgumentsPrintsUsageAndExitsTwo)
     const auto run = runBraidwell (folder, {});
     EXPECT_EQ (run.status, 2);
     EXPECT_TRUE (run.errors.contains ("braidwell render IN OUT")) << run.errors;
+}
+
+TEST (BadInput, InterruptedRenderLeavesNoOutputAndNoTemporaryFile)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 20.0).samples, 48000.0);
+    const auto filesBefore = listing (folder.get());
+
+    // One sample per block makes the render long enough to be caught half way.
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int devNull = open ("/dev/null", O_WRONLY);
+        dup2 (devNull, STDOUT_FILENO);
+        dup2 (devNull, STDERR_FILENO);
+        execl (BRAIDWELL_EXECUTABLE, BRAIDWELL_EXECUTABLE, "render", in.getFullPathName().toRawUTF8(), out.getFullPathName().toRawUTF8(),
+               "--block", "1", static_cast<char*> (nullptr));
+        _exit (127);
+    }
+    // Waits until the output is being written under its temporary name.
+    bool writing = false;
+    for (int wait = 0; wait < 3000 && ! writing; ++wait)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        writing = listing (folder.get()).size() > filesBefore.size();
+    }
+    ASSERT_TRUE (writing);
+    kill (pid, SIGINT);
+    int status = 0;
+    waitpid (pid, &status, 0);
+
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 1) << status;
+    EXPECT_FALSE (out.exists());
+    EXPECT_EQ (listing (folder.get()), filesBefore);
 }

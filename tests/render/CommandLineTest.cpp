@@ -41,6 +41,21 @@ TEST (CommandLine, RenderCollectsEveryOptionInOrder)
     EXPECT_EQ (options.bits, 24);
 }
 
+TEST (CommandLine, BatchTakesEveryFileAsAnInput)
+{
+    const auto parsed = CommandLine::parse ({ "render", "--out-dir", "done", "a.wav", "--jobs", "3", "b.flac", "--overwrite",
+                                              "--format", "flac", "--no-dither", "--automate", "m.csv" });
+    ASSERT_FALSE (parsed.failure.has_value()) << parsed.failure->message;
+    const auto& options = parsed.options;
+    EXPECT_TRUE (options.isBatch());
+    EXPECT_EQ (options.inputs, juce::StringArray ({ "a.wav", "b.flac" }));
+    EXPECT_EQ (options.jobs, 3);
+    EXPECT_TRUE (options.overwrite);
+    EXPECT_EQ (options.format, "flac");
+    EXPECT_FALSE (options.dither);
+    EXPECT_EQ (options.automation, "m.csv");
+}
+
 TEST (CommandLine, DefaultsAreFloatOutputInBlocksOf512)
 {
     const auto render = CommandLine::parse ({ "render", "in.wav", "out.wav" });
@@ -75,5 +90,12 @@ INSTANTIATE_TEST_SUITE_P (
                        RejectedCase { { "render", "in.wav", "out.wav", "--block", "0" }, "1 to 65536" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--block", "12x" }, "1 to 65536" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--bits", "32" }, "16 or 24" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--format", "mp3" }, "wav or flac" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--jobs", "4" }, "only applies with --out-dir" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--overwrite" }, "only applies with --out-dir" },
+                       RejectedCase { { "render", "--out-dir", "d", "--jobs", "0", "a.wav" }, "1 to 256" },
+                       RejectedCase { { "render", "--out-dir", "d" }, "at least one input" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--no-loudness", "--report", "r.json" }, "--no-loudness" },
+                       RejectedCase { { "render", "--out-dir", "d", "--meters", "m.csv", "a.wav" }, "--meters names one file" },
                        RejectedCase { { "params", "extra" }, "no arguments" },
                        RejectedCase { { "demo", "a.wav", "b.wav" }, "at most one" }));

@@ -1,3 +1,4 @@
+#include "BufferAudioReader.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "WindowSnapshot.h"
@@ -131,9 +132,9 @@ TEST (Demo, EveryBandCompressesAFewDecibels)
     RenderSession session;
     ASSERT_FALSE (session.configure (options, {}).has_value());
 
-    auto audio = DemoMix::make();
+    BufferAudioReader mix (DemoMix::make());
     RenderStats stats;
-    ASSERT_FALSE (session.run (audio, options, nullptr, stats).has_value());
+    ASSERT_FALSE (session.run (mix, options, nullptr, stats).has_value());
     for (size_t band = 0; band < stats.maxGainReductionDb.size(); ++band)
     {
         EXPECT_GT (stats.maxGainReductionDb[band], 2.0f) << params::kBandNames[band];

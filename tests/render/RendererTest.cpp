@@ -1,86 +1,17 @@
-#include "CommandLine.h"
-#include "Commands.h"
+#include "DirectRender.h"
 #include "MeterLog.h"
 #include "TestAudio.h"
-
-#include "MultibandProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace
 {
-struct Setting
-{
-    const char* id;
-    float value;
-};
+using directrender::renderArguments;
+using directrender::runCommand;
 
-// Every band compressing and audible, the link off so no threshold moves on its own.
-constexpr Setting kSettings[] = { { "thr1", -30.0f }, { "thr2", -32.0f }, { "thr3", -34.0f }, { "thr4", -36.0f },
-                                  { "thr5", -38.0f }, { "lvl1", 0.0f },   { "lvl2", 2.0f },   { "lvl3", -3.0f },
-                                  { "lvl4", 0.0f },   { "lvl5", 1.0f },   { "link", 0.0f },   { "ratio", 6.0f },
-                                  { "dry", -10.0f },  { "att5", 0.5f },   { "xo2", 700.0f } };
-
-juce::StringArray renderArguments (const juce::File& in, const juce::File& out, int blockSize)
-{
-    juce::StringArray arguments { "render", in.getFullPathName(), out.getFullPathName(), "--block", juce::String (blockSize) };
-    for (const auto& setting : kSettings)
-        arguments.addArray ({ "--set", juce::String (setting.id) + "=" + juce::String (setting.value) });
-    return arguments;
-}
-
-int runCommand (const juce::StringArray& arguments, std::string& errors)
-{
-    const auto parsed = CommandLine::parse (arguments);
-    EXPECT_FALSE (parsed.failure.has_value());
-    std::ostringstream out, err;
-    const int status = Commands::run (parsed.options, out, err);
-    errors = err.str();
-    return status;
-}
-
-// The reference: the processor driven directly, as a host would, block by block.
-struct DirectRender
-{
-    juce::AudioBuffer<float> audio;
-    std::vector<MeterLog::Row> meters;
-    float largestReductionDb = 0.0f;
-};
-
-DirectRender renderDirectly (const AudioData& input, int blockSize)
-{
-    MultibandProcessor processor;
-    for (const auto& setting : kSettings)
-    {
-        auto* parameter = processor.apvts.getParameter (setting.id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (setting.value));
-    }
-    const auto set = input.samples.getNumChannels() == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-    EXPECT_TRUE (processor.setBusesLayout (layout));
-    processor.prepareToPlay (input.sampleRate, blockSize);
-
-    DirectRender result;
-    result.audio.makeCopyOf (input.samples);
-    MeterLog log;
-    juce::MidiBuffer midi;
-    for (int start = 0; start < result.audio.getNumSamples(); start += blockSize)
-    {
-        const int count = std::min (blockSize, result.audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (result.audio.getArrayOfWritePointers(), result.audio.getNumChannels(), start, count);
-        processor.processBlock (block, midi);
-        log.capture (processor);
-        result.largestReductionDb = std::max (result.largestReductionDb, processor.published().largestGainReductionDb());
-    }
-    result.meters = log.rows();
-    return result;
-}
+directrender::Result renderDirectly (const AudioData& input, int blockSize) { return directrender::render (input, blockSize); }
 
 struct RenderCase
 {
@@ -142,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P (BlockSizesAndLayouts, RenderMatchesProcessor,
                           ::testing::Values (RenderCase { 2, 512, 44100.0 }, RenderCase { 1, 97, 48000.0 },
                                              RenderCase { 2, 1, 22050.0 }));
 
-TEST (RenderPcm, SixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
+TEST (RenderPcm, UnditheredSixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
 {
     ScratchFolder folder;
     const auto in = folder.file ("in.wav");
@@ -154,7 +85,7 @@ TEST (RenderPcm, SixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
     {
         const auto out = folder.file ("out" + juce::String (bits) + ".wav");
         auto arguments = renderArguments (in, out, 256);
-        arguments.addArray ({ "--bits", juce::String (bits) });
+        arguments.addArray ({ "--bits", juce::String (bits), "--no-dither" });
         std::string errors;
         ASSERT_EQ (runCommand (arguments, errors), 0) << errors;
 

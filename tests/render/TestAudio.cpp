@@ -66,6 +66,24 @@ AudioData readWav (const juce::File& file)
     return audio;
 }
 
+AudioData readAudio (const juce::File& file, int* bitsPerSample)
+{
+    AudioData audio;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    // By content, not by name: the renderer's --format may disagree with the extension.
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::make_unique<juce::FileInputStream> (file)));
+    EXPECT_NE (reader, nullptr) << file.getFullPathName();
+    if (reader == nullptr)
+        return audio;
+    if (bitsPerSample != nullptr)
+        *bitsPerSample = (int) reader->bitsPerSample;
+    audio.sampleRate = reader->sampleRate;
+    audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio.samples, 0, audio.samples.getNumSamples(), 0, true, true);
+    return audio;
+}
+
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;

@@ -29,5 +29,8 @@ void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
 // The file's audio as 32-bit float; fails the test if it is not a WAV file.
 AudioData readWav (const juce::File& file);
 
+// The same for any format the renderer reads (WAV, AIFF, FLAC), with its bit depth.
+AudioData readAudio (const juce::File& file, int* bitsPerSample = nullptr);
+
 juce::MemoryBlock bytesOf (const juce::File& file);
 } // namespace testaudio

@@ -1,5 +1,7 @@
 #include "AtomicFileWriter.h"
 
+#include "StagedFile.h"
+
 std::optional<Failure> AtomicFileWriter::write (const juce::File& target, const void* data, size_t size)
 {
     if (target.isDirectory())
@@ -9,9 +11,9 @@ std::optional<Failure> AtomicFileWriter::write (const juce::File& target, const 
         return Failure::io (target, "cannot write: folder " + folder.getFullPathName() + " does not exist");
 
     // Deletes its file on every early return below.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    StagedFile staged (target);
     {
-        juce::FileOutputStream stream (temporary.getFile());
+        juce::FileOutputStream stream (staged.file());
         if (stream.failedToOpen())
             return Failure::io (target, "cannot write: " + stream.getStatus().getErrorMessage());
         if (! stream.write (data, size))
@@ -20,13 +22,10 @@ std::optional<Failure> AtomicFileWriter::write (const juce::File& target, const 
         if (stream.getStatus().failed())
             return Failure::io (target, "cannot write: " + stream.getStatus().getErrorMessage());
     }
-    if (temporary.getFile().getSize() != (juce::int64) size)
+    if (staged.file().getSize() != (juce::int64) size)
         return Failure::io (target, "cannot write: the disk took only part of the data");
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return Failure::io (target, "cannot replace the file");
-    return std::nullopt;
+    return staged.commit();
 }
-
 std::optional<Failure> AtomicFileWriter::write (const juce::File& target, const juce::MemoryBlock& bytes)
 {
     return write (target, bytes.getData(), bytes.getSize());

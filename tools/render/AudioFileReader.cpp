@@ -2,11 +2,7 @@
 
 #include "ContainerIntegrity.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
-#include <limits>
-
-std::optional<Failure> AudioFileReader::read (const juce::File& file, AudioData& audio)
+std::optional<Failure> AudioFileReader::open (const juce::File& file, std::unique_ptr<juce::AudioFormatReader>& reader)
 {
     if (file.isDirectory())
         return Failure::io (file, "is a folder, not an audio file");
@@ -21,9 +17,11 @@ std::optional<Failure> AudioFileReader::read (const juce::File& file, AudioData&
         return Failure::io (file, *damage);
     stream->setPosition (0);
 
+    // Blocks of a few kilobytes would each cost a system call of their own.
+    constexpr int kReadAheadBytes = 1 << 20;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
+    reader.reset (formats.createReaderFor (std::make_unique<juce::BufferedInputStream> (stream.release(), kReadAheadBytes, true)));
     if (reader == nullptr)
         return Failure::io (file, "not a WAV, AIFF or FLAC audio file");
 
@@ -31,14 +29,7 @@ std::optional<Failure> AudioFileReader::read (const juce::File& file, AudioData&
         return Failure::io (file, "has " + juce::String (reader->numChannels) + " channels; only mono and stereo are supported");
     if (reader->sampleRate <= 0.0)
         return Failure::io (file, "has no valid sample rate");
-    if (reader->lengthInSamples > std::numeric_limits<int>::max())
-        return Failure::io (file, "is too long to render in one piece");
-
-    const auto length = (int) reader->lengthInSamples;
-    const auto channels = (int) reader->numChannels;
-    audio.samples.setSize (channels, length);
-    audio.sampleRate = reader->sampleRate;
-    if (! reader->read (&audio.samples, 0, length, 0, true, channels > 1))
-        return Failure::io (file, "cannot decode the audio data");
+    if (reader->lengthInSamples < 0)
+        return Failure::io (file, "has no valid length");
     return std::nullopt;
 }

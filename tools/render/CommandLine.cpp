@@ -26,39 +26,102 @@ private:
     int index = 0;
 };
 
-std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCursor& cursor, RenderOptions& options)
+std::optional<Failure> parseFlag (const juce::String& option, RenderOptions& options)
 {
-    static const juce::StringArray kTakesValue { "--set", "--state", "--save-state", "--block", "--meters", "--bits", "--snapshot" };
-    if (! kTakesValue.contains (option))
+    if (option == "--no-dither")
+        options.dither = false;
+    else if (option == "--overwrite")
+        options.overwrite = true;
+    else if (option == "--no-loudness")
+        options.loudness = false;
+    else
         return Failure::usage ("unknown option '" + option + "'");
-    if (! cursor.hasValue())
-        return Failure::usage (option + " needs a value");
+    return std::nullopt;
+}
 
-    const auto value = cursor.next();
-    if (option == "--set")
-        options.assignments.add (value);
-    else if (option == "--state")
-        options.stateIn = value;
-    else if (option == "--save-state")
-        options.stateOut = value;
-    else if (option == "--meters")
-        options.meters = value;
-    else if (option == "--snapshot")
-        options.snapshot = value;
-    else if (option == "--block")
+// Options that name one output file each.
+juce::String* fileOption (const juce::String& option, RenderOptions& options)
+{
+    if (option == "--save-state")
+        return &options.stateOut;
+    if (option == "--meters")
+        return &options.meters;
+    if (option == "--snapshot")
+        return &options.snapshot;
+    if (option == "--report")
+        return &options.report;
+    if (option == "--plot")
+        return &options.plot;
+    return nullptr;
+}
+
+std::optional<Failure> parseCountOption (const juce::String& option, const juce::String& value, RenderOptions& options)
+{
+    const auto count = parseCount (value);
+    if (option == "--block")
     {
-        const auto count = parseCount (value);
         if (! count || *count < 1 || *count > kMaxBlockSize)
             return Failure::usage ("--block '" + value + "': expected a whole number from 1 to " + juce::String (kMaxBlockSize));
         options.blockSize = *count;
     }
+    else if (option == "--jobs")
+    {
+        if (! count || *count < 1 || *count > RenderOptions::kMaxJobs)
+            return Failure::usage ("--jobs '" + value + "': expected a whole number from 1 to " + juce::String (RenderOptions::kMaxJobs));
+        options.jobs = *count;
+    }
     else
     {
-        const auto count = parseCount (value);
         if (! count || (*count != 16 && *count != 24))
             return Failure::usage ("--bits '" + value + "': expected 16 or 24");
         options.bits = *count;
     }
+    return std::nullopt;
+}
+
+std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCursor& cursor, RenderOptions& options)
+{
+    static const juce::StringArray kTakesValue { "--set",  "--state",  "--save-state", "--block",  "--meters",  "--bits",
+                                                 "--snapshot", "--format", "--out-dir", "--jobs", "--report", "--plot",
+                                                 "--automate" };
+    if (! kTakesValue.contains (option))
+        return parseFlag (option, options);
+    if (! cursor.hasValue())
+        return Failure::usage (option + " needs a value");
+
+    const auto value = cursor.next();
+    if (auto* file = fileOption (option, options))
+        *file = value;
+    else if (option == "--set")
+        options.assignments.add (value);
+    else if (option == "--state")
+        options.stateIn = value;
+    else if (option == "--automate")
+        options.automation = value;
+    else if (option == "--out-dir")
+        options.outDir = value;
+    else if (option == "--format")
+    {
+        if (value != "wav" && value != "flac")
+            return Failure::usage ("--format '" + value + "': expected wav or flac");
+        options.format = value;
+    }
+    else
+        return parseCountOption (option, value, options);
+    return std::nullopt;
+}
+
+// Many files share one folder, so an option that names a single file has no place there.
+std::optional<Failure> checkBatch (const RenderOptions& options)
+{
+    const std::pair<const char*, const juce::String*> singleFiles[] = { { "--save-state", &options.stateOut },
+                                                                        { "--meters", &options.meters },
+                                                                        { "--snapshot", &options.snapshot },
+                                                                        { "--report", &options.report },
+                                                                        { "--plot", &options.plot } };
+    for (const auto& [name, value] : singleFiles)
+        if (value->isNotEmpty())
+            return Failure::usage (juce::String (name) + " names one file and cannot be used with --out-dir");
     return std::nullopt;
 }
 
@@ -76,6 +139,18 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
         else
             positional.add (argument);
     }
+
+    if (! options.loudness && options.report.isNotEmpty())
+        return Failure::usage ("--report holds the loudness, which --no-loudness leaves out");
+    if (options.isBatch())
+    {
+        if (positional.isEmpty())
+            return Failure::usage ("render --out-dir needs at least one input file");
+        options.inputs = positional;
+        return checkBatch (options);
+    }
+    if (options.jobs != RenderOptions::kJobsPerCore || options.overwrite)
+        return Failure::usage (juce::String (options.overwrite ? "--overwrite" : "--jobs") + " only applies with --out-dir");
     if (positional.size() != 2)
         return Failure::usage ("render needs an input and an output file, got " + juce::String (positional.size()) + " file names");
     options.input = positional[0];
@@ -123,13 +198,23 @@ juce::String CommandLine::usage()
 {
     return "usage:\n"
            "  braidwell render IN OUT [options]   process a WAV, AIFF or FLAC file (mono or stereo)\n"
+           "  braidwell render --out-dir DIR IN... [options]\n"
+           "                                      process many files with the same settings into DIR\n"
            "      --set ID=VALUE     set a parameter, in its own units or by a choice text (repeatable)\n"
            "      --state FILE       load a saved plug-in state before the --set values\n"
+           "      --automate FILE    change parameters during the render: CSV rows seconds,id,value\n"
            "      --save-state FILE  write the final plug-in state\n"
            "      --block N          samples per processing block (default 512)\n"
+           "      --format wav|flac  output format (default: from OUT's extension, else wav)\n"
+           "      --bits 16|24       write PCM instead of 32-bit float (FLAC: default 24)\n"
+           "      --no-dither        round 16-bit output instead of adding TPDF dither\n"
            "      --meters FILE      write the meters after every block as CSV\n"
-           "      --bits 16|24       write PCM instead of 32-bit float\n"
+           "      --report FILE      write loudness, peaks and gain reduction as JSON\n"
+           "      --no-loudness      skip measuring loudness (it costs more CPU than the compressor)\n"
+           "      --plot FILE        draw gain reduction and levels over time into a PNG\n"
            "      --snapshot FILE    paint the plug-in window after the render into a PNG\n"
+           "      --jobs N           with --out-dir: files rendered at once (default: one per core)\n"
+           "      --overwrite        with --out-dir: replace files already in DIR\n"
            "  braidwell params                    list the parameters\n"
            "  braidwell demo [OUT]                render the built-in demo mix (default braidwell-demo.wav)\n"
            "  braidwell --help                    show this text\n";

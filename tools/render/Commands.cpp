@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include "AudioFileReader.h"
+#include "BatchRender.h"
+#include "BufferAudioReader.h"
 #include "CommandLine.h"
 #include "DemoMix.h"
 #include "ParameterListing.h"
@@ -16,15 +18,15 @@ int report (const Failure& failure, std::ostream& err)
     return (int) failure.code;
 }
 
-int renderAudio (RenderSession& session, AudioData& audio, const RenderOptions& options, std::ostream& out,
+int renderAudio (RenderSession& session, juce::AudioFormatReader& input, const RenderOptions& options, std::ostream& out,
                  std::ostream& err)
 {
-    const double seconds = audio.sampleRate > 0.0 ? audio.samples.getNumSamples() / audio.sampleRate : 0.0;
+    const double seconds = (double) input.lengthInSamples / input.sampleRate;
     RenderStats stats;
     std::optional<Failure> failure;
     {
         ProgressBar bar (err, ProgressBar::wanted (seconds));
-        failure = session.run (audio, options, [&bar] (double done) { bar.update (done); }, stats);
+        failure = session.run (input, options, [&bar] (double done) { bar.update (done); }, stats);
     }
     if (failure)
         return report (*failure, err);
@@ -48,15 +50,18 @@ int Commands::run (const RenderOptions& options, std::ostream& out, std::ostream
 
 int Commands::render (const RenderOptions& options, std::ostream& out, std::ostream& err, const WindowPainter& paintWindow)
 {
+    if (options.isBatch())
+        return BatchRender::run (options, out, err);
+
     const auto input = RenderSession::resolve (options.input);
     RenderSession session (paintWindow);
     if (auto failure = session.configure (options, input))
         return report (*failure, err);
 
-    AudioData audio;
-    if (auto failure = AudioFileReader::read (input, audio))
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    if (auto failure = AudioFileReader::open (input, reader))
         return report (*failure, err);
-    return renderAudio (session, audio, options, out, err);
+    return renderAudio (session, *reader, options, out, err);
 }
 
 int Commands::params (std::ostream& out)
@@ -73,6 +78,6 @@ int Commands::demo (const RenderOptions& options, std::ostream& out, std::ostrea
     if (auto failure = session.configure (demoOptions, {}))
         return report (*failure, err);
 
-    auto audio = DemoMix::make();
-    return renderAudio (session, audio, demoOptions, out, err);
+    BufferAudioReader mix (DemoMix::make());
+    return renderAudio (session, mix, demoOptions, out, err);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+MeterLog::MeterLog (juce::OutputStream& csv) : stream (&csv) { csv << kHeader << "\n"; }
+
 void MeterLog::capture (const MultibandProcessor& processor)
 {
     Row row {};
@@ -17,24 +19,34 @@ void MeterLog::capture (const MultibandProcessor& processor)
         row[column++] = published.bandLevelDb (b);
     for (int j = 0; j < params::kNumCrossovers; ++j)
         row[column++] = published.crossoverHz (j);
-    captured.push_back (row);
+    if (stream != nullptr)
+    {
+        const auto text = line (streamed++, row);
+        stream->write (text.data(), text.size());
+    }
+    else
+        captured.push_back (row);
 }
 
 juce::String MeterLog::toCsv() const
 {
     std::string csv (kHeader);
     csv += '\n';
-    char number[32];
     for (size_t block = 0; block < captured.size(); ++block)
-    {
-        csv += std::to_string (block);
-        for (const auto value : captured[block])
-        {
-            // Nine significant digits read back as the same float.
-            std::snprintf (number, sizeof (number), ",%.9g", (double) value);
-            csv += number;
-        }
-        csv += '\n';
-    }
+        csv += line (block, captured[block]);
     return juce::String (csv);
+}
+
+std::string MeterLog::line (size_t block, const Row& row)
+{
+    std::string text = std::to_string (block);
+    char number[32];
+    for (const auto value : row)
+    {
+        // Nine significant digits read back as the same float.
+        std::snprintf (number, sizeof (number), ",%.9g", (double) value);
+        text += number;
+    }
+    text += '\n';
+    return text;
 }

@@ -7,10 +7,15 @@
 
 class MultibandProcessor;
 
-// The processor's published meters after each block, kept for a CSV file.
+// The processor's published meters after each block, kept in memory or, given a stream,
+// written to it as CSV right away so a long render holds none of it.
 class MeterLog
 {
 public:
+    MeterLog() = default;
+    // Writes the header at once.
+    explicit MeterLog (juce::OutputStream& csv);
+
     static constexpr const char* kHeader = "block,out0,out1,gr1,gr2,gr3,gr4,gr5,lvl1,lvl2,lvl3,lvl4,lvl5,xo1,xo2,xo3,xo4";
     static constexpr int kColumns = 16;
     using Row = std::array<float, kColumns>;
@@ -24,5 +29,9 @@ public:
     juce::String toCsv() const;
 
 private:
+    static std::string line (size_t block, const Row& row);
+
+    juce::OutputStream* stream = nullptr;
+    size_t streamed = 0;
     std::vector<Row> captured;
 };

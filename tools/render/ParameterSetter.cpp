@@ -1,26 +1,11 @@
 #include "ParameterSetter.h"
 
-#include <cerrno>
+#include "StrictNumber.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
-// The whole text must be a finite number; JUCE's own conversion reads "3dB" as 3.
-std::optional<double> parseNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod (utf8.c_str(), &end);
-    if (errno != 0 || end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
-
 juce::String formatValue (double value)
 {
     return juce::String (value, 3).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
@@ -35,11 +20,16 @@ std::optional<Failure> ParameterSetter::parse (const juce::String& assignment, P
     if (equals <= 0 || equals == assignment.length() - 1)
         return Failure::usage ("--set '" + assignment + "': expected ID=VALUE, for example thr1=-20");
 
-    const auto id = assignment.substring (0, equals).trim();
-    const auto valueText = assignment.substring (equals + 1).trim();
+    return parse (assignment.substring (0, equals).trim(), assignment.substring (equals + 1).trim(),
+                  "--set '" + assignment + "'", setting);
+}
+
+std::optional<Failure> ParameterSetter::parse (const juce::String& id, const juce::String& valueText, const juce::String& context,
+                                               ParameterSetting& setting) const
+{
     auto* parameter = apvts.getParameter (id);
     if (parameter == nullptr)
-        return Failure::usage ("--set '" + assignment + "': unknown parameter '" + id + "'; valid IDs: " + validIds());
+        return Failure::usage (context + ": unknown parameter '" + id + "'; valid IDs: " + validIds());
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
     {
@@ -51,26 +41,26 @@ std::optional<Failure> ParameterSetter::parse (const juce::String& assignment, P
                 return std::nullopt;
             }
 
-        const auto index = parseNumber (valueText);
+        const auto index = parseStrictNumber (valueText);
         if (index && *index >= 0.0 && *index <= choices.size() - 1 && std::floor (*index) == *index)
         {
             setting = { id, (float) *index };
             return std::nullopt;
         }
-        return Failure::usage ("--set '" + assignment + "': " + id + " takes one of " + choices.joinIntoString (", ")
+        return Failure::usage (context + ": " + id + " takes one of " + choices.joinIntoString (", ")
                                + " or an index from 0 to " + juce::String (choices.size() - 1));
     }
 
     const auto& range = parameter->getNormalisableRange();
     const auto label = parameter->getLabel().isEmpty() ? juce::String() : " " + parameter->getLabel();
     const auto rangeText = "range " + formatValue (range.start) + " to " + formatValue (range.end) + label;
-    const auto number = parseNumber (valueText);
+    const auto number = parseStrictNumber (valueText);
     if (! number)
-        return Failure::usage ("--set '" + assignment + "': '" + valueText + "' is not a number; " + id + " has " + rangeText);
+        return Failure::usage (context + ": '" + valueText + "' is not a number; " + id + " has " + rangeText);
     // Compared in the parameter's own precision, so "0.1" meets a 0.1f bound.
     const auto value = (float) *number;
     if (value < range.start || value > range.end)
-        return Failure::usage ("--set '" + assignment + "': out of range; " + id + " has " + rangeText);
+        return Failure::usage (context + ": out of range; " + id + " has " + rangeText);
 
     setting = { id, value };
     return std::nullopt;

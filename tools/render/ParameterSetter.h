@@ -23,6 +23,9 @@ public:
     // Accepts a number in the parameter's units or, for a choice, one of its texts
     // (any letter case) or its index. Failures are usage errors.
     std::optional<Failure> parse (const juce::String& assignment, ParameterSetting& setting) const;
+    // The same for an ID and a value given apart; messages start with context.
+    std::optional<Failure> parse (const juce::String& id, const juce::String& valueText, const juce::String& context,
+                                  ParameterSetting& setting) const;
 
     void apply (const ParameterSetting& setting) const;
 

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "Loudness.h"
 #include "ParameterTable.h"
 
 #include <array>
 
-// What a render did, for the summary.
+// What a render did, for the summary and the report.
 struct RenderStats
 {
     long long numSamples = 0; // per channel
     int numChannels = 0;
     double sampleRate = 0.0;
-    int numBlocks = 0;
+    long long numBlocks = 0;
     float peakIn = 0.0f;  // linear, over all channels
     float peakOut = 0.0f; // linear, over all channels
-    std::array<float, params::kNumBands> maxGainReductionDb {}; // positive dB, largest after any block
+    std::array<float, params::kNumBands> maxGainReductionDb {};  // positive dB, largest after any block
+    std::array<float, params::kNumBands> meanGainReductionDb {}; // positive dB, each block's weighted by its length
+    bool loudnessMeasured = false;
+    Loudness loudnessIn, loudnessOut;
+
+    double seconds() const { return sampleRate > 0.0 ? (double) numSamples / sampleRate : 0.0; }
 };

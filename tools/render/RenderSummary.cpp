@@ -12,11 +12,21 @@ juce::String dbfs (float linear)
         return "-inf dBFS";
     return juce::String (juce::Decibels::gainToDecibels (linear, -1000.0f), 1) + " dBFS";
 }
+juce::String measured (const std::optional<double>& value, const char* unit)
+{
+    return value ? juce::String (*value, 1) + " " + unit : juce::String ("-- ") + unit;
+}
+
+juce::String loudnessLine (const char* label, const Loudness& loudness)
+{
+    return juce::String (label) + measured (loudness.integratedLufs, "LUFS") + ", range " + measured (loudness.rangeLu, "LU")
+           + ", true peak " + measured (loudness.truePeakDbtp, "dBTP") + "\n";
+}
 } // namespace
 
 juce::String RenderSummary::format (const RenderStats& stats, const juce::File& output)
 {
-    const double seconds = stats.sampleRate > 0.0 ? (double) stats.numSamples / stats.sampleRate : 0.0;
+    const double seconds = stats.seconds();
     juce::String text;
     text << "wrote     " << output.getFullPathName() << "\n"
          << "length    " << juce::String (seconds, 2) << " s (" << juce::String (stats.numSamples) << " samples, "
@@ -24,9 +34,12 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::File& 
          << juce::String (stats.numBlocks) << " blocks)\n"
          << "peak in   " << dbfs (stats.peakIn) << "\n"
          << "peak out  " << dbfs (stats.peakOut) << "\n"
+         << (stats.loudnessMeasured ? loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut)
+                                    : juce::String ("loudness  not measured (--no-loudness)\n"))
          << "largest gain reduction per band:\n";
     for (int band = 0; band < params::kNumBands; ++band)
         text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)
-             << juce::String (stats.maxGainReductionDb[(size_t) band], 1).paddedLeft (' ', 6) << " dB\n";
+             << juce::String (stats.maxGainReductionDb[(size_t) band], 1).paddedLeft (' ', 6) << " dB  (mean "
+             << juce::String (stats.meanGainReductionDb[(size_t) band], 1) << " dB)\n";
     return text;
 }

@@ -1,29 +1,24 @@
 #pragma once
 
-#include "AudioData.h"
-#include "RenderStats.h"
+#include <juce_audio_basics/juce_audio_basics.h>
 
-#include <functional>
-
-class MeterLog;
 class MultibandProcessor;
 
-// Plays a whole buffer through the processor the way a host does: bus layout for the
-// buffer's channels, prepareToPlay at its rate, then fixed blocks with a shorter last one.
+// Plays audio through the processor the way a host does: bus layout for the file's
+// channels, prepareToPlay at its rate, then blocks of at most blockSize samples.
 class Renderer
 {
 public:
-    using Progress = std::function<void (double fractionDone)>;
-
     Renderer (MultibandProcessor& processor, int blockSize);
 
-    // Processes audio in place. Parameters already set stay in force from the first
-    // sample. meters and progress may be null.
-    RenderStats render (AudioData& audio, MeterLog* meters, const Progress& progress);
+    // Parameters already set stay in force from the first sample.
+    void prepare (int numChannels, double sampleRate);
+    // Processes one block in place.
+    void process (juce::AudioBuffer<float>& block);
+    void release();
 
 private:
-    void prepare (int numChannels, double sampleRate);
-
     MultibandProcessor& processor;
     int blockSize;
+    juce::MidiBuffer noMidi;
 };

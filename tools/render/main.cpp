@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Interruption.h"
 #include "WindowSnapshot.h"
 
 #include <juce_events/juce_events.h>
@@ -30,5 +31,6 @@ int main (int argc, char** argv)
         std::cerr << "braidwell: " << parsed.failure->message << " (see braidwell --help)" << std::endl;
         return (int) parsed.failure->code;
     }
+    Interruption::install();
     return Commands::run (parsed.options, std::cout, std::cerr, WindowSnapshot::write);
 }

@@ -1,0 +1,150 @@
+#include "DirectRender.h"
+#include "ParameterTable.h"
+#include "RenderPlot.h"
+#include "TestAudio.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace
+{
+// What ffmpeg's own EBU R 128 meter, independent of the library the renderer uses, reads
+// from a file: integrated loudness, loudness range and true peak.
+struct FfmpegLoudness
+{
+    double integrated = 0.0, range = 0.0, truePeak = 0.0;
+};
+
+FfmpegLoudness measureWithFfmpeg (const juce::File& file)
+{
+    const auto command = "ffmpeg -hide_banner -nostats -i " + file.getFullPathName().quoted ('\'')
+                         + " -af ebur128=peak=true -f null - 2>&1";
+    juce::String text;
+    if (auto* pipe = popen (command.toRawUTF8(), "r"))
+    {
+        char buffer[4096];
+        while (fgets (buffer, sizeof (buffer), pipe) != nullptr)
+            text << buffer;
+        pclose (pipe);
+    }
+    // The summary at the end: "I: -19.6 LUFS", "LRA: 4.3 LU", "Peak: -5.1 dBFS".
+    const auto summary = text.fromLastOccurrenceOf ("Summary:", false, false);
+    EXPECT_TRUE (summary.isNotEmpty()) << text;
+    const auto valueAfter = [&summary] (const char* label) {
+        return summary.fromFirstOccurrenceOf (label, false, false).trimStart().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+    };
+    return { valueAfter ("I:"), valueAfter ("LRA:"), valueAfter ("Peak:") };
+}
+
+juce::var renderWithReport (const juce::File& in, const juce::File& out, const juce::File& json, const juce::StringArray& extra = {})
+{
+    auto arguments = directrender::renderArguments (in, out, 512);
+    arguments.addArray ({ "--report", json.getFullPathName() });
+    arguments.addArray (extra);
+    std::string errors;
+    EXPECT_EQ (directrender::runCommand (arguments, errors), 0) << errors;
+    return juce::JSON::parse (json);
+}
+
+juce::StringArray keysOf (const juce::var& object)
+{
+    juce::StringArray keys;
+    if (auto* dynamic = object.getDynamicObject())
+        for (const auto& property : dynamic->getProperties())
+            keys.add (property.name.toString());
+    return keys;
+}
+} // namespace
+
+TEST (Report, LoudnessAgreesWithAnIndependentMeterAndTheKeysAreExact)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav"), json = folder.file ("report.json");
+    const auto signal = testaudio::makeSignal (2, 48000.0, 12.0);
+    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+
+    const auto report = renderWithReport (in, out, json);
+    EXPECT_EQ (keysOf (report), juce::StringArray ({ "input", "output", "bands", "seconds", "sample_rate", "channels" }));
+    EXPECT_DOUBLE_EQ ((double) report["seconds"], 12.0);
+    EXPECT_EQ ((int) report["channels"], 2);
+    EXPECT_DOUBLE_EQ ((double) report["sample_rate"], 48000.0);
+
+    for (const auto& [side, file] : { std::pair { "input", in }, std::pair { "output", out } })
+    {
+        const auto measured = report[side];
+        EXPECT_EQ (keysOf (measured), juce::StringArray ({ "integrated_lufs", "loudness_range_lu", "true_peak_dbtp", "sample_peak_dbfs" }));
+        const auto reference = measureWithFfmpeg (file);
+        EXPECT_NEAR ((double) measured["integrated_lufs"], reference.integrated, 0.15) << side;
+        EXPECT_NEAR ((double) measured["loudness_range_lu"], reference.range, 0.5) << side;
+        EXPECT_NEAR ((double) measured["true_peak_dbtp"], reference.truePeak, 0.3) << side;
+        EXPECT_LE ((double) measured["sample_peak_dbfs"], (double) measured["true_peak_dbtp"] + 1.0e-9) << side;
+    }
+    // The settings compress: the output is quieter than the input in loudness.
+    EXPECT_LT ((double) report["output"]["integrated_lufs"], (double) report["input"]["integrated_lufs"] - 1.0);
+
+    const auto* bands = report["bands"].getArray();
+    ASSERT_NE (bands, nullptr);
+    ASSERT_EQ (bands->size(), params::kNumBands);
+    for (int band = 0; band < params::kNumBands; ++band)
+    {
+        const auto& entry = bands->getReference (band);
+        EXPECT_EQ (keysOf (entry), juce::StringArray ({ "name", "max_gain_reduction_db", "mean_gain_reduction_db" }));
+        EXPECT_EQ (entry["name"].toString(), params::kBandNames[band]);
+        EXPECT_GT ((double) entry["mean_gain_reduction_db"], 0.1) << band;
+        EXPECT_GT ((double) entry["max_gain_reduction_db"], (double) entry["mean_gain_reduction_db"]) << band;
+    }
+}
+
+TEST (Report, SilenceHasNoLoudnessAndTheJsonStaysValid)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("silence.wav"), json = folder.file ("report.json");
+    juce::AudioBuffer<float> silence (2, 48000 * 3);
+    silence.clear();
+    testaudio::writeWav (in, silence, 48000.0);
+
+    const auto report = renderWithReport (in, folder.file ("out.wav"), json);
+    const auto text = json.loadFileAsString();
+    EXPECT_FALSE (text.containsIgnoreCase ("inf") || text.containsIgnoreCase ("nan")) << text;
+    for (const auto* side : { "input", "output" })
+        for (const auto* key : { "integrated_lufs", "loudness_range_lu", "true_peak_dbtp", "sample_peak_dbfs" })
+        {
+            EXPECT_TRUE (report[side].hasProperty (key)) << side << " " << key;
+            EXPECT_TRUE (report[side][key].isVoid()) << side << " " << key << " = " << report[side][key].toString();
+        }
+}
+
+TEST (Plot, DrawsEachWorkingBandInItsColourOverTheLevels)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), png = folder.file ("plot.png");
+    const auto signal = testaudio::makeSignal (2, 48000.0, 2.0);
+    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+
+    // Only the lowest band compresses; the High band is bypassed and never reduces.
+    auto arguments = directrender::renderArguments (in, folder.file ("out.wav"), 512);
+    arguments.addArray ({ "--set", "thr2=0", "--set", "thr3=0", "--set", "thr4=0", "--set", "thr5=0", "--plot", png.getFullPathName() });
+    std::string errors;
+    ASSERT_EQ (directrender::runCommand (arguments, errors), 0) << errors;
+
+    const auto image = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), RenderPlot::kWidth);
+    EXPECT_EQ (image.getHeight(), RenderPlot::kHeight);
+
+    // Legend swatches are excluded by looking only inside the lower half's trace area.
+    const auto countColour = [&image] (juce::Colour colour, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 100; x < RenderPlot::kWidth - 40; ++x)
+                count += image.getPixelAt (x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const int lowerTop = RenderPlot::kHeight / 2 + 20, lowerBottom = RenderPlot::kHeight - 75;
+    EXPECT_GT (countColour (RenderPlot::bandColour (0), lowerTop, lowerBottom), 200) << "the Low band's reduction";
+    EXPECT_EQ (countColour (RenderPlot::bandColour (3), lowerTop + 40, lowerBottom), 0) << "HiMid never reduces below 0 dB";
+    EXPECT_GT (countColour (RenderPlot::outputColour(), 60, RenderPlot::kHeight / 2 - 40), 200) << "the output level";
+}

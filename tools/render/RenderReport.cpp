@@ -1,0 +1,38 @@
+#include "RenderReport.h"
+
+namespace
+{
+juce::var number (const std::optional<double>& value) { return value ? juce::var (*value) : juce::var(); }
+
+juce::var loudness (const Loudness& measured)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("integrated_lufs", number (measured.integratedLufs));
+    object->setProperty ("loudness_range_lu", number (measured.rangeLu));
+    object->setProperty ("true_peak_dbtp", number (measured.truePeakDbtp));
+    object->setProperty ("sample_peak_dbfs", number (measured.samplePeakDbfs));
+    return object;
+}
+} // namespace
+
+juce::String RenderReport::toJson (const RenderStats& stats)
+{
+    juce::Array<juce::var> bands;
+    for (size_t band = 0; band < stats.maxGainReductionDb.size(); ++band)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("name", params::kBandNames[band]);
+        object->setProperty ("max_gain_reduction_db", (double) stats.maxGainReductionDb[band]);
+        object->setProperty ("mean_gain_reduction_db", (double) stats.meanGainReductionDb[band]);
+        bands.add (object);
+    }
+
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("input", loudness (stats.loudnessIn));
+    root->setProperty ("output", loudness (stats.loudnessOut));
+    root->setProperty ("bands", bands);
+    root->setProperty ("seconds", stats.seconds());
+    root->setProperty ("sample_rate", stats.sampleRate);
+    root->setProperty ("channels", stats.numChannels);
+    return juce::JSON::toString (juce::var (root)) + "\n";
+}
