@@ -3,6 +3,8 @@
 namespace
 {
 constexpr int kMaxBlockSize = 1 << 16;
+// The window's smallest and largest sizes.
+constexpr int kMinSnapshotScale = 75, kMaxSnapshotScale = 200;
 
 // Strict decimal integer: "512" yes, "512x", "" and "+5" no.
 std::optional<int> parseCount (const juce::String& text)
@@ -28,7 +30,8 @@ private:
 
 std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCursor& cursor, RenderOptions& options)
 {
-    static const juce::StringArray kTakesValue { "--set", "--state", "--save-state", "--block", "--meters", "--bits", "--snapshot" };
+    static const juce::StringArray kTakesValue { "--set", "--state", "--save-state", "--block", "--meters", "--bits", "--snapshot",
+                                                 "--snapshot-scale", "--preset" };
     if (! kTakesValue.contains (option))
         return Failure::usage ("unknown option '" + option + "'");
     if (! cursor.hasValue())
@@ -45,6 +48,16 @@ std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCu
         options.meters = value;
     else if (option == "--snapshot")
         options.snapshot = value;
+    else if (option == "--preset")
+        options.preset = value;
+    else if (option == "--snapshot-scale")
+    {
+        const auto count = parseCount (value);
+        if (! count || *count < kMinSnapshotScale || *count > kMaxSnapshotScale)
+            return Failure::usage ("--snapshot-scale '" + value + "': expected a whole percentage from "
+                                   + juce::String (kMinSnapshotScale) + " to " + juce::String (kMaxSnapshotScale));
+        options.snapshotScale = *count;
+    }
     else if (option == "--block")
     {
         const auto count = parseCount (value);
@@ -78,6 +91,8 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
     }
     if (positional.size() != 2)
         return Failure::usage ("render needs an input and an output file, got " + juce::String (positional.size()) + " file names");
+    if (options.snapshotScale != 0 && options.snapshot.isEmpty())
+        return Failure::usage ("--snapshot-scale needs --snapshot");
     options.input = positional[0];
     options.output = positional[1];
     return std::nullopt;
@@ -106,6 +121,12 @@ CommandLine::Parsed CommandLine::parse (const juce::StringArray& arguments)
         if (! cursor.done())
             parsed.failure = Failure::usage ("params takes no arguments");
     }
+    else if (command == "presets")
+    {
+        parsed.options.command = Command::presets;
+        if (! cursor.done())
+            parsed.failure = Failure::usage ("presets takes no arguments");
+    }
     else if (command == "demo")
     {
         parsed.options.command = Command::demo;
@@ -130,7 +151,10 @@ juce::String CommandLine::usage()
            "      --meters FILE      write the meters after every block as CSV\n"
            "      --bits 16|24       write PCM instead of 32-bit float\n"
            "      --snapshot FILE    paint the plug-in window after the render into a PNG\n"
+           "      --snapshot-scale P paint the whole window, strip included, at P % (75 to 200)\n"
+           "      --preset NAME      start from a factory or user preset (after --state, before --set)\n"
            "  braidwell params                    list the parameters\n"
+           "  braidwell presets                   list the factory and user presets\n"
            "  braidwell demo [OUT]                render the built-in demo mix (default braidwell-demo.wav)\n"
            "  braidwell --help                    show this text\n";
 }

@@ -4,6 +4,7 @@
 #include "MeterLog.h"
 #include "OutputPaths.h"
 #include "ParameterSetter.h"
+#include "RendererPresets.h"
 #include "StateFile.h"
 #include "WavEncoder.h"
 
@@ -37,9 +38,17 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
         if (auto failure = setter.parse (options.assignments[i], settings[(size_t) i]))
             return failure;
 
+    ParameterSnapshot preset;
+    if (options.preset.isNotEmpty())
+        if (auto failure = RendererPresets::find (options.preset, processor, preset))
+            return failure;
+
     if (options.stateIn.isNotEmpty())
         if (auto failure = StateFile::load (resolve (options.stateIn), processor))
             return failure;
+
+    if (options.preset.isNotEmpty())
+        RendererPresets::apply (preset, processor);
 
     for (const auto& setting : settings)
         setter.apply (setting);
@@ -70,7 +79,7 @@ std::optional<Failure> RenderSession::run (AudioData& audio, const RenderOptions
             return failure;
 
     if (options.snapshot.isNotEmpty())
-        if (auto failure = paintWindow (processor, resolve (options.snapshot)))
+        if (auto failure = paintWindow (processor, resolve (options.snapshot), options.snapshotScale))
             return failure;
     return std::nullopt;
 }

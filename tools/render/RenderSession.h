@@ -23,7 +23,7 @@ public:
     static juce::File resolve (const juce::String& path);
 
     // Checks the output paths against the input (none for the demo) and each other,
-    // then loads --state and applies the --set values, in that order.
+    // then loads --state, the --preset and the --set values, in that order.
     std::optional<Failure> configure (const RenderOptions& options, const juce::File& input);
 
     // Renders audio in place and writes the output, meters and state files.

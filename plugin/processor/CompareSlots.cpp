@@ -1,0 +1,92 @@
+#include "CompareSlots.h"
+
+namespace
+{
+constexpr const char* kActive = "active";
+} // namespace
+
+// A change of the held slot and of which slot is active, for the undo history.
+class CompareSlots::Change : public juce::UndoableAction
+{
+public:
+    Change (CompareSlots& s, Contents from, Contents to) : slots (s), before (std::move (from)), after (std::move (to)) {}
+
+    bool perform() override
+    {
+        slots.write (after);
+        return true;
+    }
+    bool undo() override
+    {
+        slots.write (before);
+        return true;
+    }
+
+private:
+    CompareSlots& slots;
+    const Contents before, after;
+};
+
+CompareSlots::CompareSlots (juce::AudioProcessorValueTreeState& state, EditHistory& editHistory)
+    : apvts (state), history (editHistory)
+{
+    contents.held = ParameterSnapshot::capture (apvts);
+}
+
+CompareSlots::Contents CompareSlots::read() const
+{
+    const juce::ScopedLock scoped (lock);
+    return contents;
+}
+
+void CompareSlots::write (Contents next)
+{
+    const juce::ScopedLock scoped (lock);
+    contents = std::move (next);
+}
+
+CompareSlots::Slot CompareSlots::active() const { return read().active; }
+
+ParameterSnapshot CompareSlots::held() const { return read().held; }
+
+void CompareSlots::switchTo (Slot slot)
+{
+    const auto before = read();
+    if (slot == before.active)
+        return;
+    history.applyAsOneStep (before.held, std::make_unique<Change> (*this, before, Contents { slot, ParameterSnapshot::capture (apvts) }));
+}
+
+void CompareSlots::copy (Slot from)
+{
+    const auto before = read();
+    if (from == before.active)
+        history.performAsOneStep (std::make_unique<Change> (*this, before, Contents { before.active, ParameterSnapshot::capture (apvts) }));
+    else
+        history.applyAsOneStep (before.held);
+}
+
+std::unique_ptr<juce::XmlElement> CompareSlots::toXml() const
+{
+    const auto now = read();
+    auto element = std::make_unique<juce::XmlElement> (kTag);
+    element->setAttribute (kActive, now.active == Slot::a ? "A" : "B");
+    now.held.addTo (*element);
+    return element;
+}
+
+void CompareSlots::restore (const juce::XmlElement& document)
+{
+    Contents restored;
+    restored.held = ParameterSnapshot::capture (apvts);
+    if (const auto* element = document.getChildByName (kTag))
+    {
+        restored.active = element->getStringAttribute (kActive) == "B" ? Slot::b : Slot::a;
+        // A parameter the held slot does not name (a newer parameter) takes the active value.
+        const auto saved = ParameterSnapshot::fromXml (*element, apvts);
+        for (auto& entry : restored.held.entries)
+            if (const auto value = saved.find (entry.id))
+                entry.value = *value;
+    }
+    write (std::move (restored));
+}
