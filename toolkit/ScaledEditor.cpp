@@ -72,11 +72,12 @@ void ScaledEditor::setStripContent (std::unique_ptr<juce::Component> content)
 
 float ScaledEditor::stripScale() const noexcept
 {
-    // Below 100 % the strip keeps its size so its text stays readable.
-    return juce::jmax (1.0f, scale);
+    // Below 100 % the strip keeps its size so its text stays readable; above, it grows to
+    // a whole number of pixels.
+    return (float) stripHeight() / (float) kStripHeight;
 }
 
-int ScaledEditor::stripHeight() const noexcept { return juce::roundToInt ((float) kStripHeight * stripScale()); }
+int ScaledEditor::stripHeight() const noexcept { return juce::roundToInt ((float) kStripHeight * juce::jmax (1.0f, scale)); }
 
 void ScaledEditor::apply()
 {

@@ -30,7 +30,6 @@ private:
 CompareSlots::CompareSlots (juce::AudioProcessorValueTreeState& state, EditHistory& editHistory)
     : apvts (state), history (editHistory)
 {
-    contents.held = ParameterSnapshot::capture (apvts);
 }
 
 CompareSlots::Contents CompareSlots::read() const
@@ -47,14 +46,19 @@ void CompareSlots::write (Contents next)
 
 CompareSlots::Slot CompareSlots::active() const { return read().active; }
 
-ParameterSnapshot CompareSlots::held() const { return read().held; }
+ParameterSnapshot CompareSlots::held() const
+{
+    const auto now = read();
+    return now.held ? *now.held : ParameterSnapshot::capture (apvts);
+}
 
 void CompareSlots::switchTo (Slot slot)
 {
     const auto before = read();
     if (slot == before.active)
         return;
-    history.applyAsOneStep (before.held, std::make_unique<Change> (*this, before, Contents { slot, ParameterSnapshot::capture (apvts) }));
+    const auto current = ParameterSnapshot::capture (apvts);
+    history.applyAsOneStep (before.held ? *before.held : current, std::make_unique<Change> (*this, before, Contents { slot, current }));
 }
 
 void CompareSlots::copy (Slot from)
@@ -62,31 +66,31 @@ void CompareSlots::copy (Slot from)
     const auto before = read();
     if (from == before.active)
         history.performAsOneStep (std::make_unique<Change> (*this, before, Contents { before.active, ParameterSnapshot::capture (apvts) }));
-    else
-        history.applyAsOneStep (before.held);
+    else if (before.held)
+        history.applyAsOneStep (*before.held);
 }
 
 std::unique_ptr<juce::XmlElement> CompareSlots::toXml() const
 {
-    const auto now = read();
     auto element = std::make_unique<juce::XmlElement> (kTag);
-    element->setAttribute (kActive, now.active == Slot::a ? "A" : "B");
-    now.held.addTo (*element);
+    element->setAttribute (kActive, active() == Slot::a ? "A" : "B");
+    held().addTo (*element);
     return element;
 }
 
 void CompareSlots::restore (const juce::XmlElement& document)
 {
     Contents restored;
-    restored.held = ParameterSnapshot::capture (apvts);
     if (const auto* element = document.getChildByName (kTag))
     {
         restored.active = element->getStringAttribute (kActive) == "B" ? Slot::b : Slot::a;
         // A parameter the held slot does not name (a newer parameter) takes the active value.
+        auto held = ParameterSnapshot::capture (apvts);
         const auto saved = ParameterSnapshot::fromXml (*element, apvts);
-        for (auto& entry : restored.held.entries)
+        for (auto& entry : held.entries)
             if (const auto value = saved.find (entry.id))
                 entry.value = *value;
+        restored.held = std::move (held);
     }
     write (std::move (restored));
 }

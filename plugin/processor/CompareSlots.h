@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // Two settings to compare, A and B. The active one is the parameters themselves; the other
 // is held here and saved with the state, in an element a reader that knows only
 // "PARAM" children passes over, so earlier releases still load the active settings.
@@ -37,17 +39,19 @@ public:
     std::unique_ptr<juce::XmlElement> toXml() const;
 
     // Takes the slots from a loaded state; a state without them (saved before there were
-    // two) makes B equal to A, with A active. Call after the parameters are loaded. Any thread.
+    // two) makes B equal to A, with A active, as in a fresh instance. Call after the
+    // parameters are loaded. Any thread.
     void restore (const juce::XmlElement& document);
 
-    // The held (inactive) slot's settings. Any thread.
+    // The held (inactive) slot's settings: the active ones until the slots first differ.
+    // Any thread.
     ParameterSnapshot held() const;
 
 private:
     struct Contents
     {
         Slot active = Slot::a;
-        ParameterSnapshot held;
+        std::optional<ParameterSnapshot> held; // none: the same as the active slot
     };
     class Change;
 
