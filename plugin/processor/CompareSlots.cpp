@@ -80,8 +80,14 @@ std::unique_ptr<juce::XmlElement> CompareSlots::toXml() const
 
 void CompareSlots::restore (const juce::XmlElement& document)
 {
+    // The slot element names no parameter; a child that does is a parameter whatever its tag.
+    const juce::XmlElement* element = nullptr;
+    for (const auto* child : document.getChildWithTagNameIterator (kTag))
+        if (! child->hasAttribute ("id"))
+            element = child;
+
     Contents restored;
-    if (const auto* element = document.getChildByName (kTag))
+    if (element != nullptr)
     {
         restored.active = element->getStringAttribute (kActive) == "B" ? Slot::b : Slot::a;
         // A parameter the held slot does not name (a newer parameter) takes the active value.
