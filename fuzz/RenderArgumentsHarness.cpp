@@ -50,6 +50,8 @@ juce::String RenderArgumentsHarness::commandLineFailure (const juce::StringArray
         return "accepted block size " + juce::String (options.blockSize);
     if (options.bits != 16 && options.bits != 24 && options.bits != RenderOptions::kFloatBits)
         return "accepted bit depth " + juce::String (options.bits);
+    if (options.snapshotScale != 0 && (options.snapshotScale < 75 || options.snapshotScale > 200 || options.snapshot.isEmpty()))
+        return "accepted snapshot scale " + juce::String (options.snapshotScale);
     return {};
 }
 

@@ -158,7 +158,8 @@ TEST (Presets, UserPresetSavedLoadedAndDeleted)
     EXPECT_EQ (values (w.processor), saved);
 
     bool listed = false;
-    for (juce::PopupMenu::MenuItemIterator it (strip.presetMenu()); it.next();)
+    const auto menu = strip.presetMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         listed = listed || it.getItem().text == "Bass DI, take 2";
     EXPECT_TRUE (listed);
     EXPECT_TRUE (strip.getDeleteButton().isEnabled());
