@@ -54,6 +54,8 @@ juce::String RenderArgumentsHarness::commandLineFailure (const juce::StringArray
         return "accepted " + juce::String (options.jobs) + " jobs";
     if (options.isBatch() ? options.inputs.isEmpty() : (options.command == Command::render && options.output.isEmpty()))
         return "accepted a render with nothing to write";
+    if (options.snapshotScale != 0 && (options.snapshotScale < 75 || options.snapshotScale > 200 || options.snapshot.isEmpty()))
+        return "accepted snapshot scale " + juce::String (options.snapshotScale);
     return {};
 }
 

@@ -66,4 +66,6 @@ write("values-not-numbers", doc([p("thr2", "loud"), p("rel3", ""), p("bypass", "
 write("length-beyond-the-data", doc([p("thr1", "-20")]), declared=100000)
 write("duplicate-parameters", doc([p("out", "6"), p("out", "-6")]))
 write("nested-children", doc(['<PARAM id="thr3" value="-12"><PARAM id="thr4" value="-30"/></PARAM>']))
+write("compare-slot-held", doc([p("ratio", "3"), '<COMPARE active="B">' + p("ratio", "7") + p("thr9", "-3") + p("xo1", "nan") + '</COMPARE>']))
+write("compare-slot-damaged", doc([p("out", "2"), '<COMPARE active="C"><COMPARE/>' + p("lvl1", "1e30") + '</COMPARE>', '<COMPARE id="out" value="-5"/>']))
 PY

@@ -2,14 +2,21 @@
 
 #include "Palette.h"
 
+#include <algorithm>
+
 namespace qf
 {
 namespace
 {
+bool isSize (int percent)
+{
+    return std::find (std::begin (ScaledEditor::kSizes), std::end (ScaledEditor::kSizes), percent) != std::end (ScaledEditor::kSizes);
+}
+
 float scaleFromText (const juce::String& text)
 {
     const int percent = text.trim().getIntValue();
-    return percent == 85 ? 0.85f : percent == 75 ? 0.75f : 1.0f;
+    return isSize (percent) ? (float) percent / 100.0f : 1.0f;
 }
 } // namespace
 
@@ -34,7 +41,8 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     scaleButton.setColour (juce::TextButton::buttonColourId, kPanel);
     scaleButton.setColour (juce::TextButton::textColourOffId, kCream.withAlpha ((juce::uint8) 0xb2));
     scaleButton.setTooltip ("Window size");
-    scaleButton.onClick = [this] { cycleScale(); };
+    scaleButton.onCycle = [this] { cycleScale(); };
+    scaleButton.onMenu = [this] { showSizeMenu(); };
     addAndMakeVisible (scaleButton);
 
     scale = scaleFromText (uiScaleFile().loadFileAsString());
@@ -42,39 +50,118 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     resized();
 }
 
+void ScaledEditor::SizeButton::clicked (const juce::ModifierKeys& modifiers)
+{
+    const auto& handler = modifiers.isPopupMenu() ? onMenu : onCycle;
+    if (handler != nullptr)
+        handler();
+}
+
+void ScaledEditor::setStripContent (std::unique_ptr<juce::Component> content)
+{
+    if (stripContent != nullptr)
+        removeChildComponent (stripContent.get());
+    stripContent = std::move (content);
+    if (stripContent != nullptr)
+        addAndMakeVisible (*stripContent);
+    // A click anywhere in the window then gives it the keys, for the content's shortcuts.
+    setWantsKeyboardFocus (stripContent != nullptr);
+    apply();
+    resized();
+}
+
+float ScaledEditor::stripScale() const noexcept
+{
+    // Below 100 % the strip keeps its size so its text stays readable; above, it grows to
+    // a whole number of pixels.
+    return (float) stripHeight() / (float) kStripHeight;
+}
+
+int ScaledEditor::stripHeight() const noexcept { return juce::roundToInt ((float) kStripHeight * juce::jmax (1.0f, scale)); }
+
 void ScaledEditor::apply()
 {
     applying = true;
     const int wi = inner->getWidth(), hi = inner->getHeight();
     inner->setBounds (0, 0, wi, hi);
-    inner->setTransform (juce::AffineTransform::scale (scale).translated (0.0f, (float) kStripHeight));
+    inner->setTransform (juce::AffineTransform::scale (scale).translated (0.0f, (float) stripHeight()));
     scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0f)) + "%");
-    setSize (juce::roundToInt ((float) wi * scale), juce::roundToInt ((float) hi * scale) + kStripHeight);
+    setSize (juce::roundToInt ((float) wi * scale), juce::roundToInt ((float) hi * scale) + stripHeight());
+    resized();
     scaleButton.toFront (false);
     applying = false;
 }
 
-void ScaledEditor::cycleScale()
+void ScaledEditor::setScale (float newScale)
 {
-    scale = scale > 0.9f ? 0.85f : scale > 0.8f ? 0.75f : 1.0f;
+    scale = juce::jlimit ((float) kSizes[0] / 100.0f, (float) std::end (kSizes)[-1] / 100.0f, newScale);
+    apply();
+}
+
+void ScaledEditor::store() const
+{
     // Written through a temporary file and a rename; a failure only means the size is
     // not remembered.
     const auto file = uiScaleFile();
     file.getParentDirectory().createDirectory();
     file.replaceWithText (juce::String (juce::roundToInt (scale * 100.0f)));
+}
+
+void ScaledEditor::cycleScale()
+{
+    scale = scale > 0.9f ? 0.85f : scale > 0.8f ? 0.75f : 1.0f;
+    store();
     apply();
+}
+
+void ScaledEditor::chooseSize (int percent)
+{
+    if (! isSize (percent))
+        return;
+    scale = (float) percent / 100.0f;
+    store();
+    apply();
+}
+
+void ScaledEditor::showSizeMenu()
+{
+    juce::PopupMenu menu;
+    const int current = juce::roundToInt (scale * 100.0f);
+    for (const int percent : kSizes)
+        menu.addItem (percent, juce::String (percent) + "%", true, percent == current);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (scaleButton),
+                        [safe = juce::Component::SafePointer<ScaledEditor> (this)] (int chosen) {
+                            if (safe != nullptr && chosen != 0)
+                                safe->chooseSize (chosen);
+                        });
 }
 
 void ScaledEditor::paint (juce::Graphics& g)
 {
     g.fillAll (kBg);
     g.setColour (kCream.withAlpha ((juce::uint8) 0x0f));
-    g.fillRect (0, kStripHeight - 1, getWidth(), 1);
+    const int line = juce::roundToInt (stripScale());
+    g.fillRect (0, stripHeight() - line, getWidth(), line);
 }
 
 void ScaledEditor::resized()
 {
-    scaleButton.setBounds (getWidth() - 50, 4, 44, 18);
+    // The strip's parts are laid out at 100 % and drawn at the strip's scale.
+    const float s = stripScale();
+    const int width = juce::roundToInt ((float) getWidth() / s);
+    const auto transform = juce::AffineTransform::scale (s);
+    scaleButton.setBounds (width - 50, 4, 44, 18);
+    scaleButton.setTransform (transform);
+    if (stripContent != nullptr)
+    {
+        stripContent->setBounds (0, 0, width - 56, kStripHeight);
+        stripContent->setTransform (transform);
+    }
+}
+
+bool ScaledEditor::keyPressed (const juce::KeyPress& key)
+{
+    return stripContent != nullptr && stripContent->keyPressed (key);
 }
 
 void ScaledEditor::childBoundsChanged (juce::Component* child)

@@ -4,36 +4,74 @@
 
 namespace qf
 {
-// The per-user file that remembers the window size: "100", "85" or "75".
+// The per-user file that remembers the window size in percent: "100", "85", "75", "125",
+// "150" or "200". Releases that know only the first three read the others as 100.
 juce::File uiScaleFile();
 
-// What the host receives: the plug-in's editor shown at 100, 85 or 75 % through a
-// transform, under a 26 px strip with a button that cycles the size and remembers it for
-// every editor opened later. The inner editor keeps its own pixel layout.
+// What the host receives: the plug-in's editor shown at one of kSizes through a transform,
+// so it is drawn afresh at every size, under a strip with a button that cycles 100, 85 and
+// 75 % and offers every size from a menu on a right-click; the choice is remembered for
+// every editor opened later. The inner editor keeps its own pixel layout. The strip is
+// 26 px high up to 100 % and grows with the larger sizes, and may hold the plug-in's own
+// controls to the left of the button.
 class ScaledEditor : public juce::AudioProcessorEditor
 {
 public:
     static constexpr int kStripHeight = 26;
+    // Window sizes in percent, as the menu lists them.
+    static constexpr int kSizes[] = { 75, 85, 100, 125, 150, 200 };
 
     // Takes ownership of inner. Message thread.
     ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEditor* inner);
 
+    // Puts the plug-in's controls into the strip, left of the size button, drawn at the
+    // strip's scale; the editor owns them, hands them the key presses it receives, and
+    // gives them the strip's width at 100 % (in their own pixels) and its height.
+    void setStripContent (std::unique_ptr<juce::Component> content);
+
     // Lays out the inner editor and the wrapper for the current scale.
     void apply();
+
+    // Shows the editor at a size from kSizes and remembers it for editors opened later.
+    void chooseSize (int percent);
+
+    // Shows the editor at any scale from the smallest to the largest of kSizes (1 is
+    // 100 %) without remembering it: for pictures of the window.
+    void setScale (float newScale);
+
+    // The strip's height in pixels at the current scale.
+    int stripHeight() const noexcept;
 
     void paint (juce::Graphics&) override;
     void resized() override;
     void childBoundsChanged (juce::Component*) override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     float getScale() const noexcept { return scale; }
     juce::TextButton& getScaleButton() noexcept { return scaleButton; }
     juce::AudioProcessorEditor& getInner() noexcept { return *inner; }
+    juce::Component* getStripContent() noexcept { return stripContent.get(); }
 
 private:
+    // A left click cycles the sizes; a right click opens the menu of all of them.
+    class SizeButton : public juce::TextButton
+    {
+    public:
+        std::function<void()> onCycle, onMenu;
+
+    private:
+        using juce::TextButton::clicked;
+        void clicked (const juce::ModifierKeys& modifiers) override;
+    };
+
     void cycleScale();
+    void showSizeMenu();
+    void store() const;
+    float stripScale() const noexcept;
 
     std::unique_ptr<juce::AudioProcessorEditor> inner;
-    juce::TextButton scaleButton;
+    SizeButton scaleButton;
+    std::unique_ptr<juce::Component> stripContent;
     float scale = 1.0f;
     bool applying = false;
 

@@ -128,12 +128,16 @@ void MultibandProcessor::changeProgramName (int, const juce::String&) {}
 
 void MultibandProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    savedstate::write (apvts, destData);
+    savedstate::write (apvts, destData, compare.toXml().get());
 }
 
 void MultibandProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    savedstate::read (apvts, data, sizeInBytes);
+    if (const auto document = savedstate::parse (data, sizeInBytes))
+    {
+        savedstate::apply (apvts, *document);
+        compare.restore (*document);
+    }
     // Restored thresholds are not a user's move: the link only re-snapshots them.
     thresholdLink.invalidate();
 }

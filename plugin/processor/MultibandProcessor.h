@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompareSlots.h"
+#include "EditHistory.h"
 #include "MultibandEngine.h"
 #include "ParameterTable.h"
 #include "PublishedValues.h"
@@ -76,6 +78,12 @@ public:
     // One threshold-link step; the processor's own timer calls it every 33 ms.
     void linkThresholds();
 
+    // What the window does to the parameters, for undo and redo. Message thread.
+    EditHistory& editHistory() noexcept { return history; }
+
+    // The A/B compare slots, saved with the state.
+    CompareSlots& compareSlots() noexcept { return compare; }
+
     juce::AudioProcessorValueTreeState apvts;
 
 private:
@@ -104,6 +112,8 @@ private:
 
     ThresholdLink thresholdLink;
     std::unique_ptr<qf::GainReductionInfo> grInfo;
+    EditHistory history { apvts };
+    CompareSlots compare { apvts, history };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandProcessor)
 };

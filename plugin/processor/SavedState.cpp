@@ -90,37 +90,66 @@ void initialise (juce::AudioProcessorValueTreeState& apvts)
     apvts.replaceState (withMissingParameters (juce::ValueTree (kRootType), apvts));
 }
 
-void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination)
+void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination, const juce::XmlElement* extra)
 {
     const auto state = apvts.copyState();
     if (const auto xml = state.createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+    {
+        if (extra != nullptr)
+            xml->addChildElement (new juce::XmlElement (*extra));
+        write (*xml, destination);
+    }
 }
 
-bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
+void write (const juce::XmlElement& document, juce::MemoryBlock& destination)
+{
+    juce::AudioProcessor::copyXmlToBinary (document, destination);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < kHeaderBytes + 1)
-        return false;
+        return {};
 
     const auto* bytes = static_cast<const char*> (data);
     if (juce::ByteOrder::littleEndianInt (bytes) != kMagic)
-        return false;
+        return {};
 
     const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
     if (declaredLength <= 0 || bytes[kHeaderBytes] == 0)
-        return false;
+        return {};
 
     const auto length = (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes);
     const auto* text = bytes + kHeaderBytes;
     if (breaksTheParser (text, length) || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
-        return false;
+        return {};
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (kRootType))
-        return false;
+        return {};
 
     dropUnreadableChildren (*xml);
-    apvts.replaceState (withMissingParameters (juce::ValueTree::fromXml (*xml), apvts));
+    return xml;
+}
+
+void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& document)
+{
+    // Only children that name a parameter stay in the tree; anything else (the compare
+    // slot) is the caller's to read, and would otherwise be written back twice.
+    auto tree = juce::ValueTree::fromXml (document);
+    static const juce::Identifier kId ("id");
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (! tree.getChild (i).hasProperty (kId))
+            tree.removeChild (i, nullptr);
+    apvts.replaceState (withMissingParameters (tree, apvts));
+}
+
+bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
+{
+    const auto xml = parse (data, sizeInBytes);
+    if (xml == nullptr)
+        return false;
+    apply (apvts, *xml);
     return true;
 }
 } // namespace savedstate

@@ -13,8 +13,23 @@ inline constexpr const char* kRootType = "QFMultiband";
 // does; JUCE itself files them by ID.
 void initialise (juce::AudioProcessorValueTreeState& apvts);
 
-// Writes the current parameter values. Any thread; takes the tree's own lock.
-void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination);
+// Writes the current parameter values, and after them extra elements (the compare slot)
+// that readers which know only "PARAM" children pass over. Any thread; takes the tree's
+// own lock.
+void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination,
+            const juce::XmlElement* extra = nullptr);
+
+// Writes a document as saved-state bytes.
+void write (const juce::XmlElement& document, juce::MemoryBlock& destination);
+
+// The document inside saved-state bytes, with children that would load differently after
+// the next save left out; null for data that is too short, foreign, unparsable, too deeply
+// nested or of another root type. Any thread.
+std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
+
+// Replaces the parameter values from a parsed document's "PARAM" children; parameters it
+// does not name keep their values, and its other children are not kept. Any thread.
+void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& document);
 
 // Replaces the parameter values from saved data. Data that is too short, foreign,
 // unparsable, too deeply nested or of another root type changes nothing; returns

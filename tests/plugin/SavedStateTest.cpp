@@ -52,10 +52,17 @@ TEST (SavedState, ByteLayout)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "QFMultiband");
     EXPECT_EQ (xml->getNumAttributes(), 0);
-    ASSERT_EQ (xml->getNumChildElements(), 41);
+    // The 41 parameters, then the held compare slot, which readers of "PARAM" children pass over.
+    ASSERT_EQ (xml->getNumChildElements(), 42);
     int i = 0;
     for (auto* child : xml->getChildIterator())
     {
+        if (i == 41)
+        {
+            EXPECT_EQ (child->getTagName(), "COMPARE");
+            EXPECT_FALSE (child->hasAttribute ("id"));
+            break;
+        }
         EXPECT_EQ (child->getTagName(), "PARAM");
         EXPECT_EQ (child->getNumAttributes(), 2);
         EXPECT_EQ (child->getStringAttribute ("id"), juce::String (params::all()[(size_t) i++].id));

@@ -18,6 +18,14 @@ const Size kFull { "100%", 1.0f, 842, 752 };
 const Size kEightyFive { "85%", 0.85f, 716, 643 };
 const Size kSeventyFive { "75%", 0.75f, 632, 570 };
 
+// The larger sizes: the strip grows with the window, 26 px times the scale.
+struct LargeSize
+{
+    int percent;
+    int width, height, strip;
+};
+const LargeSize kLargeSizes[] = { { 125, 1052, 940, 32 }, { 150, 1263, 1128, 39 }, { 200, 1684, 1504, 52 } };
+
 std::unique_ptr<qf::ScaledEditor> openEditor (MultibandProcessor& processor)
 {
     return std::unique_ptr<qf::ScaledEditor> (dynamic_cast<qf::ScaledEditor*> (processor.createEditor()));
@@ -143,5 +151,56 @@ TEST (ScaledEditor, PaintsTheStripAndItsSeparator)
     EXPECT_EQ (context.ops[0].bounds, juce::Rectangle<float> (0.0f, 0.0f, 842.0f, 752.0f));
     EXPECT_EQ (context.ops[1].colour(), qf::kCream.withAlpha ((juce::uint8) 0x0f));
     EXPECT_EQ (context.ops[1].bounds, juce::Rectangle<float> (0.0f, 25.0f, 842.0f, 1.0f));
+}
+TEST (ScaledEditor, LargerSizesFromTheMenuAreDrawnAtTheirSizeAndRemembered)
+{
+    for (const auto& size : kLargeSizes)
+    {
+        ScopedConfigHome home;
+        MultibandProcessor processor { createPluginWindow };
+        auto editor = openEditor (processor);
+        editor->chooseSize (size.percent);
+
+        const auto what = juce::String (size.percent);
+        EXPECT_EQ (editor->getWidth(), size.width) << what;
+        EXPECT_EQ (editor->getHeight(), size.height) << what;
+        EXPECT_EQ (editor->stripHeight(), size.strip) << what;
+        EXPECT_EQ (editor->getScaleButton().getButtonText(), what + "%");
+        EXPECT_EQ (editor->getInner().getTransform(),
+                   juce::AffineTransform::scale ((float) size.percent / 100.0f).translated (0.0f, (float) size.strip)) << what;
+        // The button keeps its place at the right of the strip, drawn at the strip's scale.
+        const auto button = editor->getLocalArea (&editor->getScaleButton(), editor->getScaleButton().getLocalBounds());
+        EXPECT_NEAR (button.getRight(), size.width - 6 * size.percent / 100, 2) << what;
+        EXPECT_EQ (home.sizeFile().loadFileAsString(), what);
+
+        // A later window opens at the stored size, and the button's click cycle goes on
+        // from there as before: to 85 %.
+        auto later = openEditor (processor);
+        EXPECT_EQ (later->getWidth(), size.width) << what;
+        later->getScaleButton().triggerClick();
+        dispatchPendingMessages();
+        expectSize (*later, kEightyFive, "after a large size");
+    }
+}
+
+TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)
+{
+    installHostXErrorHandler();
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+    juce::Component& button = editor->getScaleButton();
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent right (source, { 5.0f, 5.0f }, juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &button, &button, juce::Time::getCurrentTime(), { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, false);
+    button.mouseDown (right);
+    button.mouseUp (right);
+    dispatchPendingMessages();
+    expectSize (*editor, kFull, "right-clicked");
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    dispatchPendingMessages();
+    editor->removeFromDesktop();
 }
 } // namespace

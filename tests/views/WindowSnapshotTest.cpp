@@ -49,4 +49,77 @@ TEST (WindowSnapshot, PaintsTheWholeWindowAfterAudio)
     juce::FileOutputStream out (file);
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
+// Vertical runs of pixels that differ from the plot's background down one column of the
+// band graph's plot, where only its 1 px dB grid lines are drawn in a fresh window.
+std::vector<int> gridRuns (const juce::Image& image, int x, int top, int bottom)
+{
+    const auto background = image.getPixelAt (x, top);
+    std::vector<int> runs;
+    int run = 0;
+    for (int y = top; y < bottom; ++y)
+    {
+        if (image.getPixelAt (x, y) != background)
+            ++run;
+        else if (run > 0)
+        {
+            runs.push_back (run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+juce::Image paintWindowAt (MultibandProcessor& processor, int percent)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto& scaled = dynamic_cast<qf::ScaledEditor&> (*editor);
+    scaled.chooseSize (percent);
+    return scaled.createComponentSnapshot (scaled.getLocalBounds(), true, 1.0f);
+}
+
+TEST (WindowSnapshot, TwoHundredPercentIsDrawnAtThatSizeNotEnlarged)
+{
+    ScopedConfigHome home;
+    MultibandProcessor p { createPluginWindow };
+    const auto full = paintWindowAt (p, 100);
+    const auto twice = paintWindowAt (p, 200);
+    ASSERT_EQ (full.getWidth(), 842);
+    ASSERT_EQ (full.getHeight(), 752);
+    ASSERT_EQ (twice.getWidth(), 1684);
+    ASSERT_EQ (twice.getHeight(), 1504);
+
+    // The grid lines: one device pixel each at 100 %, two at 200 %, in the same colour
+    // (a smoothed enlargement would blur them into three rows of lighter colour).
+    const int x = 300, top = 26 + 220 + 70, bottom = 26 + 220 + 280; // inside the plot, in the window at 100 %
+    const auto thin = gridRuns (full, x, top, bottom);
+    const auto thick = gridRuns (twice, 2 * x, 52 + 2 * (top - 26), 52 + 2 * (bottom - 26));
+    ASSERT_GE (thin.size(), 3u);
+    EXPECT_EQ (thick.size(), thin.size());
+    for (size_t i = 0; i < thin.size() && i < thick.size(); ++i)
+    {
+        EXPECT_EQ (thin[i], 1);
+        EXPECT_EQ (thick[i], 2);
+    }
+
+    // Drawn afresh, not doubled: an enlarged picture is made of 2 x 2 blocks of one colour;
+    // text and curves drawn at 200 % have their own edges inside many blocks.
+    int mixedBlocks = 0;
+    for (int y = 0; y + 1 < twice.getHeight(); y += 2)
+        for (int bx = 0; bx + 1 < twice.getWidth(); bx += 2)
+        {
+            const auto c = twice.getPixelAt (bx, y);
+            mixedBlocks += (twice.getPixelAt (bx + 1, y) != c || twice.getPixelAt (bx, y + 1) != c || twice.getPixelAt (bx + 1, y + 1) != c) ? 1 : 0;
+        }
+    EXPECT_GT (mixedBlocks, 5000);
+
+    auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
+    dir.createDirectory();
+    for (const auto& [image, name] : { std::pair { full, "window-100.png" }, std::pair { twice, "window-200.png" } })
+    {
+        auto file = dir.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+}
 } // namespace

@@ -3,6 +3,8 @@
 namespace
 {
 constexpr int kMaxBlockSize = 1 << 16;
+// The window's smallest and largest sizes.
+constexpr int kMinSnapshotScale = 75, kMaxSnapshotScale = 200;
 
 // Strict decimal integer: "512" yes, "512x", "" and "+5" no.
 std::optional<int> parseCount (const juce::String& text)
@@ -64,6 +66,13 @@ std::optional<Failure> parseCountOption (const juce::String& option, const juce:
             return Failure::usage ("--block '" + value + "': expected a whole number from 1 to " + juce::String (kMaxBlockSize));
         options.blockSize = *count;
     }
+    else if (option == "--snapshot-scale")
+    {
+        if (! count || *count < kMinSnapshotScale || *count > kMaxSnapshotScale)
+            return Failure::usage ("--snapshot-scale '" + value + "': expected a whole percentage from "
+                                   + juce::String (kMinSnapshotScale) + " to " + juce::String (kMaxSnapshotScale));
+        options.snapshotScale = *count;
+    }
     else if (option == "--jobs")
     {
         if (! count || *count < 1 || *count > RenderOptions::kMaxJobs)
@@ -83,7 +92,7 @@ std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCu
 {
     static const juce::StringArray kTakesValue { "--set",  "--state",  "--save-state", "--block",  "--meters",  "--bits",
                                                  "--snapshot", "--format", "--out-dir", "--jobs", "--report", "--plot",
-                                                 "--automate" };
+                                                 "--automate", "--preset", "--snapshot-scale" };
     if (! kTakesValue.contains (option))
         return parseFlag (option, options);
     if (! cursor.hasValue())
@@ -98,6 +107,8 @@ std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCu
         options.stateIn = value;
     else if (option == "--automate")
         options.automation = value;
+    else if (option == "--preset")
+        options.preset = value;
     else if (option == "--out-dir")
         options.outDir = value;
     else if (option == "--format")
@@ -142,6 +153,8 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
 
     if (! options.loudness && options.report.isNotEmpty())
         return Failure::usage ("--report holds the loudness, which --no-loudness leaves out");
+    if (options.snapshotScale != 0 && options.snapshot.isEmpty())
+        return Failure::usage ("--snapshot-scale needs --snapshot");
     if (options.isBatch())
     {
         if (positional.isEmpty())
@@ -181,6 +194,12 @@ CommandLine::Parsed CommandLine::parse (const juce::StringArray& arguments)
         if (! cursor.done())
             parsed.failure = Failure::usage ("params takes no arguments");
     }
+    else if (command == "presets")
+    {
+        parsed.options.command = Command::presets;
+        if (! cursor.done())
+            parsed.failure = Failure::usage ("presets takes no arguments");
+    }
     else if (command == "demo")
     {
         parsed.options.command = Command::demo;
@@ -215,7 +234,10 @@ juce::String CommandLine::usage()
            "      --snapshot FILE    paint the plug-in window after the render into a PNG\n"
            "      --jobs N           with --out-dir: files rendered at once (default: one per core)\n"
            "      --overwrite        with --out-dir: replace files already in DIR\n"
+           "      --snapshot-scale P paint the whole window, strip included, at P % (75 to 200)\n"
+           "      --preset NAME      start from a factory or user preset (after --state, before --set)\n"
            "  braidwell params                    list the parameters\n"
+           "  braidwell presets                   list the factory and user presets\n"
            "  braidwell demo [OUT]                render the built-in demo mix (default braidwell-demo.wav)\n"
            "  braidwell --help                    show this text\n";
 }

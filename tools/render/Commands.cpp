@@ -8,6 +8,7 @@
 #include "ParameterListing.h"
 #include "ProgressBar.h"
 #include "RenderSession.h"
+#include "RendererPresets.h"
 #include "RenderSummary.h"
 
 namespace
@@ -42,6 +43,7 @@ int Commands::run (const RenderOptions& options, std::ostream& out, std::ostream
         case Command::render: return render (options, out, err, paintWindow);
         case Command::params: return params (out);
         case Command::demo: return demo (options, out, err, paintWindow);
+        case Command::presets: return presets (out);
         case Command::help: break;
     }
     err << CommandLine::usage();
@@ -67,6 +69,12 @@ int Commands::render (const RenderOptions& options, std::ostream& out, std::ostr
 int Commands::params (std::ostream& out)
 {
     out << ParameterListing::format() << std::flush;
+    return (int) ExitCode::ok;
+}
+
+int Commands::presets (std::ostream& out)
+{
+    out << RendererPresets::list() << std::flush;
     return (int) ExitCode::ok;
 }
 

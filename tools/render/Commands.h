@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-// The three commands. Each prints its result to out and any failure as one line to
+// The commands. Each prints its result to out and any failure as one line to
 // err, and returns the process exit status. paintWindow serves --snapshot.
 class Commands
 {
@@ -14,5 +14,6 @@ public:
 
     static int render (const RenderOptions& options, std::ostream& out, std::ostream& err, const WindowPainter& paintWindow = {});
     static int params (std::ostream& out);
+    static int presets (std::ostream& out);
     static int demo (const RenderOptions& options, std::ostream& out, std::ostream& err, const WindowPainter& paintWindow = {});
 };

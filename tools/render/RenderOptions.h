@@ -7,7 +7,8 @@ enum class Command
     help,
     render,
     params,
-    demo
+    demo,
+    presets
 };
 
 // Everything the command line asks for, as typed; paths are not yet resolved or checked.
@@ -27,6 +28,8 @@ struct RenderOptions
     juce::String stateOut;
     juce::String meters;
     juce::String snapshot; // PNG of the window after the render
+    int snapshotScale = 0; // percent; 0 paints the plug-in's editor alone at 100 %
+    juce::String preset;   // factory or user preset to start from
     int blockSize = kDefaultBlockSize;
     int bits = kFloatBits; // 32 is float (the widest a format takes); 16 and 24 are PCM
     juce::String format;   // "wav" or "flac"; empty: from the output's extension

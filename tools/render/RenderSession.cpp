@@ -8,6 +8,7 @@
 #include "ParameterSetter.h"
 #include "RenderPlot.h"
 #include "RenderReport.h"
+#include "RendererPresets.h"
 #include "StagedFile.h"
 #include "StateFile.h"
 
@@ -47,9 +48,17 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
         if (auto failure = automation.load (resolve (options.automation), setter))
             return failure;
 
+    ParameterSnapshot preset;
+    if (options.preset.isNotEmpty())
+        if (auto failure = RendererPresets::find (options.preset, processor, preset))
+            return failure;
+
     if (options.stateIn.isNotEmpty())
         if (auto failure = StateFile::load (resolve (options.stateIn), processor))
             return failure;
+
+    if (options.preset.isNotEmpty())
+        RendererPresets::apply (preset, processor);
 
     for (const auto& setting : settings)
         setter.apply (setting);
@@ -136,7 +145,7 @@ std::optional<Failure> RenderSession::writeExtras (const RenderOptions& options,
             return failure;
 
     if (options.snapshot.isNotEmpty())
-        if (auto failure = paintWindow (processor, resolve (options.snapshot)))
+        if (auto failure = paintWindow (processor, resolve (options.snapshot), options.snapshotScale))
             return failure;
 
     if (options.report.isNotEmpty())

@@ -30,7 +30,8 @@ public:
     static juce::File resolve (const juce::String& path);
 
     // Checks the output paths against the input (none for the demo) and each other and the
-    // output format, reads --automate, then loads --state and applies the --set values.
+    // output format, reads --automate, then loads --state, the --preset and the --set
+    // values, in that order.
     std::optional<Failure> configure (const RenderOptions& options, const juce::File& input);
 
     // Renders the reader's audio into the output and writes the other files asked for.

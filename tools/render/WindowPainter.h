@@ -7,6 +7,7 @@
 
 class MultibandProcessor;
 
-// Paints the plug-in window for a processor into a PNG. The executable supplies it, so the
-// renderer's own code links no window; without one, --snapshot is refused.
-using WindowPainter = std::function<std::optional<Failure> (MultibandProcessor&, const juce::File& png)>;
+// Paints the plug-in window for a processor into a PNG: at scalePercent, the whole window
+// with its strip; at 0, the plug-in's editor alone at 100 %. The executable supplies it, so
+// the renderer's own code links no window; without one, --snapshot is refused.
+using WindowPainter = std::function<std::optional<Failure> (MultibandProcessor&, const juce::File& png, int scalePercent)>;

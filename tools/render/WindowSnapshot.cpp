@@ -3,15 +3,38 @@
 #include "AtomicFileWriter.h"
 
 #include "MultibandEditor.h"
+#include "PluginWindow.h"
+#include "ScaledEditor.h"
 
-std::optional<Failure> WindowSnapshot::write (MultibandProcessor& processor, const juce::File& png)
+namespace
 {
-    auto editor = MultibandEditor::create (processor);
-    // One meter tick, so the output meter shows the last block rather than its rest state.
-    editor->getOutMeter().tick();
-    editor->getToolkitEditor().timerCallback();
+// One meter tick, so the output meter shows the last block rather than its rest state.
+void settle (MultibandEditor& editor)
+{
+    editor.getOutMeter().tick();
+    editor.getToolkitEditor().timerCallback();
+}
 
-    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+juce::Image paint (MultibandProcessor& processor, int scalePercent)
+{
+    if (scalePercent == 0)
+    {
+        auto editor = MultibandEditor::create (processor);
+        settle (*editor);
+        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+    // The window a host gets, drawn at the size rather than enlarged from 100 %.
+    std::unique_ptr<juce::AudioProcessorEditor> window (createPluginWindow (processor));
+    auto& scaled = dynamic_cast<qf::ScaledEditor&> (*window);
+    settle (dynamic_cast<MultibandEditor&> (scaled.getInner()));
+    scaled.setScale ((float) scalePercent / 100.0f);
+    return scaled.createComponentSnapshot (scaled.getLocalBounds(), true, 1.0f);
+}
+} // namespace
+
+std::optional<Failure> WindowSnapshot::write (MultibandProcessor& processor, const juce::File& png, int scalePercent)
+{
+    const auto image = paint (processor, scalePercent);
     juce::MemoryOutputStream encoded;
     if (! juce::PNGImageFormat().writeImageToStream (image, encoded))
         return Failure::io (png, "cannot encode the window as PNG");

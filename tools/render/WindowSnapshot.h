@@ -6,10 +6,11 @@
 
 #include <optional>
 
-// Paints the plug-in window at 100 % as it stands after a render: the spectrum of the end
-// of the file, the band levels, the gain reduction and the output meter.
+// Paints the plug-in window as it stands after a render: the spectrum of the end of the
+// file, the band levels, the gain reduction and the output meter. At a scale in percent the
+// whole window with its strip; at 0 the plug-in's editor alone at 100 %.
 class WindowSnapshot
 {
 public:
-    static std::optional<Failure> write (MultibandProcessor& processor, const juce::File& png);
+    static std::optional<Failure> write (MultibandProcessor& processor, const juce::File& png, int scalePercent = 0);
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ParameterSnapshot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <memory>
+
+// Undo and redo of what the user does in the window. Only changes made inside a change
+// gesture are recorded, which is how the window sets parameters; a host's automation sets
+// them without one and is left alone. Gestures that end in the same message callback (a
+// drag ending, a button that sets several parameters) make one step. Message thread.
+class EditHistory : private juce::AudioProcessorParameter::Listener,
+                    private juce::AsyncUpdater
+{
+public:
+    explicit EditHistory (juce::AudioProcessorValueTreeState& apvts);
+    ~EditHistory() override;
+
+    // Moves the parameters to target as one step: one gesture per parameter that changes,
+    // with alongside (another part of the step, such as the compare slots) done last and
+    // undone first. Parameters target does not name keep their values.
+    void applyAsOneStep (const ParameterSnapshot& target, std::unique_ptr<juce::UndoableAction> alongside = {});
+
+    // Records an action that changes no parameter as a step of its own, and performs it.
+    void performAsOneStep (std::unique_ptr<juce::UndoableAction> action);
+
+    bool undo();
+    bool redo();
+    bool canUndo() const { return manager.canUndo(); }
+    bool canRedo() const { return manager.canRedo(); }
+
+    // Tells listeners (the undo buttons) when a step is added, undone or redone.
+    juce::ChangeBroadcaster& changes() { return manager; }
+
+private:
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+    void handleAsyncUpdate() override;
+    void startStep();
+
+    juce::AudioProcessorValueTreeState& apvts;
+    juce::UndoManager manager;
+    std::map<int, float> valueAtGestureStart; // normalised, by parameter index
+    bool replaying = false;   // our own gestures are not recorded again
+    bool stepIsOpen = false;  // a step was started in this message callback
+
+    JUCE_DECLARE_NON_COPYABLE (EditHistory)
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+#include <vector>
+
+// Parameter values by ID in their own units: what a preset and a compare slot hold.
+struct ParameterSnapshot
+{
+    struct Entry
+    {
+        juce::String id;
+        float value = 0.0f;
+    };
+
+    std::vector<Entry> entries;
+
+    // Every parameter's current value, in registration order. Message thread.
+    static ParameterSnapshot capture (const juce::AudioProcessorValueTreeState& apvts);
+
+    // The "PARAM" children of parent as a saved state loads them: unknown IDs are passed
+    // over, a child without a value stands for the default, and parameters it does not
+    // name are absent.
+    static ParameterSnapshot fromXml (const juce::XmlElement& parent, const juce::AudioProcessorValueTreeState& apvts);
+
+    // Appends one "PARAM" child per entry, as the saved state writes them.
+    void addTo (juce::XmlElement& parent) const;
+
+    std::optional<float> find (const juce::String& id) const;
+};

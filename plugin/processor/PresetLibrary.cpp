@@ -1,0 +1,111 @@
+#include "PresetLibrary.h"
+
+#include "FactoryPresets.h"
+#include "SavedState.h"
+
+namespace
+{
+constexpr int kMaxNameLength = 64;
+// A preset is a few kilobytes; anything far larger is not one.
+constexpr juce::int64 kMaxFileBytes = 1 << 20;
+} // namespace
+
+juce::File PresetLibrary::defaultFolder()
+{
+#if JUCE_MAC
+    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
+#else
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto base = juce::File::isAbsolutePath (xdg) ? juce::File (xdg)
+                                                      : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+#endif
+    return base.getChildFile ("Quillfen Audio").getChildFile ("Braidwell").getChildFile ("Presets");
+}
+
+PresetLibrary::PresetLibrary (juce::File presetFolder) : folder (std::move (presetFolder)) {}
+
+juce::String PresetLibrary::nameProblem (const juce::String& name)
+{
+    if (name.trim().isEmpty())
+        return "a preset needs a name";
+    if (name != name.trim())
+        return "a preset name cannot start or end with a space";
+    if (name.length() > kMaxNameLength)
+        return "a preset name has at most " + juce::String (kMaxNameLength) + " characters";
+    if (name.startsWithChar ('.'))
+        return "a preset name cannot start with a dot";
+    for (auto c : name)
+        if (c < 0x20 || c == 0x7f || juce::String ("/\\:*?\"<>|").containsChar (c))
+            return "a preset name cannot hold control characters or any of / \\ : * ? \" < > |";
+    if (findFactoryPreset (name) != nullptr)
+        return "\"" + name + "\" is a factory preset";
+    return {};
+}
+
+juce::File PresetLibrary::fileFor (const juce::String& name) const { return folder.getChildFile (name + kExtension); }
+
+juce::StringArray PresetLibrary::names() const
+{
+    juce::StringArray result;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + kExtension))
+        if (nameProblem (file.getFileNameWithoutExtension()).isEmpty())
+            result.add (file.getFileNameWithoutExtension());
+    result.sortNatural();
+    return result;
+}
+
+juce::Result PresetLibrary::save (const juce::String& name, const ParameterSnapshot& settings) const
+{
+    if (const auto problem = nameProblem (name); problem.isNotEmpty())
+        return juce::Result::fail (problem);
+    if (! folder.createDirectory())
+        return juce::Result::fail ("cannot create the preset folder " + folder.getFullPathName());
+
+    juce::XmlElement document (savedstate::kRootType);
+    settings.addTo (document);
+    juce::MemoryBlock bytes;
+    savedstate::write (document, bytes);
+    // replaceWithData writes a temporary file beside the target and renames it over.
+    if (! fileFor (name).replaceWithData (bytes.getData(), bytes.getSize()))
+        return juce::Result::fail ("cannot write " + fileFor (name).getFullPathName());
+    return juce::Result::ok();
+}
+
+juce::Result PresetLibrary::readFile (const juce::File& file, const juce::AudioProcessorValueTreeState& apvts, ParameterSnapshot& settings)
+{
+    const auto shown = "\"" + file.getFileNameWithoutExtension() + "\"";
+    if (! file.existsAsFile())
+        return juce::Result::fail (shown + " does not exist");
+    if (file.getSize() > kMaxFileBytes)
+        return juce::Result::fail (shown + " is too large to be a preset");
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail (shown + " cannot be read");
+    const auto document = savedstate::parse (bytes.getData(), (int) bytes.getSize());
+    if (document == nullptr)
+        return juce::Result::fail (shown + " is damaged or not a Braidwell preset");
+    auto loaded = ParameterSnapshot::fromXml (*document, apvts);
+    if (loaded.entries.empty())
+        return juce::Result::fail (shown + " holds no Braidwell settings");
+    settings = std::move (loaded);
+    return juce::Result::ok();
+}
+
+juce::Result PresetLibrary::load (const juce::String& name, const juce::AudioProcessorValueTreeState& apvts, ParameterSnapshot& settings) const
+{
+    if (const auto problem = nameProblem (name); problem.isNotEmpty())
+        return juce::Result::fail (problem);
+    return readFile (fileFor (name), apvts, settings);
+}
+
+juce::Result PresetLibrary::remove (const juce::String& name) const
+{
+    if (const auto problem = nameProblem (name); problem.isNotEmpty())
+        return juce::Result::fail (problem);
+    if (! fileFor (name).existsAsFile())
+        return juce::Result::fail ("\"" + name + "\" does not exist");
+    if (! fileFor (name).deleteFile())
+        return juce::Result::fail ("cannot delete " + fileFor (name).getFullPathName());
+    return juce::Result::ok();
+}

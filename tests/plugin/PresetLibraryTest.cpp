@@ -1,0 +1,102 @@
+#include "FactoryPresets.h"
+#include "MultibandProcessor.h"
+#include "PresetLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+struct ScratchPresets
+{
+    juce::TemporaryFile root { "presets" };
+    PresetLibrary library { root.getFile().getChildFile ("Presets") };
+    ~ScratchPresets() { root.getFile().deleteRecursively(); }
+};
+
+juce::MemoryBlock stateOf (const juce::String& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+    return block;
+}
+
+TEST (PresetLibrary, FolderFollowsXdgConfigHome)
+{
+    const char* old = std::getenv ("XDG_CONFIG_HOME");
+    const std::string previous = old != nullptr ? old : "";
+    setenv ("XDG_CONFIG_HOME", "/srv/config", 1);
+    EXPECT_EQ (PresetLibrary::defaultFolder().getFullPathName(), "/srv/config/Quillfen Audio/Braidwell/Presets");
+    unsetenv ("XDG_CONFIG_HOME");
+    EXPECT_EQ (PresetLibrary::defaultFolder(),
+               juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Quillfen Audio/Braidwell/Presets"));
+    if (old != nullptr)
+        setenv ("XDG_CONFIG_HOME", previous.c_str(), 1);
+}
+
+TEST (PresetLibrary, OlderAndNewerPresetsLoadAsSavedStatesDo)
+{
+    // A newer version's preset names a parameter we lack; an older one lacks some of ours.
+    ScratchPresets scratch;
+    MultibandProcessor p;
+    const auto bytes = stateOf ("<QFMultiband><PARAM id=\"thr1\" value=\"-18\"/><PARAM id=\"sidechain\" value=\"1\"/>"
+                                "<PARAM id=\"ratio\"/><PARAM id=\"lvl2\" value=\"99\"/></QFMultiband>");
+    scratch.library.fileFor ("Future").getParentDirectory().createDirectory();
+    scratch.library.fileFor ("Future").replaceWithData (bytes.getData(), bytes.getSize());
+
+    ParameterSnapshot settings;
+    ASSERT_TRUE (scratch.library.load ("Future", p.apvts, settings).wasOk());
+    ASSERT_EQ (settings.entries.size(), 3u);
+    EXPECT_FLOAT_EQ (*settings.find ("thr1"), -18.0f);
+    EXPECT_FLOAT_EQ (*settings.find ("ratio"), params::kRatio.defaultValue()); // no value: the default
+    EXPECT_FLOAT_EQ (*settings.find ("lvl2"), 12.0f);                          // clamped to the range
+    EXPECT_FALSE (settings.find ("sidechain").has_value());
+
+    // Applied, it moves only what it names.
+    auto* att = p.apvts.getParameter ("att3");
+    att->setValueNotifyingHost (att->convertTo0to1 (77.0f));
+    p.editHistory().applyAsOneStep (settings);
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("thr1")->load(), -18.0f);
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("att3")->load(), 77.0f);
+}
+
+TEST (PresetLibrary, SavingReplacesWholeFilesAndListsNames)
+{
+    ScratchPresets scratch;
+    MultibandProcessor p;
+    ASSERT_TRUE (scratch.library.save ("b side", ParameterSnapshot::capture (p.apvts)).wasOk());
+    ASSERT_TRUE (scratch.library.save ("A side", findFactoryPreset ("Five-Band Master")->snapshot()).wasOk());
+    ASSERT_TRUE (scratch.library.save ("b side", findFactoryPreset ("Low-End Tightener")->snapshot()).wasOk());
+    EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "A side", "b side" }));
+
+    ParameterSnapshot settings;
+    ASSERT_TRUE (scratch.library.load ("b side", p.apvts, settings).wasOk());
+    EXPECT_FLOAT_EQ (*settings.find ("xo1"), 120.0f);
+    EXPECT_EQ (settings.entries.size(), (size_t) params::kNumParameters);
+    EXPECT_TRUE (scratch.library.remove ("b side").wasOk());
+    EXPECT_TRUE (scratch.library.remove ("b side").failed());
+    EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "A side" }));
+}
+
+TEST (FactoryPresets, EveryPresetNamesRealParametersWithinTheirRanges)
+{
+    MultibandProcessor p;
+    juce::StringArray names;
+    for (const auto& preset : factoryPresets())
+    {
+        EXPECT_TRUE (PresetLibrary::nameProblem (preset.name).isNotEmpty()) << preset.name; // users cannot shadow it
+        EXPECT_FALSE (names.contains (preset.name));
+        names.add (preset.name);
+        EXPECT_FALSE (juce::String (preset.purpose).containsAnyOf ("\r\n"));
+        for (const auto& setting : preset.settings)
+        {
+            auto* parameter = p.apvts.getParameter (setting.id);
+            ASSERT_NE (parameter, nullptr) << preset.name << " " << setting.id;
+            const auto range = parameter->getNormalisableRange();
+            EXPECT_GE (setting.value, range.start) << preset.name << " " << setting.id;
+            EXPECT_LE (setting.value, range.end) << preset.name << " " << setting.id;
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,117 @@
+// The saved-state reader of the release before the A/B compare slots, frozen as it was
+// (SavedState.cpp at commit d3f90cb), so tests can show that a state written now still
+// loads there. Do not bring it up to date: its point is that it stays old.
+#include "PreviousReleaseStateReader.h"
+
+#include <cmath>
+
+namespace previousrelease
+{
+namespace
+{
+constexpr juce::uint32 kMagic = 0x21324356;
+constexpr int kHeaderBytes = 8;
+// Genuine states are two levels deep; the XML parser recurses per level, so a hostile
+// document nested thousands deep would exhaust the stack.
+constexpr int kMaxNesting = 64;
+
+// Text JUCE 7's XML parser cannot survive: nesting deep enough to exhaust the stack, or a
+// processing instruction anywhere but the declaration at the start, which sends it round
+// the same characters for ever. Neither occurs in a state any build writes.
+bool breaksTheParser (const char* text, size_t length)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < length; ++i)
+    {
+        if (text[i] == '<')
+        {
+            const char next = text[i + 1];
+            if (next == '/')
+                --depth;
+            else if (next == '?' && i > 0)
+                return true;
+            else if (next != '?' && next != '!' && ++depth > kMaxNesting)
+                return true;
+        }
+        else if (text[i] == '/' && text[i + 1] == '>')
+        {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A child JUCE would read one way now and another way after the next save: a value that
+// is not a finite number ("nan" passes every range clamp), or an attribute given twice
+// (the element keeps both, the tree only one). Such a child is treated as absent, so its
+// parameter keeps its current value.
+bool unreadable (const juce::XmlElement& child)
+{
+    juce::StringArray names;
+    for (int i = 0; i < child.getNumAttributes(); ++i)
+    {
+        if (names.contains (child.getAttributeName (i)))
+            return true;
+        names.add (child.getAttributeName (i));
+    }
+    return child.hasAttribute ("value") && ! std::isfinite (child.getDoubleAttribute ("value"));
+}
+
+void dropUnreadableChildren (juce::XmlElement& root)
+{
+    for (auto* child = root.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (unreadable (*child))
+            root.removeChildElement (child, true);
+        child = next;
+    }
+}
+
+// JUCE resets a parameter that the loaded tree does not name to its default; a saved
+// state only changes what it names, so the current values are filled in, last and in
+// registration order.
+juce::ValueTree withMissingParameters (juce::ValueTree tree, juce::AudioProcessorValueTreeState& apvts)
+{
+    static const juce::Identifier kParam ("PARAM"), kId ("id"), kValue ("value");
+    for (auto* parameter : apvts.processor.getParameters())
+    {
+        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+        if (withId == nullptr || tree.getChildWithProperty (kId, withId->paramID).isValid())
+            continue;
+        juce::ValueTree child (kParam);
+        child.setProperty (kId, withId->paramID, nullptr);
+        child.setProperty (kValue, apvts.getRawParameterValue (withId->paramID)->load(), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    return tree;
+}
+} // namespace
+
+bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < kHeaderBytes + 1)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != kMagic)
+        return false;
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declaredLength <= 0 || bytes[kHeaderBytes] == 0)
+        return false;
+
+    const auto length = (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes);
+    const auto* text = bytes + kHeaderBytes;
+    if (breaksTheParser (text, length) || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+        return false;
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("QFMultiband"))
+        return false;
+
+    dropUnreadableChildren (*xml);
+    apvts.replaceState (withMissingParameters (juce::ValueTree::fromXml (*xml), apvts));
+    return true;
+}
+} // namespace previousrelease
