@@ -1,3 +1,4 @@
+#include "BufferAudioReader.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "DemoMix.h"
@@ -168,9 +169,9 @@ TEST (FactoryPresets, GainReductionOnTheDemoMixFitsTheirPurpose)
         options.preset = c.name;
         RenderSession session;
         ASSERT_FALSE (session.configure (options, {}).has_value()) << c.name;
-        auto audio = DemoMix::make();
+        BufferAudioReader demo (DemoMix::make());
         RenderStats stats;
-        ASSERT_FALSE (session.run (audio, options, {}, stats).has_value());
+        ASSERT_FALSE (session.run (demo, options, {}, stats).has_value());
         for (int b = 0; b < params::kNumBands; ++b)
         {
             EXPECT_GE (stats.maxGainReductionDb[(size_t) b], c.lowest[b]) << c.name << " band " << b + 1;
