@@ -26,14 +26,18 @@ trap 'jack_session_stop; rm -rf "$work"' EXIT
 # CPU seconds (user + system) the process has used so far.
 cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"; }
 
-# Lets the app settle, then prints its CPU use over the span as a percentage of a core.
+# Lets the app settle, then prints its CPU use as a percentage of a core: the median of
+# three spans, and all three, since other work on the machine moves a single reading.
 measure() {
     sleep 3
-    local before after
-    before=$(cpu_seconds "$app_pid")
-    sleep "$seconds"
-    after=$(cpu_seconds "$app_pid")
-    python3 -c "print('%.2f %% of a core (%.2f s of CPU in $seconds s)' % (($after - $before) * 100 / $seconds, $after - $before))"
+    local shares=() before after
+    for _ in 1 2 3; do
+        before=$(cpu_seconds "$app_pid")
+        sleep "$seconds"
+        after=$(cpu_seconds "$app_pid")
+        shares+=("$(python3 -c "print(($after - $before) * 100 / $seconds)")")
+    done
+    python3 -c "import sys; s = sorted(float(x) for x in sys.argv[1:]); print('%.2f %% of a core (spans of $seconds s: %s)' % (s[1], ', '.join('%.2f' % x for x in s)))" "${shares[@]}"
 }
 
 restart_app() {
@@ -52,7 +56,7 @@ jack_session_start "$work"
 restart_app jack
 echo "JACK, silence:   $(measure)"
 
-"$probe" play "QF Braidwell" "$work/demo.wav" $((seconds + 10)) > /dev/null &
+"$probe" play "QF Braidwell" "$work/demo.wav" $((3 * seconds + 10)) > /dev/null &
 player=$!
 echo "JACK, playing:   $(measure)"
 kill "$player" 2>/dev/null || true

@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P (
                        RejectedCase { { "render", "a.wav", "b.wav", "c.wav" }, "input and an output" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--gain", "3" }, "unknown option '--gain'" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--set" }, "--set needs a value" },
+                       RejectedCase { { "render", "in.wav", "" }, "an empty file name" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--meters", "" }, "--meters needs a value" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--block", "0" }, "1 to 65536" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--block", "12x" }, "1 to 65536" },
                        RejectedCase { { "render", "in.wav", "out.wav", "--bits", "32" }, "16 or 24" },
@@ -98,4 +100,5 @@ INSTANTIATE_TEST_SUITE_P (
                        RejectedCase { { "render", "in.wav", "out.wav", "--no-loudness", "--report", "r.json" }, "--no-loudness" },
                        RejectedCase { { "render", "--out-dir", "d", "--meters", "m.csv", "a.wav" }, "--meters names one file" },
                        RejectedCase { { "params", "extra" }, "no arguments" },
-                       RejectedCase { { "demo", "a.wav", "b.wav" }, "at most one" }));
+                       RejectedCase { { "demo", "a.wav", "b.wav" }, "at most one" },
+                       RejectedCase { { "demo", "" }, "an empty file name" }));

@@ -95,10 +95,11 @@ std::optional<Failure> parseRenderOption (const juce::String& option, ArgumentCu
                                                  "--automate", "--preset", "--snapshot-scale" };
     if (! kTakesValue.contains (option))
         return parseFlag (option, options);
-    if (! cursor.hasValue())
+    // An empty value names nothing, as a missing one does.
+    const auto value = cursor.hasValue() ? cursor.next() : juce::String();
+    if (value.isEmpty())
         return Failure::usage (option + " needs a value");
 
-    const auto value = cursor.next();
     if (auto* file = fileOption (option, options))
         *file = value;
     else if (option == "--set")
@@ -147,6 +148,8 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
             if (auto failure = parseRenderOption (argument, cursor, options))
                 return failure;
         }
+        else if (argument.isEmpty())
+            return Failure::usage ("an empty file name");
         else
             positional.add (argument);
     }
@@ -206,6 +209,8 @@ CommandLine::Parsed CommandLine::parse (const juce::StringArray& arguments)
         parsed.options.output = cursor.done() ? juce::String ("braidwell-demo.wav") : cursor.next();
         if (! cursor.done() || parsed.options.output.startsWith ("--"))
             parsed.failure = Failure::usage ("demo takes at most one output file name");
+        else if (parsed.options.output.isEmpty())
+            parsed.failure = Failure::usage ("an empty file name");
     }
     else
         parsed.failure = Failure::usage ("unknown command '" + command + "'");
