@@ -68,10 +68,13 @@ void MultibandGraph::tick()
     const bool controlsMoved = ! now.sameControls (lastTicked);
     if (controlsMoved)
         repaint();
-    for (int b = 0; b < params::kNumBands; ++b)
+    // With nothing moved, at the same size, the areas are as they were.
+    const bool areasMoved = readingsMoved || controlsMoved || getLocalBounds() != tickedBounds;
+    tickedBounds = getLocalBounds();
+    for (int b = 0; b < params::kNumBands && areasMoved; ++b)
     {
         const auto area = bandgraphpainter::readingsArea (geo, now, b);
-        if (readingsMoved && ! controlsMoved)
+        if (! controlsMoved)
             repaint (area.getUnion (readingsShown[b]).getSmallestIntegerContainer());
         readingsShown[b] = area;
     }

@@ -67,6 +67,7 @@ private:
     int dragIndex = 0;
     BandGraphSnapshot lastTicked;
     juce::Rectangle<float> readingsShown[params::kNumBands];
+    juce::Rectangle<int> tickedBounds;
     juce::RangedAudioParameter* dragParameter = nullptr;
     qf::LayerCache background;
 
