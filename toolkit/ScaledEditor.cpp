@@ -36,6 +36,8 @@ juce::File uiScaleFile()
 ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEditor* innerEditor)
     : juce::AudioProcessorEditor (owner), inner (innerEditor)
 {
+    // It fills all of itself, so repaints inside it never reach the window beneath.
+    setOpaque (true);
     addAndMakeVisible (*inner);
 
     scaleButton.setColour (juce::TextButton::buttonColourId, kPanel);
@@ -138,6 +140,11 @@ void ScaledEditor::showSizeMenu()
 
 void ScaledEditor::paint (juce::Graphics& g)
 {
+    // JUCE paints beneath a scaled child even when it is opaque. An opaque editor draws
+    // its own area; only its edge pixels, which a fractional scale leaves partly covered,
+    // are filled here too.
+    if (inner->isOpaque())
+        g.excludeClipRegion (inner->getBoundsInParent().reduced (1));
     g.fillAll (kBg);
     g.setColour (kCream.withAlpha ((juce::uint8) 0x0f));
     const int line = juce::roundToInt (stripScale());

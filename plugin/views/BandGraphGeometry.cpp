@@ -14,6 +14,8 @@ BandGraphGeometry::BandGraphGeometry (float width, float height) noexcept
       plotH (std::max (0.0f, std::max (0.0f, ph - 62.0f) - 26.0f)),
       bottom (kPlotTop + plotH)
 {
+    for (int i = 0; i < SpectrumAnalyser::kPoints; ++i)
+        pointXs[(size_t) i] = x ((float) SpectrumAnalyser::pointHz (i));
 }
 
 float BandGraphGeometry::x (float hz) const noexcept

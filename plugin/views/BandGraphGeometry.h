@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ParameterTable.h"
+#include "SpectrumAnalyser.h"
 
 #include <juce_graphics/juce_graphics.h>
+
+#include <array>
 
 // Where the band graph puts things, from its size alone: the plot area, the log-frequency,
 // dB and fader scales in both directions, and the areas the mouse can hit. Single-precision
@@ -26,6 +29,9 @@ struct BandGraphGeometry
 
     // x of a frequency in Hz: 30 Hz at the plot's left edge, 20 kHz at its right.
     float x (float hz) const noexcept;
+    // x of the analyser's display point i, worked out once for the size: the curves use
+    // every point on every frame.
+    float pointX (int i) const noexcept { return pointXs[(size_t) i]; }
     // The frequency in Hz at x, held to 30 Hz to 20 kHz.
     float hzAt (float x) const noexcept;
     // y of a level in dB: 0 dB at the plot's top, -60 dB or less at its bottom.
@@ -56,4 +62,7 @@ struct BandGraphGeometry
     bool nearThresholdOnHover (juce::Point<float> p, float thresholdDb) const noexcept;
 
     float pw, ph, plotW, plotH, bottom;
+
+private:
+    std::array<float, SpectrumAnalyser::kPoints> pointXs;
 };

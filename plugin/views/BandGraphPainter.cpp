@@ -29,7 +29,7 @@ BandSlice sliceOf (const BandGraphGeometry& geo, const float* spectrumDb, float 
     BandSlice s;
     for (int i = 0; i < SpectrumAnalyser::kPoints; ++i)
     {
-        const float xi = geo.x ((float) SpectrumAnalyser::pointHz (i));
+        const float xi = geo.pointX (i);
         if (xL <= xi && xi <= xR)
         {
             if (s.first < 0)
@@ -69,7 +69,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
 
     const bool bypassed = snap.bands[b].bypassed;
     const float offset = snap.levelDisplayDb[b] - slice.peak;
-    const auto pointX = [&] (int i) { return std::min (std::max (geo.x ((float) SpectrumAnalyser::pointHz (i)), xL), xR); };
+    const auto pointX = [&] (int i) { return std::min (std::max (geo.pointX (i), xL), xR); };
     const auto pointY = [&] (int i, float lowered) { return geo.y (snap.spectrumDb[i] + offset - lowered); };
 
     juce::Path curve;
@@ -215,20 +215,39 @@ void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const Ban
 }
 } // namespace
 
-juce::Rectangle<float> readingsArea (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+ReadingsArea readingsArea (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
 {
     const float xL = geo.x (snap.edges[b]), xR = geo.x (snap.edges[b + 1]);
-    juce::Rectangle<float> area;
-    if (showsCurve (snap, b, sliceOf (geo, snap.spectrumDb, xL, xR)))
+    const auto slice = sliceOf (geo, snap.spectrumDb, xL, xR);
+    ReadingsArea area;
+    area.curveShown = showsCurve (snap, b, slice);
+    if (area.curveShown)
     {
-        // The curve is shifted so that its peak stands at the band's level; the fill and
-        // the gain-reduction strip lie below it. The stroke reaches a pixel further.
+        // The curve is shifted so that its peak stands at the band's level; the strip lies
+        // below it. The stroke and the edges' smoothing reach a pixel further.
         const float top = geo.y (snap.levelDisplayDb[b]);
-        area = juce::Rectangle<float> (xL, top, xR - xL, std::max (geo.bottom - top, 0.0f)).expanded (1.5f);
+        const float lowered = showsGainReduction (snap, b) ? snap.grDisplayDb[b] : 0.0f;
+        const float offset = snap.levelDisplayDb[b] - slice.peak;
+        float lowest = top;
+        for (int i = slice.first; i <= slice.last; ++i)
+            lowest = std::max (lowest, geo.y (snap.spectrumDb[i] + offset - lowered));
+        area.outline = juce::Rectangle<float> (xL, top, xR - xL, lowest - top).expanded (1.5f);
+        area.column = juce::Rectangle<float> (xL, top, xR - xL, std::max (geo.bottom - top, 0.0f)).expanded (1.5f);
     }
     if (showsGainReduction (snap, b))
-        area = area.getUnion (gainReductionTextBox (geo, snap.bands[b].thresholdDb, xL));
+    {
+        const auto text = gainReductionTextBox (geo, snap.bands[b].thresholdDb, xL);
+        area.outline = area.outline.getUnion (text);
+        area.column = area.column.getUnion (text);
+    }
     return area;
+}
+
+juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsArea& after)
+{
+    if (before.curveShown && after.curveShown)
+        return before.outline.getUnion (after.outline);
+    return before.column.getUnion (after.column);
 }
 
 juce::String crossoverLabel (float hz)

@@ -12,9 +12,20 @@ void paintBackground (juce::Graphics& g, const BandGraphGeometry& geometry);
 // Everything else, over the background.
 void paintReadingsAndControls (juce::Graphics& g, const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot);
 
-// What band b's readings (its slice of the spectrum, its gain reduction) cover; outside
-// it a change of readings alone changes no pixel.
-juce::Rectangle<float> readingsArea (const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot, int b);
+// What band b's readings (its slice of the spectrum, its gain reduction) cover.
+struct ReadingsArea
+{
+    bool curveShown = false;
+    // The curve, its gain-reduction strip and reading, down to the strip's lowest point.
+    juce::Rectangle<float> outline;
+    // The outline and the fill beneath the curve, which reaches the plot's bottom.
+    juce::Rectangle<float> column;
+};
+ReadingsArea readingsArea (const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot, int b);
+
+// Where a change of band b's readings alone, from one area to the next, can change a
+// pixel. While the curve stays shown the fill below both outlines is the same.
+juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsArea& after);
 
 // A crossover's label: "160", "4.00k", "11.0k".
 juce::String crossoverLabel (float hz);

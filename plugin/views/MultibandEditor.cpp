@@ -31,6 +31,8 @@ std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
 MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Editor> toolkit)
     : juce::AudioProcessorEditor (p), processor (p), toolkitEditor (std::move (toolkit)), graph (p, p.published()), outMeter (p.published())
 {
+    // It draws its whole area (see paint), so the window need not draw beneath it.
+    setOpaque (true);
     setLookAndFeel (&look);
     toolkitFrame.addAndMakeVisible (*toolkitEditor);
     toolkitFrame.setInterceptsMouseClicks (false, true);

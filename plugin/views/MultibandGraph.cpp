@@ -62,7 +62,7 @@ void MultibandGraph::tick()
     const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(),
                                               published.sampleRate(), levels, reductions);
     // Host automation moves controls too; with nothing moving, nothing is repainted, and
-    // readings alone repaint only what each band's readings covered and now cover.
+    // readings alone repaint only where each band's readings moved.
     const auto now = snapshot();
     const auto geo = geometry();
     const bool controlsMoved = ! now.sameControls (lastTicked);
@@ -71,13 +71,17 @@ void MultibandGraph::tick()
     // With nothing moved, at the same size, the areas are as they were.
     const bool areasMoved = readingsMoved || controlsMoved || getLocalBounds() != tickedBounds;
     tickedBounds = getLocalBounds();
+    // One rectangle around them all: painting clipped to a single rectangle costs less
+    // than to the outline of several, for all the few pixels it adds.
+    juce::Rectangle<float> moved;
     for (int b = 0; b < params::kNumBands && areasMoved; ++b)
     {
         const auto area = bandgraphpainter::readingsArea (geo, now, b);
-        if (! controlsMoved)
-            repaint (area.getUnion (readingsShown[b]).getSmallestIntegerContainer());
+        moved = moved.getUnion (bandgraphpainter::changedArea (readingsShown[b], area));
         readingsShown[b] = area;
     }
+    if (! controlsMoved && ! moved.isEmpty())
+        repaint (moved.getSmallestIntegerContainer());
     lastTicked = now;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandGraphGeometry.h"
+#include "BandGraphPainter.h"
 #include "BandGraphSnapshot.h"
 #include "LayerCache.h"
 #include "ParameterTable.h"
@@ -42,6 +43,9 @@ public:
     // The crossover (0..3) or band (0..4) being dragged.
     int draggedIndex() const noexcept { return dragIndex; }
 
+    // Everything a paint shows, read now.
+    BandGraphSnapshot snapshot() const;
+
     SpectrumAnalyser analyser;
 
 private:
@@ -51,8 +55,6 @@ private:
     };
 
     BandGraphGeometry geometry() const;
-    // Everything a paint shows, read now.
-    BandGraphSnapshot snapshot() const;
     static float valueOf (const juce::RangedAudioParameter&);
     static bool isOn (const juce::RangedAudioParameter&);
     void toggle (juce::RangedAudioParameter&);
@@ -66,7 +68,7 @@ private:
     Drag drag = Drag::none;
     int dragIndex = 0;
     BandGraphSnapshot lastTicked;
-    juce::Rectangle<float> readingsShown[params::kNumBands];
+    bandgraphpainter::ReadingsArea readingsShown[params::kNumBands];
     juce::Rectangle<int> tickedBounds;
     juce::RangedAudioParameter* dragParameter = nullptr;
     qf::LayerCache background;

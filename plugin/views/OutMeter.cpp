@@ -10,7 +10,12 @@ namespace
 constexpr float kClipDb = -0.1f;
 } // namespace
 
-OutMeter::OutMeter (const PublishedValues& values) : published (values) {}
+OutMeter::OutMeter (const PublishedValues& values) : published (values)
+{
+    // It draws the window's background itself, so its 33 ms repaints stop here instead of
+    // repainting the editor and the window beneath.
+    setOpaque (true);
+}
 
 void OutMeter::mouseDown (const juce::MouseEvent&)
 {
@@ -67,6 +72,8 @@ void OutMeter::paint (juce::Graphics& g)
     const float barW = (wid - 3.0f) / 2.0f;
     const float bottom = 22.0f + hgt;
     const auto yOf = [&] (float d) { return bottom - juce::jlimit (0.0f, 1.0f, (d + 48.0f) / 48.0f) * hgt; };
+
+    g.fillAll (qf::kBg);
 
     for (int c = 0; c < 2; ++c)
     {

@@ -1,5 +1,6 @@
 #include "SpectrumAnalyser.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -25,7 +26,14 @@ SpectrumAnalyser::SpectrumAnalyser()
 
 double SpectrumAnalyser::pointHz (int i) noexcept
 {
-    return 30.0 * std::pow (666.6666666666666, (double) i / 419.0);
+    // Every tick and every frame asks for all of them.
+    static const auto table = [] {
+        std::array<double, kPoints> hz {};
+        for (int k = 0; k < kPoints; ++k)
+            hz[(size_t) k] = 30.0 * std::pow (666.6666666666666, (double) k / 419.0);
+        return hz;
+    }();
+    return table[(size_t) i];
 }
 
 float SpectrumAnalyser::pointLevelDb (const float* m, double sampleRate, int i) noexcept
@@ -71,11 +79,9 @@ bool SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, doubl
 
     if (! sameInput)
     {
-        std::copy (std::begin (windowed), std::end (windowed), fftData);
-        std::fill (fftData + kSize, fftData + 2 * kSize, 0.0f);
-        fft.performFrequencyOnlyForwardTransform (fftData, false);
+        fft.perform (windowed, magnitudes);
         for (int i = 0; i < kPoints; ++i)
-            pointDb[i] = pointLevelDb (fftData, sampleRate, i);
+            pointDb[i] = pointLevelDb (magnitudes, sampleRate, i);
         analysedSampleRate = sampleRate;
     }
 

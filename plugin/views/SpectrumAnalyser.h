@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MagnitudeSpectrum.h"
 #include "ParameterTable.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -24,7 +25,7 @@ public:
     static double pointHz (int i) noexcept;
 
     // The analyser's own reading before smoothing for a magnitude spectrum (bins
-    // 0..kSize-1) at a sample rate: level in dB of display point i, tilt included.
+    // 0..kSize/2) at a sample rate: level in dB of display point i, tilt included.
     static float pointLevelDb (const float* magnitudes, double sampleRate, int i) noexcept;
 
     // One tick. ring is read oldest first from writePos; a torn read only costs one frame.
@@ -38,9 +39,9 @@ public:
     float grDisplayDb[kBands];
 
 private:
-    juce::dsp::FFT fft { kOrder };
+    MagnitudeSpectrum fft { kOrder };
     float window[kSize];
-    float fftData[2 * kSize];
+    float magnitudes[kSize / 2 + 1];
     float windowed[kSize];  // the input last analysed, windowed
     float pointDb[kPoints]; // its reading before smoothing
     double analysedSampleRate = 0.0;

@@ -55,6 +55,8 @@ TEST (BandGraphReadings, ChangeNoPixelOutsideTheirAreas)
     struct Case { const char* what; std::function<void (Readings&)> change; bool shows = true; };
     const Case cases[] = {
         { "spectrum changes shape", [] (Readings& r) { for (int i = 0; i < SpectrumAnalyser::kPoints; ++i) r.spectrumDb[i] += 0.05f * (float) i; } },
+        { "a trough deepens", [] (Readings& r) { r.spectrumDb[60] -= 20.0f; r.spectrumDb[300] -= 30.0f; } },
+        { "reduction deepens", [] (Readings& r) { r.grDb[2] = 9.0f; } },
         { "one band louder", [] (Readings& r) { r.levelDb[1] = -6.0f; } },
         { "gain reduction shows", [] (Readings& r) { r.grDb[0] = 4.5f; r.grDb[2] = 12.0f; } },
         { "bypassed band's reduction", [] (Readings& r) { r.grDb[3] = 4.5f; }, false },
@@ -73,7 +75,8 @@ TEST (BandGraphReadings, ChangeNoPixelOutsideTheirAreas)
 
         juce::RectangleList<float> repainted;
         for (int band = 0; band < params::kNumBands; ++band)
-            repainted.add (bandgraphpainter::readingsArea (geo, a, band).getUnion (bandgraphpainter::readingsArea (geo, b, band))
+            repainted.add (bandgraphpainter::changedArea (bandgraphpainter::readingsArea (geo, a, band),
+                                                          bandgraphpainter::readingsArea (geo, b, band))
                                .getSmallestIntegerContainer().toFloat());
 
         const auto imageA = paintGraph (geo, a), imageB = paintGraph (geo, b);
@@ -90,14 +93,24 @@ TEST (BandGraphReadings, ChangeNoPixelOutsideTheirAreas)
     }
 }
 
+// A band's readings reach from its level down to the lowest point of its curve (or strip);
+// the fill beneath reaches the plot's bottom, and a band that shows nothing has no area.
 TEST (BandGraphReadings, AreaOfAQuietBandLeavesTheTopOfThePlot)
 {
     Readings quiet;
     const BandGraphGeometry geo (780.0f, 318.0f);
     const auto area = bandgraphpainter::readingsArea (geo, snapshotOf (quiet), 0);
-    EXPECT_NEAR (area.getY(), geo.y (-30.0f) - 1.5f, 0.01f);
-    EXPECT_NEAR (area.getBottom(), geo.bottom + 1.5f, 0.01f);
+    EXPECT_TRUE (area.curveShown);
+    EXPECT_NEAR (area.column.getY(), geo.y (-30.0f) - 1.5f, 0.01f);
+    EXPECT_NEAR (area.column.getBottom(), geo.bottom + 1.5f, 0.01f);
+    EXPECT_NEAR (area.outline.getY(), area.column.getY(), 0.01f);
+    // The slice's peak (-32 dB) stands at -30 dB, so its trough (-48 dB) at -46 dB.
+    EXPECT_NEAR (area.outline.getBottom(), geo.y (-46.0f) + 1.5f, 0.05f);
 
     quiet.levelDb[0] = -120.0f;
-    EXPECT_TRUE (bandgraphpainter::readingsArea (geo, snapshotOf (quiet), 0).isEmpty());
+    const auto silent = bandgraphpainter::readingsArea (geo, snapshotOf (quiet), 0);
+    EXPECT_FALSE (silent.curveShown);
+    EXPECT_TRUE (silent.column.isEmpty());
+    // Falling silent clears the whole column.
+    EXPECT_EQ (bandgraphpainter::changedArea (area, silent), area.column);
 }

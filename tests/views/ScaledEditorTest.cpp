@@ -204,3 +204,28 @@ TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)
     editor->removeFromDesktop();
 }
 } // namespace
+
+// The wrapper leaves the scaled editor's area to the editor, which draws all of it; at
+// fractional sizes the editor only partly covers its edge pixels, which must still show no
+// gap to whatever lies beneath the window.
+TEST (ScaledEditor, EveryPixelIsDrawnAtEverySize)
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    ASSERT_TRUE (editor->getInner().isOpaque());
+    for (const int percent : qf::ScaledEditor::kSizes)
+    {
+        editor->chooseSize (percent);
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, true);
+        }
+        int gaps = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                gaps += image.getPixelAt (x, y).getAlpha() != 255 ? 1 : 0;
+        EXPECT_EQ (gaps, 0) << percent << " %";
+    }
+}
