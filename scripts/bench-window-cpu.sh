@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the Standalone app's open window costs in CPU, as a share of one core, measured from
-# the process's own CPU time (/proc) over a span of seconds on a virtual display:
+# the process's own CPU time (/proc) over a span of seconds on a virtual display, with the
+# part of it that the window's threads (message and timer) use:
 #   no audio device   the app alone, as on a machine without a sound card
 #   JACK, silence     running on JACK (dummy driver) with nothing connected
 #   JACK, playing     the built-in demo mix looped into its inputs
@@ -23,21 +24,43 @@ source "$root/tests/app/jack_session.sh"
 work=$(mktemp -d)
 trap 'jack_session_stop; rm -rf "$work"' EXIT
 
-# CPU seconds (user + system) the process has used so far.
-cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"; }
+# CPU seconds (user + system) the process has used so far, and those of the threads that
+# serve the window: the message thread (the process's first) and JUCE's timer thread. The
+# rest are the audio device's.
+cpu_seconds() {
+    local hz total=0 window=0 t
+    hz=$(getconf CLK_TCK)
+    for t in /proc/"$1"/task/*; do
+        read -r ticks < <(awk '{ print $14 + $15 }' "$t/stat") || continue
+        total=$((total + ticks))
+        if [ "${t##*/}" = "$1" ] || [ "$(cat "$t/comm")" = "JUCE Timer" ]; then window=$((window + ticks)); fi
+    done
+    echo "$total $window $hz"
+}
 
 # Lets the app settle, then prints its CPU use as a percentage of a core: the median of
-# three spans, and all three, since other work on the machine moves a single reading.
+# three spans, and all three, since other work on the machine moves a single reading;
+# then the window's threads' share of the median span.
 measure() {
     sleep 3
-    local shares=() before after
+    local spans=() before after
     for _ in 1 2 3; do
         before=$(cpu_seconds "$app_pid")
         sleep "$seconds"
         after=$(cpu_seconds "$app_pid")
-        shares+=("$(python3 -c "print(($after - $before) * 100 / $seconds)")")
+        spans+=("$before $after")
     done
-    python3 -c "import sys; s = sorted(float(x) for x in sys.argv[1:]); print('%.2f %% of a core (spans of $seconds s: %s)' % (s[1], ', '.join('%.2f' % x for x in s)))" "${shares[@]}"
+    python3 - "$seconds" "${spans[@]}" <<'PY'
+import sys
+seconds = float(sys.argv[1])
+spans = []
+for span in sys.argv[2:]:
+    t0, w0, hz, t1, w1, _ = (float(x) for x in span.split())
+    spans.append(((t1 - t0) * 100 / hz / seconds, (w1 - w0) * 100 / hz / seconds))
+spans.sort()
+print('%.2f %% of a core (spans of %g s: %s), of which the window\'s threads %.2f %%'
+      % (spans[1][0], seconds, ', '.join('%.2f' % s[0] for s in spans), spans[1][1]))
+PY
 }
 
 restart_app() {
