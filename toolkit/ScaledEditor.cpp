@@ -1,6 +1,7 @@
 #include "ScaledEditor.h"
 
 #include "Palette.h"
+#include "SettingsFolder.h"
 
 #include <algorithm>
 
@@ -22,15 +23,7 @@ float scaleFromText (const juce::String& text)
 
 juce::File uiScaleFile()
 {
-#if JUCE_MAC
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-#else
-    // The XDG base directory for settings, as desktop users expect.
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto folder = juce::File::isAbsolutePath (xdg) ? juce::File (xdg)
-                                                        : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
-#endif
-    return folder.getChildFile ("Quillfen Audio").getChildFile ("window-size.txt");
+    return settingsFolder().getChildFile ("window-size.txt");
 }
 
 ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEditor* innerEditor)

@@ -2,6 +2,7 @@
 
 #include "FactoryPresets.h"
 #include "SavedState.h"
+#include "SettingsFolder.h"
 
 namespace
 {
@@ -12,14 +13,7 @@ constexpr juce::int64 kMaxFileBytes = 1 << 20;
 
 juce::File PresetLibrary::defaultFolder()
 {
-#if JUCE_MAC
-    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-#else
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto base = juce::File::isAbsolutePath (xdg) ? juce::File (xdg)
-                                                      : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
-#endif
-    return base.getChildFile ("Quillfen Audio").getChildFile ("Braidwell").getChildFile ("Presets");
+    return qf::settingsFolder().getChildFile ("Braidwell").getChildFile ("Presets");
 }
 
 PresetLibrary::PresetLibrary (juce::File presetFolder) : folder (std::move (presetFolder)) {}

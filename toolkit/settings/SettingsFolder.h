@@ -1,0 +1,11 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace qf
+{
+// Where Quillfen's plug-ins keep what a user sets outside any project (window size,
+// presets): "Quillfen Audio" in ~/Library/Application Support on macOS, and on other
+// systems in $XDG_CONFIG_HOME, or ~/.config when that is unset or not an absolute path.
+juce::File settingsFolder();
+} // namespace qf
