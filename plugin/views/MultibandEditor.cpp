@@ -48,18 +48,21 @@ MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Edi
     // The knobs made their text boxes before they had a parent with our look.
     sendLookAndFeelChange();
 
-    // One timer for the whole window: ours drives the toolkit editor's refresh too.
+    // One refresh for the whole window: ours drives the toolkit editor's refresh too.
     toolkitEditor->stopTimer();
-    startTimer (kRefreshMs);
+    verticalBlank = juce::VBlankAttachment (this, [this] {
+        if (pacer.isDue (juce::Time::getMillisecondCounterHiRes()))
+            refresh();
+    });
 }
 
 MultibandEditor::~MultibandEditor()
 {
-    stopTimer();
+    verticalBlank = {};
     setLookAndFeel (nullptr);
 }
 
-void MultibandEditor::timerCallback()
+void MultibandEditor::refresh()
 {
     graph.tick();
     outMeter.tick();

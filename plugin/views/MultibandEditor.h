@@ -4,14 +4,17 @@
 #include "Look.h"
 #include "MultibandGraph.h"
 #include "OutMeter.h"
+#include "RefreshPacer.h"
 
 class MultibandProcessor;
 
 // The plug-in's window content: the toolkit editor with the global controls on top, the
 // band graph with the output meter beside it, and rows of attack and release knobs. One
 // 33 ms refresh drives the analyser, the band meters, the output meter and the toolkit's
-// latency readout, each with its own ballistics.
-class MultibandEditor : public juce::AudioProcessorEditor, private juce::Timer
+// latency readout, each with its own ballistics. It runs on the display's vertical blank,
+// which JUCE wakes for anyway to paint, rather than on a timer of its own: about 30
+// refreshes a second at any display rate, painted in the same wake-up.
+class MultibandEditor : public juce::AudioProcessorEditor
 {
 public:
     static constexpr int kRefreshMs = 33;
@@ -39,7 +42,7 @@ private:
     void setUpKnob (juce::Slider&, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&,
                     const juce::String& paramId, int decimals);
     // One refresh of everything that moves.
-    void timerCallback() override;
+    void refresh();
 
     MultibandProcessor& processor;
     qf::Look look;
@@ -51,6 +54,9 @@ private:
     juce::Slider releaseKnobs[params::kNumBands];
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachments[params::kNumBands];
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> releaseAttachments[params::kNumBands];
+    qf::RefreshPacer pacer { kRefreshMs };
+    // Last, so that it goes first.
+    juce::VBlankAttachment verticalBlank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandEditor)
 };
