@@ -65,15 +65,8 @@ struct Playback
             std::copy (std::begin (a.spectrumDb), std::end (a.spectrumDb), frame.spectrumDb.begin());
             std::copy (std::begin (a.levelDisplayDb), std::end (a.levelDisplayDb), frame.levelDb.begin());
             std::copy (std::begin (a.grDisplayDb), std::end (a.grDisplayDb), frame.reductionDb.begin());
-            // As the graph's tick does: one rectangle around what each band's readings changed.
-            const auto snap = graph.snapshot();
-            juce::Rectangle<float> moved;
-            for (int b = 0; b < params::kNumBands; ++b)
-            {
-                const auto area = bandgraphpainter::readingsArea (geo, snap, b);
-                moved = moved.getUnion (bandgraphpainter::changedArea (shown[b], area));
-                shown[b] = area;
-            }
+            // As the graph's tick does.
+            const auto moved = bandgraphpainter::advanceReadings (geo, graph.snapshot(), shown);
             frame.repainted = moved.getSmallestIntegerContainer();
             frames.push_back (std::move (frame));
         }

@@ -41,6 +41,13 @@ BandSlice sliceOf (const BandGraphGeometry& geo, const float* spectrumDb, float 
     return s;
 }
 
+// y of display point i of a band's slice, raised by offset (the slice's peak to the band's
+// level) and lowered by a gain reduction.
+float pointY (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int i, float offset, float lowered)
+{
+    return geo.y (snap.spectrumDb[i] + offset - lowered);
+}
+
 // Near the top of the plot a threshold's texts move below its line.
 bool textGoesBelow (float yT) { return yT - 15.0f < 68.0f; }
 
@@ -70,13 +77,13 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     const bool bypassed = snap.bands[b].bypassed;
     const float offset = snap.levelDisplayDb[b] - slice.peak;
     const auto pointX = [&] (int i) { return std::min (std::max (geo.pointX (i), xL), xR); };
-    const auto pointY = [&] (int i, float lowered) { return geo.y (snap.spectrumDb[i] + offset - lowered); };
+    const auto curveY = [&] (int i, float lowered) { return pointY (geo, snap, i, offset, lowered); };
 
     juce::Path curve;
-    curve.startNewSubPath (xL, pointY (slice.first, 0.0f));
+    curve.startNewSubPath (xL, curveY (slice.first, 0.0f));
     for (int i = slice.first; i <= slice.last; ++i)
-        curve.lineTo (pointX (i), pointY (i, 0.0f));
-    curve.lineTo (xR, pointY (slice.last, 0.0f));
+        curve.lineTo (pointX (i), curveY (i, 0.0f));
+    curve.lineTo (xR, curveY (slice.last, 0.0f));
 
     juce::Path area (curve);
     area.lineTo (xR, geo.bottom);
@@ -89,10 +96,10 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     if (showsGainReduction (snap, b))
     {
         juce::Path strip (curve);
-        strip.lineTo (xR, pointY (slice.last, gr));
+        strip.lineTo (xR, curveY (slice.last, gr));
         for (int i = slice.last; i >= slice.first; --i)
-            strip.lineTo (pointX (i), pointY (i, gr));
-        strip.lineTo (xL, pointY (slice.first, gr));
+            strip.lineTo (pointX (i), curveY (i, gr));
+        strip.lineTo (xL, curveY (slice.first, gr));
         strip.closeSubPath();
         g.setColour (withAlphaByte (kOrange, 0xcc));
         g.fillPath (strip);
@@ -230,7 +237,7 @@ ReadingsArea readingsArea (const BandGraphGeometry& geo, const BandGraphSnapshot
         const float offset = snap.levelDisplayDb[b] - slice.peak;
         float lowest = top;
         for (int i = slice.first; i <= slice.last; ++i)
-            lowest = std::max (lowest, geo.y (snap.spectrumDb[i] + offset - lowered));
+            lowest = std::max (lowest, pointY (geo, snap, i, offset, lowered));
         area.outline = juce::Rectangle<float> (xL, top, xR - xL, lowest - top).expanded (1.5f);
         area.column = juce::Rectangle<float> (xL, top, xR - xL, std::max (geo.bottom - top, 0.0f)).expanded (1.5f);
     }
@@ -248,6 +255,19 @@ juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsAr
     if (before.curveShown && after.curveShown)
         return before.outline.getUnion (after.outline);
     return before.column.getUnion (after.column);
+}
+
+juce::Rectangle<float> advanceReadings (const BandGraphGeometry& geo, const BandGraphSnapshot& snap,
+                                        ReadingsArea (&shown)[params::kNumBands])
+{
+    juce::Rectangle<float> moved;
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const auto area = readingsArea (geo, snap, b);
+        moved = moved.getUnion (changedArea (shown[b], area));
+        shown[b] = area;
+    }
+    return moved;
 }
 
 juce::String crossoverLabel (float hz)

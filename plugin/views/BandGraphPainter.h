@@ -27,6 +27,12 @@ ReadingsArea readingsArea (const BandGraphGeometry& geometry, const BandGraphSna
 // pixel. While the curve stays shown the fill below both outlines is the same.
 juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsArea& after);
 
+// Moves shown (the bands' areas last painted) on to the snapshot's and returns one
+// rectangle around every band's changed area: painting clipped to a single rectangle
+// costs less than to the outline of several, for all the few pixels it adds.
+juce::Rectangle<float> advanceReadings (const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot,
+                                        ReadingsArea (&shown)[params::kNumBands]);
+
 // A crossover's label: "160", "4.00k", "11.0k".
 juce::String crossoverLabel (float hz);
 } // namespace bandgraphpainter

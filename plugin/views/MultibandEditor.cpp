@@ -58,7 +58,6 @@ MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Edi
 
 MultibandEditor::~MultibandEditor()
 {
-    verticalBlank = {};
     setLookAndFeel (nullptr);
 }
 

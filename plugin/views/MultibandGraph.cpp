@@ -71,17 +71,12 @@ void MultibandGraph::tick()
     // With nothing moved, at the same size, the areas are as they were.
     const bool areasMoved = readingsMoved || controlsMoved || getLocalBounds() != tickedBounds;
     tickedBounds = getLocalBounds();
-    // One rectangle around them all: painting clipped to a single rectangle costs less
-    // than to the outline of several, for all the few pixels it adds.
-    juce::Rectangle<float> moved;
-    for (int b = 0; b < params::kNumBands && areasMoved; ++b)
+    if (areasMoved)
     {
-        const auto area = bandgraphpainter::readingsArea (geo, now, b);
-        moved = moved.getUnion (bandgraphpainter::changedArea (readingsShown[b], area));
-        readingsShown[b] = area;
+        const auto moved = bandgraphpainter::advanceReadings (geo, now, readingsShown);
+        if (! controlsMoved && ! moved.isEmpty())
+            repaint (moved.getSmallestIntegerContainer());
     }
-    if (! controlsMoved && ! moved.isEmpty())
-        repaint (moved.getSmallestIntegerContainer());
     lastTicked = now;
 }
 
