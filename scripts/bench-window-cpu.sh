@@ -20,6 +20,7 @@ app="$build/plugin/Braidwell_artefacts/Release/Standalone/QF Braidwell"
 renderer="$build/tools/render/braidwell"
 probe="$build/tests/app/braidwell_jack_probe"
 source "$root/tests/app/jack_session.sh"
+source "$root/tests/app/app_window.sh"
 
 work=$(mktemp -d)
 trap 'jack_session_stop; rm -rf "$work"' EXIT
@@ -68,6 +69,7 @@ restart_app() {
     rm -rf "$work/home" && mkdir -p "$work/home"
     [ "$1" = jack ] && app_settings "$work/home"
     app_start "$work/home" "$app"
+    wait_for_window "$app_pid" 842 752 > /dev/null
 }
 
 "$renderer" demo "$work/demo.wav" > /dev/null
@@ -79,7 +81,11 @@ jack_session_start "$work"
 restart_app jack
 echo "JACK, silence:   $(measure)"
 
-"$probe" play "QF Braidwell" "$work/demo.wav" $((3 * seconds + 10)) > /dev/null &
+"$probe" play "QF Braidwell" "$work/demo.wav" $((3 * seconds + 10)) > "$work/player.log" &
 player=$!
+until grep -q '^connected$' "$work/player.log"; do
+    kill -0 "$player" 2>/dev/null || { echo "the player could not connect:"; cat "$work/player.log"; exit 1; }
+    sleep 0.1
+done
 echo "JACK, playing:   $(measure)"
 kill "$player" 2>/dev/null || true

@@ -19,3 +19,10 @@ install -m 755 "$build/tools/render/braidwell" "$HOME/.local/bin/braidwell"
 echo "Installed: ~/.local/bin/braidwell, ~/.local/bin/qf-braidwell, ~/.vst3/QF Braidwell.vst3, ~/.lv2/QF Braidwell.lv2"
 
 "$build/tools/render/braidwell" demo "$root/braidwell-demo.wav"
+
+# Debian puts ~/.local/bin on PATH only for login shells, and only if it existed at login.
+case ":$PATH:" in
+    *":$HOME/.local/bin:"*) ;;
+    *) echo "Note: ~/.local/bin is not on your PATH, so 'braidwell' and 'qf-braidwell' are not found yet. Add it with:"
+       echo "    echo 'export PATH=\"\$HOME/.local/bin:\$PATH\"' >> ~/.bashrc && export PATH=\"\$HOME/.local/bin:\$PATH\"" ;;
+esac

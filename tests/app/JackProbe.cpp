@@ -73,24 +73,27 @@ int process (jack_nframes_t frames, void* arg)
     return 0;
 }
 
-// The client's audio ports in one direction, waiting until it has registered them.
-std::vector<std::string> portsOf (jack_client_t* client, const std::string& name, unsigned long direction)
+// The client's audio ports in one direction. A client registers its ports one by one and
+// a busy machine can leave a gap between them, so this waits for as many as expected (or
+// gives up after 30 s and returns what there is).
+std::vector<std::string> portsOf (jack_client_t* client, const std::string& name, unsigned long direction, size_t expected)
 {
     const std::string pattern = "^" + name + ":";
-    for (int attempt = 0; attempt < 100; ++attempt)
+    std::vector<std::string> result;
+    for (int attempt = 0; attempt < 300; ++attempt)
     {
-        std::vector<std::string> result;
+        result.clear();
         if (const char** ports = jack_get_ports (client, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, direction))
         {
             for (int i = 0; ports[i] != nullptr; ++i)
                 result.push_back (ports[i]);
             jack_free (ports);
         }
-        if (! result.empty())
-            return result;
+        if (result.size() >= expected)
+            break;
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
     }
-    return {};
+    return result;
 }
 
 bool readFloatWav (const char* path, std::vector<float>& samples)
@@ -168,8 +171,8 @@ int main (int argc, char** argv)
     if (jack_activate (p.client) != 0)
         return 1;
 
-    const auto targetInputs = portsOf (p.client, target, JackPortIsInput);
-    const auto targetOutputs = portsOf (p.client, target, JackPortIsOutput);
+    const auto targetInputs = portsOf (p.client, target, JackPortIsInput, kChannels);
+    const auto targetOutputs = portsOf (p.client, target, JackPortIsOutput, kChannels);
     std::printf ("%s has %zu audio inputs and %zu audio outputs\n", target.c_str(), targetInputs.size(), targetOutputs.size());
     if (targetInputs.size() != kChannels || targetOutputs.size() != kChannels)
         return 1;
@@ -179,6 +182,9 @@ int main (int argc, char** argv)
             || jack_connect (p.client, targetOutputs[(size_t) c].c_str(), jack_port_name (p.in[c])) != 0)
             return 1;
     }
+    // Tells a waiting script that the sound now flows.
+    std::printf ("connected\n");
+    std::fflush (stdout);
 
     p.recording.store (roundTrip);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds * 1.2 + 0.2);

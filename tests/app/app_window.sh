@@ -1,0 +1,35 @@
+# Shared by the window test and the window CPU benchmark; source it, then:
+#   wait_for_window PID WIDTH HEIGHT [SECONDS]
+# waits until the app PID shows a window titled "QF Braidwell" that is mapped and at
+# least WIDTH x HEIGHT, and prints its size. A window manager, the app's own start-up
+# and a busy machine all decide when the window reaches its size, so the first sight of
+# it proves nothing: it polls until the size is reached, and fails with the last size
+# seen when it is not within SECONDS (30 by default). WINDOW_POLL_SECONDS sets the pause
+# between polls (0.1 by default; 0 polls as fast as it can).
+# Needs xwininfo.
+
+wait_for_window() {
+    local pid=$1 want_width=$2 want_height=$3 seconds=${4:-30}
+    local pause=${WINDOW_POLL_SECONDS:-0.1}
+    local deadline=$((SECONDS + seconds)) id info width=0 height=0 seen="no window titled QF Braidwell"
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$pid" 2>/dev/null || { echo "the app exited early"; return 1; }
+        id=$(xwininfo -root -tree 2>/dev/null | awk '/"QF Braidwell"/ { print $1; exit }')
+        if [ -n "$id" ] && info=$(xwininfo -id "$id" 2>/dev/null); then
+            width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+            height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+            if grep -q 'Map State: IsViewable' <<<"$info"; then
+                seen="window is only ${width}x${height}"
+                if [ "$width" -ge "$want_width" ] && [ "$height" -ge "$want_height" ]; then
+                    echo "${width}x${height}"
+                    return 0
+                fi
+            else
+                seen="window ${width}x${height} never shown"
+            fi
+        fi
+        sleep "$pause"
+    done
+    echo "$seen after ${seconds} s"
+    return 1
+}
