@@ -2,7 +2,7 @@
 // spends on it (scripts/bench-render.sh). The file is decoded into memory first, then only
 // the processBlock calls are timed, in the renderer's blocks and with its settings.
 // Usage: braidwell_render_engine_time FILE BLOCK [ID=VALUE...]
-#include "AudioFileReader.h"
+#include "SoundFileInput.h"
 #include "ParameterSetter.h"
 #include "Renderer.h"
 
@@ -29,17 +29,22 @@ int main (int argc, char** argv)
         std::cerr << "usage: braidwell_render_engine_time FILE BLOCK [ID=VALUE...]\n";
         return 2;
     }
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    if (auto failure = AudioFileReader::open (juce::File (juce::String (argv[1])), reader))
+    std::unique_ptr<AudioInput> reader;
+    if (auto failure = SoundFileInput::open (juce::File (juce::String (argv[1])), reader))
     {
         std::cerr << failure->message << "\n";
         return 1;
     }
     const int blockSize = juce::String (argv[2]).getIntValue();
-    const int channels = (int) reader->numChannels;
-    const int length = (int) reader->lengthInSamples;
+    const int channels = reader->numChannels();
+    const int length = (int) reader->length().value_or (0);
     juce::AudioBuffer<float> audio (channels, length);
-    reader->read (&audio, 0, length, 0, true, channels > 1);
+    int got = 0;
+    if (auto failure = reader->read (audio, got); failure || got != length)
+    {
+        std::cerr << (failure ? failure->message : juce::String ("short read")) << "\n";
+        return 1;
+    }
 
     MultibandProcessor processor;
     ParameterSetter setter (processor.apvts);
@@ -55,7 +60,7 @@ int main (int argc, char** argv)
     }
 
     Renderer renderer (processor, blockSize);
-    renderer.prepare (channels, reader->sampleRate);
+    renderer.prepare (channels, reader->sampleRate());
     const double start = threadCpuSeconds();
     for (int first = 0; first < length; first += blockSize)
     {

@@ -5,6 +5,7 @@
 #include "EngineBlock.h"
 #include "GainComputer.h"
 #include "LaneBuilds.h"
+#include "NonFiniteInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,12 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     const bool autoRelease = p.autoRelease;
     const float removed = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
+
+    int nonFinite = 0;
+    for (int c = 0; c < numCh; ++c)
+        nonFinite += nonfinite::silence (channels[c], numSamples);
+    if (nonFinite > 0)
+        nonFiniteInputSamples.fetch_add ((std::uint64_t) nonFinite, std::memory_order_relaxed);
 
     feedAnalyser (channels, numChannels, numSamples);
 
@@ -145,6 +152,9 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);
+    // Finite input near the largest float can still sum past it; never pass that on.
+    for (int c = 0; c < numCh; ++c)
+        nonfinite::silence (channels[c], numSamples);
 
     publishMeters (channels, numChannels, numSamples, grMaxValues, peakMaxValues);
     recoverFromNonFinite();

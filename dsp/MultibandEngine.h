@@ -6,6 +6,7 @@
 #include "ParameterTable.h"
 
 #include <atomic>
+#include <cstdint>
 
 // The whole audio path of the five-band parallel compressor, free of any host or
 // framework: crossover split, per-band gain computer and envelope, the smoothed parallel
@@ -26,7 +27,9 @@ public:
     void prepare (double sampleRate, const EngineParameters& params) noexcept;
 
     // Processes numSamples of numChannels in place. Only the first two channels are
-    // processed; the rest are cleared. Audio thread; never allocates or locks.
+    // processed; the rest are cleared. Input samples that are not finite are heard as
+    // silence (and counted), and so is any output sample that overflowed, so the output
+    // is always finite. Audio thread; never allocates or locks.
     void process (float* const* channels, int numChannels, int numSamples, const EngineParameters& params) noexcept;
 
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
@@ -42,6 +45,8 @@ public:
     std::atomic<float> outLevelDb[2];
     std::atomic<float> bandGainReductionDb[kBands];
     std::atomic<float> bandLevelDb[kBands];
+    // Input samples that were NaN or infinite, replaced with silence, since construction.
+    std::atomic<std::uint64_t> nonFiniteInputSamples { 0 };
 
     // Ring of the mono input for the analyser. Written with relaxed atomics: a reader
     // may see part of a block, which the analyser's windowing tolerates.

@@ -3,8 +3,9 @@
 # and a 10-minute stereo 48 kHz float file, and its whole CPU time (user + system) against
 # the processor's own time for the same audio. Prints the figures and whether they meet
 # the targets (10 min at most 1.25 x the 1 s memory + 8 MB; whole CPU at most 1.3 x the
-# processor's), with and without the loudness measurement; a benchmark, not a test, so it
-# fails on nothing. Needs ffmpeg to loop the demo mix to length.
+# processor's; a default render, loudness and true peak measured, at most 1.5 x the CPU of
+# one with --no-loudness), with and without the loudness measurement; a benchmark, not a
+# test, so it fails on nothing. Needs ffmpeg to loop the demo mix to length.
 # Usage: scripts/bench-render.sh [BUILD_FOLDER] [OTHER_BRAIDWELL_BINARY_TO_COMPARE]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,9 +38,9 @@ measure() {
     awk '{ printf "%.1f %.3f\n", $1 / 1024.0, $2 + $3 }' "$work/time.txt"
 }
 
-report() { # label binary [extra options]
-    local label=$1 binary=$2
-    shift 2
+report() { # key label binary [extra options]
+    local label_key=$1 label=$2 binary=$3
+    shift 3
     echo "== $label: $binary $*"
     local rss_one rss_ten cpu_ten cpu_min rss_min
     read -r rss_one _ < <(measure "$binary" render "$work/one-second.wav" "$work/out.wav" "${set_args[@]}" "$@")
@@ -57,10 +58,21 @@ print("CPU, 10 min   whole process: %.2f s   processor alone: %.2f s   ratio %.2
       % (cpu, engine, cpu / engine, "met" if cpu / engine <= 1.3 else "missed"))
 print("CPU, 60 s     whole process: %.2f s" % cpu_min)
 PY
+    echo "$cpu_min $cpu_ten" > "$work/cpu-$label_key"
 }
 
-# Loudness and true peak (libebur128, input and output) cost more than the compressor, so
-# the streaming itself is measured without them as well.
-report "this build" "$renderer"
-report "this build, without loudness" "$renderer" --no-loudness
-if [ -n "$other" ]; then report "compared with" "$other"; fi
+# The streaming itself, and what loudness and true peak of input and output add to it.
+report default "this build" "$renderer"
+report quiet "this build, without loudness" "$renderer" --no-loudness
+python3 - "$(cat "$work/cpu-default")" "$(cat "$work/cpu-quiet")" <<'PY'
+import sys
+default = [float(x) for x in sys.argv[1].split()]
+quiet = [float(x) for x in sys.argv[2].split()]
+for label, d, q in (("60 s", default[0], quiet[0]), ("10 min", default[1], quiet[1])):
+    print("loudness, %-6s default %.2f s / --no-loudness %.2f s = %.2f   (target <= 1.5: %s)"
+          % (label, d, q, d / q, "met" if d / q <= 1.5 else "missed"))
+PY
+if [ -n "$other" ]; then
+    report other "compared with" "$other"
+    report other-quiet "compared with, without loudness" "$other" --no-loudness
+fi

@@ -19,10 +19,13 @@ ParameterSnapshot FactoryPreset::snapshot() const
 const std::vector<FactoryPreset>& factoryPresets()
 {
     // Tuned on the renderer's demo mix and on program material. With "dry" at its default
-    // the bands are blended in parallel under the untouched signal; with "dry" off they
+    // the bands are blended in parallel under the dry band sum; with "dry" off they
     // replace it, which makes an ordinary multiband compressor.
     static const std::vector<FactoryPreset> presets {
-        { "Init", "every parameter at its default: the compressed bands are off and the signal passes untouched", {} },
+        { "Init",
+          "every parameter at its default: the compressed bands are off, so only the dry band sum is heard, flat in level "
+          "(an all-pass)",
+          {} },
         { "Mix Bus Glue",
           "gentle parallel glue for a mix bus: a low ratio, slow attacks and auto release, about 2 dB of reduction",
           { { "ratio", 2.0f }, { "auto", 1.0f },

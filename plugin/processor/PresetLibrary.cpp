@@ -1,14 +1,15 @@
 #include "PresetLibrary.h"
 
+#include "BoundedRead.h"
 #include "FactoryPresets.h"
 #include "SavedState.h"
 #include "SettingsFolder.h"
 
+#include <filesystem>
+
 namespace
 {
 constexpr int kMaxNameLength = 64;
-// A preset is a few kilobytes; anything far larger is not one.
-constexpr juce::int64 kMaxFileBytes = 1 << 20;
 } // namespace
 
 juce::File PresetLibrary::defaultFolder()
@@ -70,12 +71,14 @@ juce::Result PresetLibrary::readFile (const juce::File& file, const juce::AudioP
     const auto shown = "\"" + file.getFileNameWithoutExtension() + "\"";
     if (! file.existsAsFile())
         return juce::Result::fail (shown + " does not exist");
-    if (file.getSize() > kMaxFileBytes)
-        return juce::Result::fail (shown + " is too large to be a preset");
+    // A FIFO would block the window until something writes to it, and a device never ends.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+        return juce::Result::fail (shown + " is not a regular file");
 
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return juce::Result::fail (shown + " cannot be read");
+    if (const auto read = boundedread::read (file, PresetLibrary::kMaxFileBytes, bytes); read.failed())
+        return juce::Result::fail (shown + " " + read.getErrorMessage());
     const auto document = savedstate::parse (bytes.getData(), (int) bytes.getSize());
     if (document == nullptr)
         return juce::Result::fail (shown + " is damaged or not a Braidwell preset");

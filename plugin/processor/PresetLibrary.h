@@ -10,6 +10,8 @@ class PresetLibrary
 {
 public:
     static constexpr const char* kExtension = ".bwpreset";
+    // A preset is a few kilobytes; anything far larger is not one.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     // $XDG_CONFIG_HOME/Quillfen Audio/Braidwell/Presets (~/.config when it is unset), or
     // Application Support/Quillfen Audio/Braidwell/Presets in the user's Library on macOS.

@@ -29,6 +29,10 @@ public:
         return largest;
     }
 
+    // Input samples that were NaN or infinite and were heard as silence, since the
+    // processor was created.
+    std::uint64_t nonFiniteInputSamples() const noexcept { return engine.nonFiniteInputSamples.load (std::memory_order_relaxed); }
+
     // Crossover j (0..3) in Hz as the engine applies it, -1 before the first block.
     float crossoverHz (int j) const noexcept { return engine.network.frequency (j); }
     // The rate the engine was last prepared for, in Hz.

@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include "StrictNumber.h"
+
 #include <cmath>
 
 namespace savedstate
@@ -39,9 +41,9 @@ bool breaksTheParser (const char* text, size_t length)
 }
 
 // A child JUCE would read one way now and another way after the next save: a value that
-// is not a finite number ("nan" passes every range clamp), or an attribute given twice
-// (the element keeps both, the tree only one). Such a child is treated as absent, so its
-// parameter keeps its current value.
+// is not a finite number ("nan" passes every range clamp; "junk" and "" read as 0), or an
+// attribute given twice (the element keeps both, the tree only one). Such a child is
+// treated as absent, so its parameter keeps its current value.
 bool unreadable (const juce::XmlElement& child)
 {
     juce::StringArray names;
@@ -51,7 +53,7 @@ bool unreadable (const juce::XmlElement& child)
             return true;
         names.add (child.getAttributeName (i));
     }
-    return child.hasAttribute ("value") && ! std::isfinite (child.getDoubleAttribute ("value"));
+    return child.hasAttribute ("value") && ! parseStrictNumber (child.getStringAttribute ("value"));
 }
 
 void dropUnreadableChildren (juce::XmlElement& root)
@@ -106,7 +108,9 @@ void write (const juce::XmlElement& document, juce::MemoryBlock& destination)
     juce::AudioProcessor::copyXmlToBinary (document, destination);
 }
 
-std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes)
+namespace
+{
+std::unique_ptr<juce::XmlElement> parseKeepingEveryChild (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < kHeaderBytes + 1)
         return {};
@@ -127,9 +131,41 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes)
     auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (kRootType))
         return {};
-
-    dropUnreadableChildren (*xml);
     return xml;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes)
+{
+    auto xml = parseKeepingEveryChild (data, sizeInBytes);
+    if (xml != nullptr)
+        dropUnreadableChildren (*xml);
+    return xml;
+}
+
+juce::String findBadValue (const juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
+{
+    const auto xml = parseKeepingEveryChild (data, sizeInBytes);
+    if (xml == nullptr)
+        return {};
+    for (const auto* child : xml->getChildIterator())
+    {
+        const auto id = child->getStringAttribute ("id");
+        const auto* parameter = apvts.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+        if (! child->hasAttribute ("value"))
+            return "parameter '" + id + "' has no value";
+        const auto text = child->getStringAttribute ("value");
+        const auto value = parseStrictNumber (text);
+        if (! value)
+            return "parameter '" + id + "' has the value '" + text + "', which is not a finite number";
+        const auto& range = parameter->getNormalisableRange();
+        if (*value < range.start || *value > range.end)
+            return "parameter '" + id + "' has the value " + text + ", outside its range " + juce::String (range.start) + " to "
+                   + juce::String (range.end);
+    }
+    return {};
 }
 
 void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& document)

@@ -27,6 +27,12 @@ void write (const juce::XmlElement& document, juce::MemoryBlock& destination);
 // nested or of another root type. Any thread.
 std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
 
+// Why one of the parameter values in saved-state bytes would not load as written (not a
+// finite number, or outside its parameter's range), naming the parameter; empty when all
+// would, and for data parse() refuses. For tools that must not guess, since loading itself
+// passes over such a value or clamps it. Any thread.
+juce::String findBadValue (const juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes);
+
 // Replaces the parameter values from a parsed document's "PARAM" children; parameters it
 // does not name keep their values, and its other children are not kept. Any thread.
 void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& document);

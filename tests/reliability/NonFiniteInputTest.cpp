@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace
@@ -54,7 +55,7 @@ class NonFiniteInput : public ::testing::TestWithParam<std::tuple<BadBlock, Sett
 {
 };
 
-TEST_P (NonFiniteInput, OutputIsFiniteAgainFromTheNextBlock)
+TEST_P (NonFiniteInput, OutputIsFiniteInTheBadBlockAndEveryBlockAfter)
 {
     const auto& [bad, setting, channels] = GetParam();
     MultibandProcessor processor;
@@ -70,10 +71,19 @@ TEST_P (NonFiniteInput, OutputIsFiniteAgainFromTheNextBlock)
         processor.processBlock (block, midi);
     }
 
+    int nonFinite = 0;
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < kBlock; ++i)
+        {
             block.setSample (c, i, bad.sample (c, i));
+            nonFinite += std::isfinite (block.getSample (c, i)) ? 0 : 1;
+        }
     processor.processBlock (block, midi);
+    OutputWatch badBlock;
+    badBlock.add (block);
+    EXPECT_EQ (badBlock.nonFinite(), 0) << "the bad block itself";
+    // Each one heard as silence is counted, for a host or the renderer to report.
+    EXPECT_EQ (processor.published().nonFiniteInputSamples(), (std::uint64_t) nonFinite);
 
     OutputWatch watch;
     for (int i = 0; i < 50; ++i)

@@ -76,7 +76,7 @@ const BadInputCase kCases[] = {
           f.file ("notes.wav").replaceWithText ("these are not the samples you are looking for\n");
           return juce::StringArray { "render", path (f, "notes.wav"), path (f, "out.wav") };
       },
-      1, "notes.wav", "not a WAV, AIFF or FLAC" },
+      1, "notes.wav", "not an audio file the renderer can read" },
     { "TruncatedWav",
       [] (const ScratchFolder& f) {
           auto bytes = testaudio::bytesOf (f.file ("in.wav"));

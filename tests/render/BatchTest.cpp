@@ -35,7 +35,7 @@ TEST (Batch, RendersEveryGoodFileAsAloneAndNamesTheBadOne)
 
     std::string errors, output;
     EXPECT_EQ (directrender::runCommand (batchArguments (outDir, inputs, { "--jobs", "3", "--bits", "16" }), errors, &output), 1);
-    EXPECT_TRUE (juce::String (errors).contains ("broken.wav: not a WAV, AIFF or FLAC")) << errors;
+    EXPECT_TRUE (juce::String (errors).contains ("broken.wav: not an audio file the renderer can read")) << errors;
     EXPECT_TRUE (juce::String (output).contains ("3 of 4 files")) << output;
     EXPECT_FALSE (outDir.getChildFile ("broken.wav").exists());
 

@@ -68,7 +68,7 @@ TEST (CommandLine, DefaultsAreFloatOutputInBlocksOf512)
     EXPECT_EQ (demo.options.command, Command::demo);
     EXPECT_EQ (demo.options.output, "braidwell-demo.wav");
 
-    EXPECT_EQ (CommandLine::parse ({}).options.command, Command::help);
+    EXPECT_EQ (CommandLine::parse ({}).options.command, Command::none);
     EXPECT_EQ (CommandLine::parse ({ "--help" }).options.command, Command::help);
 }
 

@@ -1,4 +1,4 @@
-#include "BufferAudioReader.h"
+#include "MemoryInput.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "WindowSnapshot.h"
@@ -24,7 +24,7 @@ struct Output
 };
 
 // Runs a command as the executable does, with the window painter it gives.
-Output run (const juce::StringArray& arguments, const WindowPainter& paintWindow = WindowSnapshot::write)
+Output run (const juce::StringArray& arguments, const WindowPainter& paintWindow = WindowSnapshot::paint)
 {
     const auto parsed = CommandLine::parse (arguments);
     EXPECT_FALSE (parsed.failure.has_value()) << parsed.failure->message;
@@ -132,7 +132,7 @@ TEST (Demo, EveryBandCompressesAFewDecibels)
     RenderSession session;
     ASSERT_FALSE (session.configure (options, {}).has_value());
 
-    BufferAudioReader mix (DemoMix::make());
+    MemoryInput mix (DemoMix::make(), "the demo mix");
     RenderStats stats;
     ASSERT_FALSE (session.run (mix, options, nullptr, stats).has_value());
     for (size_t band = 0; band < stats.maxGainReductionDb.size(); ++band)

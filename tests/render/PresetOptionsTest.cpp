@@ -1,4 +1,4 @@
-#include "BufferAudioReader.h"
+#include "MemoryInput.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "DemoMix.h"
@@ -54,7 +54,7 @@ Output run (const juce::StringArray& arguments)
         return { (int) parsed.failure->code, {}, parsed.failure->message };
     std::ostringstream out, err;
     Output result;
-    result.status = Commands::run (parsed.options, out, err, WindowSnapshot::write);
+    result.status = Commands::run (parsed.options, out, err, WindowSnapshot::paint);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -169,7 +169,7 @@ TEST (FactoryPresets, GainReductionOnTheDemoMixFitsTheirPurpose)
         options.preset = c.name;
         RenderSession session;
         ASSERT_FALSE (session.configure (options, {}).has_value()) << c.name;
-        BufferAudioReader demo (DemoMix::make());
+        MemoryInput demo (DemoMix::make(), "the demo mix");
         RenderStats stats;
         ASSERT_FALSE (session.run (demo, options, {}, stats).has_value());
         for (int b = 0; b < params::kNumBands; ++b)

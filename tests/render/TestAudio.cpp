@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 ScratchFolder::ScratchFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("braidwell-render-test", {}, false))
 {
-    folder.createDirectory();
+    // Created and claimed in one step: ctest runs suites side by side, and two processes
+    // that both found the same name free would share (and delete) one folder.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("braidwell-render-test-XXXXXX").getFullPathName().toStdString();
+    EXPECT_NE (mkdtemp (pattern.data()), nullptr);
+    folder = juce::File (juce::String (pattern));
 }
 
 ScratchFolder::~ScratchFolder() { folder.deleteRecursively(); }
@@ -89,5 +92,41 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     return bytes;
+}
+
+juce::MemoryBlock wavBytes (const WavShape& shape)
+{
+    const int blockAlign = shape.channels * shape.container / 8;
+    juce::MemoryOutputStream fmt, data;
+    fmt.writeShort ((short) shape.tag);
+    fmt.writeShort ((short) shape.channels);
+    fmt.writeInt ((int) shape.rate);
+    fmt.writeInt ((int) shape.rate * blockAlign);
+    fmt.writeShort ((short) blockAlign);
+    fmt.writeShort ((short) shape.bits);
+    for (int i = 0; i < shape.frames * shape.channels; ++i)
+    {
+        // A quiet sine on the valid bits, zeros below them.
+        const auto value = (int) (3000.0 * std::sin (i * 0.05)) * (1 << (shape.container - 16));
+        for (int b = 0; b < shape.container / 8; ++b)
+            data.writeByte ((char) ((value >> (8 * b)) & 0xff));
+    }
+    const auto chunk = [] (juce::MemoryOutputStream& out, const char* tag, const juce::MemoryOutputStream& body, juce::int64 size) {
+        out.write (tag, 4);
+        out.writeInt ((int) (size < 0 ? (juce::int64) body.getDataSize() : size));
+        out << body.getMemoryBlock();
+    };
+    juce::MemoryOutputStream chunks;
+    if (shape.dataFirst)
+        chunk (chunks, "data", data, shape.dataSize);
+    chunk (chunks, "fmt ", fmt, -1);
+    if (! shape.dataFirst)
+        chunk (chunks, "data", data, shape.dataSize);
+    juce::MemoryOutputStream file;
+    file.write ("RIFF", 4);
+    file.writeInt ((int) (shape.riffSize < 0 ? (juce::int64) chunks.getDataSize() + 4 : shape.riffSize));
+    file.write ("WAVE", 4);
+    file << chunks.getMemoryBlock();
+    return file.getMemoryBlock();
 }
 } // namespace testaudio

@@ -33,4 +33,21 @@ AudioData readWav (const juce::File& file);
 AudioData readAudio (const juce::File& file, int* bitsPerSample = nullptr);
 
 juce::MemoryBlock bytesOf (const juce::File& file);
+
+// WAV bytes with every header field ours to choose, chunks in the order given: a quiet
+// sine in the valid bits, for headers no writer would make.
+struct WavShape
+{
+    juce::uint16 tag = 1; // PCM
+    juce::uint16 channels = 2;
+    juce::uint32 rate = 44100;
+    juce::uint16 bits = 16;      // the header's bits per sample
+    juce::uint16 container = 16; // bits each sample occupies
+    int frames = 4410;
+    bool dataFirst = false;
+    juce::int64 riffSize = -1; // -1: the true size
+    juce::int64 dataSize = -1; // -1: the true size
+};
+juce::MemoryBlock wavBytes (const WavShape& shape);
+
 } // namespace testaudio

@@ -32,5 +32,5 @@ int main (int argc, char** argv)
         return (int) parsed.failure->code;
     }
     Interruption::install();
-    return Commands::run (parsed.options, std::cout, std::cerr, WindowSnapshot::write);
+    return Commands::run (parsed.options, std::cout, std::cerr, WindowSnapshot::paint);
 }

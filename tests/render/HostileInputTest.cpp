@@ -1,0 +1,285 @@
+// The renderer given what a careless or hostile user gives it: damaged and odd audio files,
+// devices and FIFOs where files belong, a full disk, bad values and signals at every stage.
+// Each case runs the real executable with limits on its memory and time and checks that it
+// fails with one line naming the file and the problem, keeps the earlier output, and
+// leaves no temporary file.
+#include "RendererProcess.h"
+#include "TestAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace
+{
+using rendererprocess::Launch;
+using rendererprocess::Outcome;
+
+juce::String path (const ScratchFolder& folder, const char* name) { return folder.file (name).getFullPathName(); }
+
+juce::StringArray listing (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, juce::File::FollowSymlinks::no))
+        names.add (entry.getFile().getRelativePathFrom (folder));
+    // Hidden files too: a temporary name starts with a dot.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
+        names.addIfNotAlreadyThere (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+
+// AIFF with the sound data before the header that says how to read it, and 0 bits.
+juce::MemoryBlock aiffWithSoundFirstAndZeroBits()
+{
+    juce::MemoryOutputStream body;
+    body.write ("AIFF", 4);
+    body.write ("SSND", 4);
+    body.writeIntBigEndian (8 + 400);
+    body.writeIntBigEndian (0);
+    body.writeIntBigEndian (0);
+    for (int i = 0; i < 400; ++i)
+        body.writeByte ((char) i);
+    body.write ("COMM", 4);
+    body.writeIntBigEndian (18);
+    body.writeShortBigEndian (2);
+    body.writeIntBigEndian (100);
+    body.writeShortBigEndian (0);
+    const unsigned char rate44100[10] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    body.write (rate44100, 10);
+    juce::MemoryOutputStream file;
+    file.write ("FORM", 4);
+    file.writeIntBigEndian ((int) body.getDataSize());
+    file << body.getMemoryBlock();
+    return file.getMemoryBlock();
+}
+
+juce::MemoryBlock stateWithValue (const char* value)
+{
+    const juce::String xml = juce::String ("<QFMultiband><PARAM id=\"thr1\" value=\"") + value + "\"/><PARAM id=\"thr2\" value=\"-20.0\"/></QFMultiband>";
+    juce::MemoryOutputStream state;
+    state.writeInt (0x21324356);
+    state.writeInt (xml.length() + 1);
+    state << xml;
+    state.writeByte (0);
+    return state.getMemoryBlock();
+}
+
+void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes) { ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize())); }
+
+// ffmpeg, from the same Debian packages the tests use, makes the FLAC files.
+void makeFlac (const juce::File& wav, const juce::File& flac)
+{
+    const auto command = "ffmpeg -nostdin -v error -y -i " + wav.getFullPathName().quoted ('\'') + " " + flac.getFullPathName().quoted ('\'');
+    ASSERT_EQ (std::system (command.toRawUTF8()), 0);
+}
+
+juce::MemoryBlock damaged (juce::MemoryBlock bytes, size_t from, size_t count)
+{
+    for (size_t i = from; i < from + count && i < bytes.getSize(); ++i)
+        bytes[i] = (char) (bytes[i] ^ 0x5a);
+    return bytes;
+}
+
+struct Case
+{
+    const char* name;
+    // Makes the bad input in the folder; returns the launch (arguments after the program).
+    std::function<Launch (const ScratchFolder&)> arrange;
+    int status;
+    const char* namedFile;
+    const char* reason;
+};
+
+Launch render (const ScratchFolder& f, const juce::String& input, juce::StringArray extra = {})
+{
+    Launch launch;
+    launch.arguments = { "render", input, path (f, "out.wav") };
+    launch.arguments.addArray (extra);
+    return launch;
+}
+
+Launch renderWithState (const ScratchFolder& f, const char* value)
+{
+    writeBytes (f.file ("bad.state"), stateWithValue (value));
+    return render (f, path (f, "in.wav"), { "--state", path (f, "bad.state") });
+}
+
+Launch renderWithAutomation (const ScratchFolder& f, const juce::MemoryBlock& csv)
+{
+    writeBytes (f.file ("moves.csv"), csv);
+    return render (f, path (f, "in.wav"), { "--automate", path (f, "moves.csv") });
+}
+
+juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
+
+const Case kCases[] = {
+    // Damaged or odd audio.
+    { "FlacCutInHalf",
+      [] (const ScratchFolder& f) {
+          makeFlac (f.file ("in.wav"), f.file ("whole.flac"));
+          const auto bytes = testaudio::bytesOf (f.file ("whole.flac"));
+          writeBytes (f.file ("cut.flac"), juce::MemoryBlock (bytes.getData(), bytes.getSize() / 2));
+          return render (f, path (f, "cut.flac"));
+      },
+      1, "cut.flac", "truncated" },
+    { "FlacWithCorruptFrames",
+      [] (const ScratchFolder& f) {
+          makeFlac (f.file ("in.wav"), f.file ("whole.flac"));
+          const auto bytes = testaudio::bytesOf (f.file ("whole.flac"));
+          writeBytes (f.file ("corrupt.flac"), damaged (bytes, bytes.getSize() / 2, 64));
+          return render (f, path (f, "corrupt.flac"));
+      },
+      1, "corrupt.flac", "" },
+    { "WavDataBeforeFormat",
+      [] (const ScratchFolder& f) {
+          testaudio::WavShape shape;
+          shape.dataFirst = true;
+          writeBytes (f.file ("reordered.wav"), testaudio::wavBytes (shape));
+          return render (f, path (f, "reordered.wav"));
+      },
+      1, "reordered.wav", "" },
+    { "AiffSoundBeforeHeaderWithZeroBits",
+      [] (const ScratchFolder& f) {
+          writeBytes (f.file ("odd.aiff"), aiffWithSoundFirstAndZeroBits());
+          return render (f, path (f, "odd.aiff"));
+      },
+      1, "odd.aiff", "" },
+    { "WavDataLongerThanTheFile",
+      [] (const ScratchFolder& f) {
+          testaudio::WavShape shape;
+          shape.dataSize = 4410 * 4 * 10;
+          writeBytes (f.file ("short.wav"), testaudio::wavBytes (shape));
+          return render (f, path (f, "short.wav"));
+      },
+      1, "short.wav", "truncated" },
+    { "InputIsAnEmptyDevice", [] (const ScratchFolder& f) { return render (f, "/dev/null"); }, 1, "/dev/null", "not an audio file" },
+
+    // Devices, pipes and oversized files where small files belong.
+    { "StateFromDevZero", [] (const ScratchFolder& f) { return render (f, path (f, "in.wav"), { "--state", "/dev/zero" }); }, 1,
+      "/dev/zero", "larger than 1 MB" },
+    { "AutomationFromDevZero", [] (const ScratchFolder& f) { return render (f, path (f, "in.wav"), { "--automate", "/dev/zero" }); },
+      1, "/dev/zero", "larger than 16 MB" },
+    { "UserPresetLinkedToDevZero",
+      [] (const ScratchFolder& f) {
+          const auto presets = f.file ("config").getChildFile ("Quillfen Audio").getChildFile ("Braidwell").getChildFile ("Presets");
+          presets.createDirectory();
+          EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (presets.getChildFile ("Endless.bwpreset"), true));
+          auto launch = render (f, path (f, "in.wav"), { "--preset", "Endless" });
+          launch.configHome = f.file ("config").getFullPathName();
+          return launch;
+      },
+      1, "Endless", "not a regular file" },
+
+    // Values that are not numbers, and rows that are not rows.
+    { "StateValueJunk", [] (const ScratchFolder& f) { return renderWithState (f, "junk"); }, 1, "bad.state", "'thr1' has the value 'junk'" },
+    { "StateValueEmpty", [] (const ScratchFolder& f) { return renderWithState (f, ""); }, 1, "bad.state", "'thr1' has the value ''" },
+    { "StateValueOutOfRange", [] (const ScratchFolder& f) { return renderWithState (f, "40"); }, 1, "bad.state", "outside its range" },
+    { "UserPresetWithJunk",
+      [] (const ScratchFolder& f) {
+          const auto presets = f.file ("config").getChildFile ("Quillfen Audio").getChildFile ("Braidwell").getChildFile ("Presets");
+          presets.createDirectory();
+          writeBytes (presets.getChildFile ("Junk.bwpreset"), stateWithValue ("junk"));
+          auto launch = render (f, path (f, "in.wav"), { "--preset", "Junk" });
+          launch.configHome = f.file ("config").getFullPathName();
+          return launch;
+      },
+      1, "Junk", "'thr1' has the value 'junk'" },
+    { "AutomationFirstRowTypo", [] (const ScratchFolder& f) { return renderWithAutomation (f, text ("O,thr1,-20\n0.1,thr1,-30\n")); }, 2,
+      "moves.csv:1", "'O' is not a time" },
+    { "AutomationFirstRowNan", [] (const ScratchFolder& f) { return renderWithAutomation (f, text ("nan,thr1,-20\n")); }, 2,
+      "moves.csv:1", "'nan' is not a time" },
+    { "AutomationNulByte",
+      [] (const ScratchFolder& f) {
+          static const char kRows[] = "0,thr1,-20\n0.1,thr1\0,-30\n";
+          return renderWithAutomation (f, juce::MemoryBlock (kRows, sizeof (kRows) - 1));
+      },
+      2,
+      "moves.csv:2", "NUL byte" },
+
+    // Outputs that would destroy an input, or cannot be written.
+    { "OutputIsTheAutomation",
+      [] (const ScratchFolder& f) {
+          writeBytes (f.file ("moves.csv"), text ("0,thr1,-20\n"));
+          return render (f, path (f, "in.wav"), { "--automate", path (f, "moves.csv"), "--report", path (f, "moves.csv") });
+      },
+      2, "moves.csv", "is the --automate file" },
+    { "OutputIsTheState",
+      [] (const ScratchFolder& f) {
+          writeBytes (f.file ("good.state"), stateWithValue ("-20"));
+          return render (f, path (f, "in.wav"), { "--state", path (f, "good.state"), "--save-state", path (f, "good.state") });
+      },
+      2, "good.state", "is the --state file" },
+    { "ExtraOutputOnAFullDevice",
+      [] (const ScratchFolder& f) { return render (f, path (f, "in.wav"), { "--report", "/dev/full" }); }, 1, "/dev/full",
+      "No space left" },
+    { "MainOutputOnAFullDevice",
+      [] (const ScratchFolder& f) {
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, "/dev/full");
+          return launch;
+      },
+      1, "/dev/full", "No space left" },
+    { "DiskFullWav",
+      [] (const ScratchFolder& f) {
+          auto launch = render (f, path (f, "in.wav"));
+          launch.fileSizeLimit = 100000;
+          return launch;
+      },
+      1, "out.wav", "File too large" },
+    { "DiskFullFlac",
+      [] (const ScratchFolder& f) {
+          auto launch = render (f, path (f, "in.wav"), { "--format", "flac" });
+          launch.arguments.set (2, path (f, "out.flac"));
+          f.file ("out.flac").replaceWithText ("an earlier FLAC that must survive");
+          launch.fileSizeLimit = 20000;
+          return launch;
+      },
+      1, "out.flac", "" },
+};
+
+class HostileInput : public ::testing::TestWithParam<Case>
+{
+};
+} // namespace
+
+TEST_P (HostileInput, FailsWithOneLineAndDamagesNothing)
+{
+    const auto& param = GetParam();
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 44100.0, 1.0).samples, 44100.0);
+    out.replaceWithText ("an earlier render that must survive");
+    const auto launch = param.arrange (folder);
+    const auto before = listing (folder.get());
+    std::vector<juce::MemoryBlock> bytesBefore;
+    for (const auto& name : before)
+        bytesBefore.push_back (folder.file (name).isDirectory() || folder.file (name).isSymbolicLink() ? juce::MemoryBlock() : testaudio::bytesOf (folder.file (name)));
+
+    const auto outcome = rendererprocess::run (launch);
+
+    EXPECT_FALSE (outcome.timedOut);
+    EXPECT_EQ (outcome.signal, 0) << "died of a signal";
+    EXPECT_EQ (outcome.status, param.status) << outcome.err;
+    EXPECT_TRUE (outcome.err.startsWith ("braidwell: ")) << outcome.err;
+    EXPECT_EQ (outcome.err.indexOfChar ('\n'), outcome.err.length() - 1) << "one line: " << outcome.err;
+    EXPECT_TRUE (outcome.err.contains (param.namedFile)) << outcome.err;
+    EXPECT_TRUE (outcome.err.contains (param.reason)) << outcome.err;
+    EXPECT_FALSE (outcome.err.contains (": \n")) << "an empty reason: " << outcome.err;
+
+    EXPECT_EQ (listing (folder.get()), before) << "no temporary file may be left behind";
+    for (int i = 0; i < before.size(); ++i)
+    {
+        if (bytesBefore[(size_t) i].getSize() > 0)
+        {
+            EXPECT_EQ (testaudio::bytesOf (folder.file (before[i])), bytesBefore[(size_t) i]) << before[i];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostileInput, ::testing::ValuesIn (kCases),
+                          [] (const ::testing::TestParamInfo<Case>& testCase) { return std::string (testCase.param.name); });

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/resource.h>
+
+#include <functional>
+
+// The built renderer run as its own process, as a user runs it, with the limits a hostile
+// case needs: an address-space cap that turns unbounded memory into a failure, a file-size
+// cap that makes the disk "full", a time limit that turns a hang into a failure, and a
+// signal sent while it runs.
+namespace rendererprocess
+{
+// Far above a render's own needs (JUCE, libsndfile, the engine and a window painter stay
+// under a few hundred megabytes of address space), far below what an unbounded read takes.
+constexpr rlim_t kAddressSpaceBytes = (rlim_t) 2 << 30;
+
+struct Launch
+{
+    juce::StringArray arguments;   // after the program name
+    juce::File standardInput;      // /dev/null when none
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    juce::String configHome;       // XDG_CONFIG_HOME, where the user presets live
+    // Called while the process runs, with its pid; the process is then waited for.
+    std::function<void (pid_t)> whileRunning;
+    double timeoutSeconds = 120.0;
+};
+
+struct Outcome
+{
+    int status = -1;   // exit status; -1 if it did not exit
+    int signal = 0;    // the signal that ended it, if any
+    bool timedOut = false;
+    juce::String out, err;
+};
+
+Outcome run (const Launch& launch);
+
+// Polls the condition until it holds (true) or the seconds run out (false).
+bool waitFor (const std::function<bool()>& condition, double seconds);
+} // namespace rendererprocess

@@ -1,0 +1,377 @@
+// The renderer in pipes, on devices, FIFOs and links, and stopped by signals while it waits
+// or works: the real executable, as a user runs it from a shell.
+#include "RendererProcess.h"
+#include "TestAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+const juce::String kRenderer = juce::String (BRAIDWELL_EXECUTABLE).quoted ('\'');
+const juce::String kSettings = "--set thr1=-30 --set thr2=-32 --set lvl1=0 --set lvl2=2 --set dry=-10 --set xo2=700";
+
+juce::String quoted (const juce::File& file) { return file.getFullPathName().quoted ('\''); }
+
+// A command line run by bash as a script, failing on any part of a pipeline; its exit
+// status, and its standard error. Its standard output goes nowhere unless it says.
+int shell (const juce::String& command, juce::String* errors = nullptr)
+{
+    const ScratchFolder scratch;
+    const auto script = scratch.file ("script.sh"), errFile = scratch.file ("stderr");
+    script.replaceWithText ("set -o pipefail\n" + command + "\n", false, false, "\n");
+    const auto line = "bash " + quoted (script) + " > /dev/null 2> " + quoted (errFile);
+    const int raw = std::system (line.toRawUTF8());
+    if (errors != nullptr)
+        *errors = errFile.loadFileAsString();
+    return WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
+}
+
+juce::StringArray listing (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
+        names.addIfNotAlreadyThere (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+
+// Where a four-byte chunk tag first stands in a file's bytes, or -1.
+int findTag (const juce::MemoryBlock& bytes, const char* tag)
+{
+    for (size_t i = 0; i + 4 <= bytes.getSize(); ++i)
+        if (std::memcmp (static_cast<const char*> (bytes.getData()) + i, tag, 4) == 0)
+            return (int) i;
+    return -1;
+}
+
+// A stereo 32-bit float WAV written as a stream: the 44-byte header with its sizes at the
+// "unknown length" value, then the samples to the end. JUCE's reader trusts the sizes.
+AudioData readStreamedWav (const juce::File& file)
+{
+    const auto bytes = testaudio::bytesOf (file);
+    AudioData audio;
+    if (bytes.getSize() <= 44)
+    {
+        ADD_FAILURE() << file.getFullPathName() << " holds no audio";
+        return audio;
+    }
+    EXPECT_EQ (findTag (bytes, "data"), 36);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 40), 0xffffffffu);
+    const auto frames = (int) ((bytes.getSize() - 44) / 8);
+    audio.samples.setSize (2, frames);
+    const auto* samples = reinterpret_cast<const float*> (static_cast<const char*> (bytes.getData()) + 44);
+    for (int i = 0; i < frames; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            audio.samples.setSample (channel, i, samples[2 * i + channel]);
+    return audio;
+}
+
+float worstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return 1.0e9f;
+    float worst = 0.0f;
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+    return worst;
+}
+
+struct Fixture
+{
+    ScratchFolder folder;
+    juce::File in = folder.file ("in.wav"), reference = folder.file ("reference.wav");
+
+    explicit Fixture (double seconds = 2.0)
+    {
+        testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, seconds).samples, 48000.0);
+        juce::String errors;
+        EXPECT_EQ (shell (kRenderer + " render " + quoted (in) + " " + quoted (reference) + " " + kSettings + " > /dev/null", &errors), 0)
+            << errors;
+    }
+};
+} // namespace
+
+TEST (Stream, PipesInAndOutRenderWhatAFileRenders)
+{
+    Fixture f;
+    struct Pipeline
+    {
+        const char* name;
+        juce::String command; // writes piped.wav
+        bool streamed;        // piped.wav holds the renderer's own stream, sizes unknown
+    };
+    // A FLAC file and its render, for the FLAC read from a pipe.
+    const auto flac = f.folder.file ("in.flac"), flacReference = f.folder.file ("flac-reference.wav");
+    juce::String errors;
+    ASSERT_EQ (shell ("ffmpeg -nostdin -v error -i " + quoted (f.in) + " -sample_fmt s32 " + quoted (flac) + " && " + kRenderer + " render "
+                      + quoted (flac) + " " + quoted (flacReference) + " " + kSettings + " > /dev/null",
+                      &errors),
+               0)
+        << errors;
+    const auto piped = f.folder.file ("piped.wav");
+    const Pipeline pipelines[] = {
+        { "cat into stdin", "cat " + quoted (f.in) + " | " + kRenderer + " render - " + quoted (piped) + " " + kSettings, false },
+        // ffmpeg writes a stream's sizes as "unknown"; it must end at the stream's end.
+        { "ffmpeg into stdin", "ffmpeg -nostdin -v error -i " + quoted (f.in) + " -c:a pcm_f32le -f wav - | " + kRenderer + " render - "
+                                   + quoted (piped) + " " + kSettings,
+          false },
+        { "FLAC into stdin", "cat " + quoted (flac) + " | " + kRenderer + " render - " + quoted (piped) + " " + kSettings, false },
+        { "stdout into ffmpeg", kRenderer + " render " + quoted (f.in) + " - " + kSettings + " | ffmpeg -v error -y -f wav -i - -c:a pcm_f32le "
+                                    + quoted (piped),
+          false },
+        { "both ends", "cat " + quoted (f.in) + " | " + kRenderer + " render - - " + kSettings + " | cat > " + quoted (piped), true },
+    };
+    const auto expected = testaudio::readWav (f.reference);
+    for (const auto& pipeline : pipelines)
+    {
+        piped.deleteFile();
+        ASSERT_EQ (shell (pipeline.command, &errors), 0) << pipeline.name << ": " << errors;
+        const auto got = pipeline.streamed ? readStreamedWav (piped) : testaudio::readAudio (piped);
+        const auto& wanted = juce::String (pipeline.name).startsWith ("FLAC") ? testaudio::readWav (flacReference) : expected;
+        EXPECT_EQ (worstDifference (got.samples, wanted.samples), 0.0f) << pipeline.name;
+    }
+
+    // FLAC on the standard output: 24 bits of the same render.
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (f.in) + " - --format flac " + kSettings + " | ffmpeg -v error -y -f flac -i - -c:a pcm_f32le "
+                      + quoted (piped) + " > /dev/null",
+                      &errors),
+               0)
+        << errors;
+    EXPECT_LE (worstDifference (testaudio::readAudio (piped).samples, expected.samples), 1.0f / (1 << 23));
+}
+
+TEST (Stream, AudioOnStandardOutputKeepsTheSummaryOffIt)
+{
+    Fixture f (0.5);
+    const auto captured = f.folder.file ("captured.wav");
+    juce::String errors;
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (f.in) + " - " + kSettings + " > " + quoted (captured), &errors), 0) << errors;
+    EXPECT_TRUE (errors.contains ("wrote     standard output")) << errors;
+    EXPECT_EQ (worstDifference (testaudio::readWav (captured).samples, testaudio::readWav (f.reference).samples), 0.0f);
+
+    // Nothing on the standard input is named as such.
+    EXPECT_EQ (shell (kRenderer + " render - - < /dev/null > /dev/null", &errors), 1);
+    EXPECT_TRUE (errors.contains ("standard input")) << errors;
+}
+
+TEST (Stream, DevicesFifosAndLinksAreWrittenIntoNotReplaced)
+{
+    Fixture f (0.5);
+    const auto& folder = f.folder;
+
+    // A symbolic link: the file it points to gets the render, the link stays a link.
+    const auto target = folder.file ("target.wav"), link = folder.file ("link.wav");
+    target.replaceWithText ("old");
+    ASSERT_TRUE (target.createSymbolicLink (link, true));
+    juce::String errors;
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (f.in) + " " + quoted (link) + " " + kSettings + " > /dev/null", &errors), 0) << errors;
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (worstDifference (testaudio::readWav (target).samples, testaudio::readWav (f.reference).samples), 0.0f);
+
+    // /dev/null takes the audio and a report and stays the device it was.
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (f.in) + " /dev/null --report /dev/null > /dev/null", &errors), 0) << errors;
+    struct stat info {};
+    ASSERT_EQ (stat ("/dev/null", &info), 0);
+    EXPECT_TRUE (S_ISCHR (info.st_mode));
+
+    // A FIFO is written into as a stream, read here as it comes.
+    const auto fifo = folder.file ("fifo.wav");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto drained = folder.file ("drained.wav");
+    std::thread reader ([&] { shell ("cat " + quoted (fifo) + " > " + quoted (drained)); });
+    EXPECT_EQ (shell (kRenderer + " render " + quoted (f.in) + " " + quoted (fifo) + " " + kSettings + " > /dev/null", &errors), 0) << errors;
+    reader.join();
+    EXPECT_EQ (worstDifference (readStreamedWav (drained).samples, testaudio::readWav (f.reference).samples), 0.0f);
+
+    // A name near the system's limit: the temporary name beside it must still fit.
+    const auto longName = folder.file (juce::String::repeatedString ("n", 250) + ".wav");
+    EXPECT_EQ (shell (kRenderer + " render " + quoted (f.in) + " " + quoted (longName) + " > /dev/null", &errors), 0) << errors;
+    EXPECT_TRUE (longName.existsAsFile());
+}
+
+TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
+{
+    struct Stage
+    {
+        const char* name;
+        int signal;
+        // Arguments after "render"; fifo.wav and state.fifo are FIFOs nobody writes to.
+        juce::StringArray arguments;
+        bool slowInput; // in.wav streamed into the standard input a little at a time
+    };
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 1.0).samples, 48000.0);
+    ASSERT_EQ (mkfifo (folder.file ("fifo.wav").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (mkfifo (folder.file ("state.fifo").getFullPathName().toRawUTF8(), 0600), 0);
+    const auto p = [&folder] (const char* name) { return folder.file (name).getFullPathName(); };
+
+    const Stage stages[] = {
+        { "Ctrl-C opening a FIFO with no writer", SIGINT, { p ("fifo.wav"), p ("out.wav") }, false },
+        { "SIGTERM opening a --state FIFO", SIGTERM, { p ("in.wav"), p ("out.wav"), "--state", p ("state.fifo") }, false },
+        { "SIGHUP waiting on a silent pipe", SIGHUP, { "-", p ("out.wav"), "--meters", p ("m.csv"), "--report", p ("r.json") }, true },
+        { "Ctrl-C mid-render with every output", SIGINT,
+          { p ("in.wav"), p ("out.wav"), "--block", "1", "--meters", p ("m.csv"), "--report", p ("r.json"), "--save-state", p ("s.state") },
+          false },
+    };
+    for (const auto& stage : stages)
+    {
+        out.replaceWithText ("an earlier render that must survive");
+        const auto before = listing (folder.get());
+        rendererprocess::Launch launch;
+        launch.arguments = { "render" };
+        launch.arguments.addArray (stage.arguments);
+        launch.timeoutSeconds = 30.0;
+        std::unique_ptr<std::thread> feeder;
+        const auto stdinFifo = folder.get().getSiblingFile (folder.get().getFileName() + "-stdin");
+        if (stage.slowInput)
+        {
+            // The header, then nothing: the renderer waits for samples that do not come.
+            ASSERT_EQ (mkfifo (stdinFifo.getFullPathName().toRawUTF8(), 0600), 0);
+            launch.standardInput = stdinFifo;
+            feeder = std::make_unique<std::thread> ([&] {
+                const int fd = open (stdinFifo.getFullPathName().toRawUTF8(), O_WRONLY);
+                const auto bytes = testaudio::bytesOf (in);
+                [[maybe_unused]] const auto written = write (fd, bytes.getData(), 4096);
+                std::this_thread::sleep_for (std::chrono::seconds (3));
+                close (fd);
+            });
+        }
+        launch.whileRunning = [&] (pid_t pid) {
+            // Waiting: in open() or read(); working: its output staged under a hidden name.
+            const bool working = stage.arguments.contains ("1");
+            if (working)
+                rendererprocess::waitFor ([&] { return listing (folder.get()).size() > before.size(); }, 20.0);
+            else
+                std::this_thread::sleep_for (std::chrono::milliseconds (500));
+            kill (pid, stage.signal);
+        };
+        const auto outcome = rendererprocess::run (launch);
+        if (feeder)
+            feeder->join();
+        stdinFifo.deleteFile();
+
+        EXPECT_FALSE (outcome.timedOut) << stage.name;
+        EXPECT_EQ (outcome.status, 1) << stage.name << ": " << outcome.err;
+        EXPECT_TRUE (outcome.err.contains ("interrupted")) << stage.name << ": " << outcome.err;
+        EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive") << stage.name;
+        EXPECT_EQ (listing (folder.get()), before) << stage.name << ": " << listing (folder.get()).joinIntoString (", ");
+    }
+}
+
+TEST (Stream, NonFiniteInputIsSilencedCountedAndNamed)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav"), report = folder.file ("r.json");
+    auto signal = testaudio::makeSignal (2, 48000.0, 1.0);
+    signal.samples.setSample (0, 1000, std::numeric_limits<float>::quiet_NaN());
+    signal.samples.setSample (1, 20000, std::numeric_limits<float>::infinity());
+    signal.samples.setSample (0, 30000, -std::numeric_limits<float>::infinity());
+    testaudio::writeWav (in, signal.samples, 48000.0);
+
+    juce::String errors;
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (in) + " " + quoted (out) + " " + kSettings + " --report " + quoted (report)
+                      + " > /dev/null",
+                      &errors),
+               0)
+        << errors;
+    EXPECT_TRUE (errors.contains ("warning: " + in.getFullPathName() + ": 3 samples were NaN or infinite")) << errors;
+    const auto rendered = testaudio::readWav (out);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < rendered.samples.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (rendered.samples.getSample (channel, i))) << channel << " " << i;
+    // Peaks and loudness over every block, the ones that held the bad samples included.
+    const auto json = juce::JSON::parse (report);
+    for (const auto* side : { "input", "output" })
+    {
+        const double truePeak = json[side]["true_peak_dbtp"], samplePeak = json[side]["sample_peak_dbfs"];
+        EXPECT_LT (truePeak, 6.0) << side;
+        EXPECT_GT (truePeak, -20.0) << side;
+        EXPECT_GE (truePeak, samplePeak - 0.01) << side;
+    }
+}
+
+TEST (Stream, OddHeadersRenderWhatTheyHold)
+{
+    ScratchFolder folder;
+    const auto signal = testaudio::makeSignal (2, 44100.0, 0.5);
+    juce::String errors;
+
+    // A WAV whose sizes say "unknown", as a stream copied to a file leaves it: every frame
+    // there is, and no more.
+    testaudio::writeWav (folder.file ("known.wav"), signal.samples, 44100.0);
+    auto bytes = testaudio::bytesOf (folder.file ("known.wav"));
+    const auto at = findTag (bytes, "data");
+    ASSERT_GT (at, 0);
+    for (int i = 0; i < 4; ++i)
+        bytes[(size_t) (at + 4 + i)] = (char) 0xff;
+    folder.file ("unknown.wav").replaceWithData (bytes.getData(), bytes.getSize());
+    for (const auto* name : { "known", "unknown" })
+        ASSERT_EQ (shell (kRenderer + " render " + quoted (folder.file (juce::String (name) + ".wav")) + " "
+                          + quoted (folder.file (juce::String (name) + "-out.wav")) + " " + kSettings + " > /dev/null",
+                          &errors),
+                   0)
+            << errors;
+    EXPECT_EQ (testaudio::bytesOf (folder.file ("unknown-out.wav")), testaudio::bytesOf (folder.file ("known-out.wav")));
+
+    // 12 and 20 valid bits in 16- and 24-bit containers read as those containers: the same
+    // output every time, equal to the same samples declared at full width.
+    for (const auto& [valid, container] : { std::pair { 12, 16 }, std::pair { 20, 24 } })
+    {
+        testaudio::WavShape shape;
+        shape.container = shape.bits = (juce::uint16) container;
+        const auto full = testaudio::wavBytes (shape);
+        shape.bits = (juce::uint16) valid;
+        const auto odd = testaudio::wavBytes (shape);
+        folder.file ("full.wav").replaceWithData (full.getData(), full.getSize());
+        folder.file ("odd.wav").replaceWithData (odd.getData(), odd.getSize());
+        for (const auto* name : { "full", "odd" })
+            ASSERT_EQ (shell (kRenderer + " render " + quoted (folder.file (juce::String (name) + ".wav")) + " "
+                              + quoted (folder.file (juce::String (name) + "-out.wav")) + " > /dev/null",
+                              &errors),
+                       0)
+                << valid << " bits: " << errors;
+        EXPECT_EQ (testaudio::bytesOf (folder.file ("odd-out.wav")), testaudio::bytesOf (folder.file ("full-out.wav"))) << valid;
+    }
+}
+
+TEST (Stream, HelpAndListingsReportWhereTheirTextWent)
+{
+    juce::String errors;
+    EXPECT_EQ (shell (kRenderer + " --help > /dev/null", &errors), 0);
+    EXPECT_TRUE (errors.isEmpty()) << errors;
+    EXPECT_EQ (shell (kRenderer + " --help | grep -q 'braidwell render IN OUT'"), 0);
+    for (const auto* command : { "params", "presets", "--help" })
+    {
+        EXPECT_EQ (shell (kRenderer + " " + command + " > /dev/full", &errors), 1) << command;
+        EXPECT_TRUE (errors.contains ("cannot write to the standard output")) << command << ": " << errors;
+    }
+}
+
+TEST (Stream, AutomationPastTheEndIsNamed)
+{
+    Fixture f (0.5);
+    const auto moves = f.folder.file ("moves.csv");
+    moves.replaceWithText ("seconds,id,value\n0.1,thr1,-20\n0.7,thr1,-30\n0.9,thr2,-30\n");
+    juce::String errors;
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (f.in) + " " + quoted (f.folder.file ("out.wav")) + " --automate " + quoted (moves)
+                      + " > /dev/null",
+                      &errors),
+               0)
+        << errors;
+    EXPECT_TRUE (errors.contains ("warning: " + moves.getFullPathName() + ":3: 2 rows from 0.7 s on, after the audio's end at 0.500 s"))
+        << errors;
+}

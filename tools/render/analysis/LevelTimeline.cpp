@@ -1,0 +1,58 @@
+#include "LevelTimeline.h"
+
+namespace
+{
+// A stream's columns start out covering this many samples each.
+constexpr juce::int64 kFirstSamplesPerColumn = 4096;
+} // namespace
+
+LevelTimeline::LevelTimeline (std::optional<juce::int64> lengthInSamples, int numColumns)
+    : span (lengthInSamples ? std::max<juce::int64> (*lengthInSamples, 1) : kFirstSamplesPerColumn * numColumns),
+      growing (! lengthInSamples),
+      data ((size_t) numColumns)
+{
+}
+
+void LevelTimeline::merge (Column& into, const Column& from)
+{
+    into.filled = into.filled || from.filled;
+    into.inputDb = std::max (into.inputDb, from.inputDb);
+    into.outputDb = std::max (into.outputDb, from.outputDb);
+    for (size_t band = 0; band < into.gainReductionDb.size(); ++band)
+        into.gainReductionDb[band] = std::max (into.gainReductionDb[band], from.gainReductionDb[band]);
+}
+
+void LevelTimeline::add (juce::int64 start, float inputDb, float outputDb, const std::array<float, params::kNumBands>& gainReductionDb)
+{
+    while (growing && start >= span)
+    {
+        const auto half = data.size() / 2;
+        for (size_t i = 0; i < half; ++i)
+        {
+            Column pair = data[2 * i];
+            merge (pair, data[2 * i + 1]);
+            data[i] = pair;
+        }
+        std::fill (data.begin() + (std::ptrdiff_t) half, data.end(), Column {});
+        span *= 2;
+    }
+    const auto index = (size_t) juce::jlimit<juce::int64> (0, (juce::int64) data.size() - 1, start * (juce::int64) data.size() / span);
+    Column block;
+    block.filled = true;
+    block.inputDb = inputDb;
+    block.outputDb = outputDb;
+    block.gainReductionDb = gainReductionDb;
+    merge (data[index], block);
+}
+
+void LevelTimeline::finish (juce::int64 lengthInSamples)
+{
+    if (! growing || lengthInSamples <= 0)
+        return;
+    const auto count = (juce::int64) data.size();
+    const auto used = juce::jlimit<juce::int64> (1, count, (lengthInSamples * count + span - 1) / span);
+    const auto covered = data;
+    for (juce::int64 i = 0; i < count; ++i)
+        data[(size_t) i] = covered[(size_t) (i * used / count)];
+    growing = false;
+}

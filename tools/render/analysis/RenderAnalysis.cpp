@@ -1,0 +1,73 @@
+#include "RenderAnalysis.h"
+
+#include "MultibandProcessor.h"
+
+namespace
+{
+float peakOf (const juce::AudioBuffer<float>& audio)
+{
+    float peak = 0.0f;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        peak = std::max (peak, audio.getMagnitude (channel, 0, audio.getNumSamples()));
+    return peak;
+}
+
+float toDb (float linear) { return juce::Decibels::gainToDecibels (linear, LevelTimeline::kFloorDb); }
+} // namespace
+
+RenderAnalysis::RenderAnalysis (int numChannels, double sampleRate, std::optional<juce::int64> length, int maxBlockSize,
+                                bool measureLoudness, int timelineColumns)
+{
+    if (measureLoudness)
+    {
+        loudnessIn.emplace (numChannels, sampleRate, maxBlockSize);
+        loudnessOut.emplace (numChannels, sampleRate, maxBlockSize);
+    }
+    stats.numChannels = numChannels;
+    stats.sampleRate = sampleRate;
+    if (timelineColumns > 0)
+        levels.emplace (length, timelineColumns);
+}
+
+void RenderAnalysis::input (const juce::AudioBuffer<float>& block)
+{
+    lastInputPeak = peakOf (block);
+    stats.peakIn = std::max (stats.peakIn, lastInputPeak);
+    if (loudnessIn)
+        loudnessIn->add (block);
+}
+
+void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 start, const MultibandProcessor& processor)
+{
+    ++stats.numBlocks;
+    stats.numSamples += block.getNumSamples();
+    std::array<float, params::kNumBands> reduction {};
+    for (size_t band = 0; band < reduction.size(); ++band)
+    {
+        reduction[band] = processor.published().bandGainReductionDb ((int) band);
+        stats.maxGainReductionDb[band] = std::max (stats.maxGainReductionDb[band], reduction[band]);
+        gainReductionSum[band] += (double) reduction[band] * block.getNumSamples();
+    }
+    const float outputPeak = peakOf (block);
+    stats.peakOut = std::max (stats.peakOut, outputPeak);
+    if (loudnessOut)
+        loudnessOut->add (block);
+    if (levels)
+        levels->add (start, toDb (lastInputPeak), toDb (outputPeak), reduction);
+}
+
+RenderStats RenderAnalysis::finish()
+{
+    if (levels)
+        levels->finish (stats.numSamples);
+    auto result = stats;
+    for (size_t band = 0; band < gainReductionSum.size(); ++band)
+        result.meanGainReductionDb[band] = stats.numSamples > 0 ? (float) (gainReductionSum[band] / (double) stats.numSamples) : 0.0f;
+    if (loudnessIn && loudnessOut)
+    {
+        result.loudnessMeasured = true;
+        result.loudnessIn = loudnessIn->result();
+        result.loudnessOut = loudnessOut->result();
+    }
+    return result;
+}

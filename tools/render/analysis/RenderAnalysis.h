@@ -1,0 +1,36 @@
+#pragma once
+
+#include "LevelTimeline.h"
+#include "LoudnessMeter.h"
+#include "RenderStats.h"
+
+#include <optional>
+
+class MultibandProcessor;
+
+// Everything measured while a render streams past: peaks, loudness of input and output,
+// each band's gain reduction and, when a plot is wanted, its timeline.
+class RenderAnalysis
+{
+public:
+    // Loudness costs more than the compressor itself, so it can be left out.
+    // length: frames, or nothing for a stream that does not say.
+    RenderAnalysis (int numChannels, double sampleRate, std::optional<juce::int64> length, int maxBlockSize, bool measureLoudness,
+                    int timelineColumns);
+
+    // The block as read, before the processor changes it.
+    void input (const juce::AudioBuffer<float>& block);
+    // The same block after processBlock; start is its first sample in the file.
+    void output (const juce::AudioBuffer<float>& block, juce::int64 start, const MultibandProcessor& processor);
+
+    // After the last block: the length is what was rendered, whatever a header said.
+    RenderStats finish();
+    const LevelTimeline* timeline() const { return levels ? &*levels : nullptr; }
+
+private:
+    RenderStats stats;
+    std::optional<LoudnessMeter> loudnessIn, loudnessOut;
+    std::array<double, params::kNumBands> gainReductionSum {}; // dB times samples
+    float lastInputPeak = 0.0f;
+    std::optional<LevelTimeline> levels;
+};

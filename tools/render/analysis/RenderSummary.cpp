@@ -1,0 +1,45 @@
+#include "RenderSummary.h"
+
+#include "ParameterTable.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace
+{
+juce::String dbfs (float linear)
+{
+    if (linear <= 0.0f)
+        return "-inf dBFS";
+    return juce::String (juce::Decibels::gainToDecibels (linear, -1000.0f), 1) + " dBFS";
+}
+juce::String measured (const std::optional<double>& value, const char* unit)
+{
+    return value ? juce::String (*value, 1) + " " + unit : juce::String ("-- ") + unit;
+}
+
+juce::String loudnessLine (const char* label, const Loudness& loudness)
+{
+    return juce::String (label) + measured (loudness.integratedLufs, "LUFS") + ", range " + measured (loudness.rangeLu, "LU")
+           + ", true peak " + measured (loudness.truePeakDbtp, "dBTP") + "\n";
+}
+} // namespace
+
+juce::String RenderSummary::format (const RenderStats& stats, const juce::String& output)
+{
+    const double seconds = stats.seconds();
+    juce::String text;
+    text << "wrote     " << output << "\n"
+         << "length    " << juce::String (seconds, 2) << " s (" << juce::String (stats.numSamples) << " samples, "
+         << juce::String (stats.sampleRate, 0) << " Hz, " << (stats.numChannels == 1 ? "mono" : "stereo") << ", "
+         << juce::String (stats.numBlocks) << " blocks)\n"
+         << "peak in   " << dbfs (stats.peakIn) << "\n"
+         << "peak out  " << dbfs (stats.peakOut) << "\n"
+         << (stats.loudnessMeasured ? loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut)
+                                    : juce::String ("loudness  not measured (--no-loudness)\n"))
+         << "largest gain reduction per band:\n";
+    for (int band = 0; band < params::kNumBands; ++band)
+        text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)
+             << juce::String (stats.maxGainReductionDb[(size_t) band], 1).paddedLeft (' ', 6) << " dB  (mean "
+             << juce::String (stats.meanGainReductionDb[(size_t) band], 1) << " dB)\n";
+    return text;
+}

@@ -1,0 +1,166 @@
+#include "AudioFileWriter.h"
+
+#include <sndfile.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint32 kUnknownSize = 0xffffffff;
+constexpr juce::uint16 kPcmTag = 1, kFloatTag = 3;
+
+void put16 (std::vector<char>& out, juce::uint16 value)
+{
+    out.push_back ((char) (value & 0xff));
+    out.push_back ((char) (value >> 8));
+}
+
+void put32 (std::vector<char>& out, juce::uint32 value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back ((char) ((value >> shift) & 0xff));
+}
+
+void putTag (std::vector<char>& out, const char* tag) { out.insert (out.end(), tag, tag + 4); }
+
+// RIFF and data sizes at their "unknown length" value, as ffmpeg and sox write them to
+// a pipe; readers then read to the end.
+std::vector<char> streamingWavHeader (int channels, int sampleRate, int bits)
+{
+    const auto bytesPerFrame = (juce::uint32) (channels * bits / 8);
+    std::vector<char> header;
+    putTag (header, "RIFF");
+    put32 (header, kUnknownSize);
+    putTag (header, "WAVE");
+    putTag (header, "fmt ");
+    put32 (header, 16);
+    put16 (header, bits == 32 ? kFloatTag : kPcmTag);
+    put16 (header, (juce::uint16) channels);
+    put32 (header, (juce::uint32) sampleRate);
+    put32 (header, (juce::uint32) sampleRate * bytesPerFrame);
+    put16 (header, (juce::uint16) bytesPerFrame);
+    put16 (header, (juce::uint16) bits);
+    putTag (header, "data");
+    put32 (header, kUnknownSize);
+    return header;
+}
+} // namespace
+
+AudioFileWriter::AudioFileWriter (StagedFile& destination, const OutputFormat& f)
+    : staged (destination), format (f)
+{
+    if (format.bits != RenderOptions::kFloatBits)
+        quantiser.emplace (format.bits, format.dither);
+}
+
+AudioFileWriter::~AudioFileWriter()
+{
+    if (file != nullptr)
+        sf_close (file);
+}
+
+std::optional<Failure> AudioFileWriter::libraryFailure (const juce::String& what)
+{
+    return staged.failure ("cannot write " + what + ": "
+                           + juce::String (sf_strerror (file)).fromLastOccurrenceOf ("Error : ", false, false).trimCharactersAtEnd (".").trim());
+}
+
+std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels, std::optional<juce::int64> expectedFrames)
+{
+    channels = numChannels;
+    const auto rate = juce::roundToInt (sampleRate);
+    if (format.container == OutputFormat::Container::wav && staged.isStream())
+    {
+        streamingWav = true;
+        return staged.write (streamingWavHeader (numChannels, rate, format.bits).data(), 44);
+    }
+
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = numChannels;
+    const int sample = format.bits == RenderOptions::kFloatBits ? SF_FORMAT_FLOAT : format.bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16;
+    // Plain WAV, which every reader takes, unless the sizes would overflow its 32 bits.
+    constexpr juce::int64 kWavLimitBytes = 0xffffffffLL - (1 << 16);
+    const bool huge = expectedFrames && *expectedFrames * numChannels * (format.bits / 8) > kWavLimitBytes;
+    const int wav = huge ? SF_FORMAT_RF64 : SF_FORMAT_WAV;
+    info.format = (format.container == OutputFormat::Container::flac ? SF_FORMAT_FLAC : wav) | sample;
+    file = sf_open_fd (staged.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    if (file == nullptr)
+        return staged.failure ("cannot write " + format.describe() + " at " + juce::String (sampleRate) + " Hz with "
+                               + juce::String (numChannels) + " channels: " + juce::String (sf_strerror (nullptr)));
+    return std::nullopt;
+}
+
+std::optional<Failure> AudioFileWriter::write (const juce::AudioBuffer<float>& block)
+{
+    if (streamingWav)
+        return writeStream (block);
+
+    const auto frames = block.getNumSamples();
+    const auto total = (size_t) (frames * channels);
+    sf_count_t written = 0;
+    if (format.bits == RenderOptions::kFloatBits)
+    {
+        interleaved.resize (total);
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const auto* source = block.getReadPointer (channel);
+            for (int i = 0; i < frames; ++i)
+                interleaved[(size_t) (i * channels + channel)] = source[i];
+        }
+        written = sf_writef_float (file, interleaved.data(), frames);
+    }
+    else
+    {
+        interleavedPcm.resize (total);
+        quantised.resize ((size_t) frames);
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            quantiser->apply (block.getReadPointer (channel), quantised.data(), frames);
+            for (int i = 0; i < frames; ++i)
+                interleavedPcm[(size_t) (i * channels + channel)] = quantised[(size_t) i];
+        }
+        written = sf_writef_int (file, interleavedPcm.data(), frames);
+    }
+    if (written != frames)
+        return libraryFailure ("the audio");
+    return std::nullopt;
+}
+
+std::optional<Failure> AudioFileWriter::writeStream (const juce::AudioBuffer<float>& block)
+{
+    const auto frames = block.getNumSamples();
+    const auto bytesPerSample = format.bits / 8;
+    bytes.resize ((size_t) (frames * channels * bytesPerSample));
+    quantised.resize ((size_t) frames);
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto* source = block.getReadPointer (channel);
+        if (quantiser)
+            quantiser->apply (source, quantised.data(), frames);
+        for (int i = 0; i < frames; ++i)
+        {
+            auto* out = bytes.data() + (size_t) ((i * channels + channel) * bytesPerSample);
+            juce::uint32 word = 0;
+            if (format.bits == RenderOptions::kFloatBits)
+                std::memcpy (&word, source + i, sizeof (word));
+            else
+                word = (juce::uint32) quantised[(size_t) i] >> (32 - format.bits);
+            for (int b = 0; b < bytesPerSample; ++b)
+                out[b] = (char) ((word >> (8 * b)) & 0xff);
+        }
+    }
+    return staged.write (bytes.data(), bytes.size());
+}
+
+std::optional<Failure> AudioFileWriter::finish()
+{
+    if (file == nullptr)
+        return std::nullopt;
+    // The close writes the header's final sizes, and for FLAC the last frame.
+    const auto closed = sf_close (file);
+    file = nullptr;
+    if (closed != 0)
+        return staged.failure ("cannot write: " + juce::String (sf_error_number (closed)));
+    return std::nullopt;
+}

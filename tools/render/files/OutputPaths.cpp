@@ -1,0 +1,59 @@
+#include "OutputPaths.h"
+
+#include <filesystem>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+fs::path pathOf (const juce::File& file) { return fs::path (file.getFullPathName().toStdString()); }
+
+bool isDevice (const juce::File& file)
+{
+    std::error_code error;
+    const auto status = fs::status (pathOf (file), error);
+    return ! error && (fs::is_character_file (status) || fs::is_block_file (status));
+}
+} // namespace
+
+bool OutputPaths::sameFile (const juce::File& a, const juce::File& b)
+{
+    std::error_code error;
+    const auto pathA = pathOf (a), pathB = pathOf (b);
+    if (fs::exists (pathA, error) && fs::exists (pathB, error) && fs::equivalent (pathA, pathB, error))
+        return true;
+    std::error_code errorA, errorB;
+    const auto canonicalA = fs::weakly_canonical (pathA, errorA);
+    const auto canonicalB = fs::weakly_canonical (pathB, errorB);
+    return ! errorA && ! errorB && canonicalA == canonicalB;
+}
+
+std::optional<Failure> OutputPaths::check (const std::vector<Input>& inputs, const juce::Array<juce::File>& outputs)
+{
+    for (int i = 0; i < outputs.size(); ++i)
+    {
+        for (const auto& input : inputs)
+            if (input.file != juce::File() && sameFile (input.file, outputs[i]))
+                return Failure::usage (outputs[i].getFullPathName() + ": is " + input.role + "; it would be overwritten");
+        if (isDevice (outputs[i]))
+            continue;
+        for (int j = 0; j < i; ++j)
+            if (sameFile (outputs[i], outputs[j]))
+                return Failure::usage (outputs[i].getFullPathName() + ": named for two different outputs");
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> OutputPaths::checkFolders (const juce::Array<juce::File>& outputs)
+{
+    for (const auto& output : outputs)
+    {
+        if (output.isDirectory())
+            return Failure::io (output, "cannot write: is a folder");
+        const auto folder = output.getParentDirectory();
+        if (! folder.isDirectory())
+            return Failure::io (output, "cannot write: " + folder.getFullPathName()
+                                            + (folder.exists() ? " is not a folder" : " does not exist"));
+    }
+    return std::nullopt;
+}

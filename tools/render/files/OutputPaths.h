@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Failure.h"
+
+#include <optional>
+#include <vector>
+
+// Refuses any output that would land on an input or on another output, however the
+// paths are spelled: relative, through symbolic links or as a hard link.
+class OutputPaths
+{
+public:
+    struct Input
+    {
+        juce::File file;
+        juce::String role; // "the input file", "the --state file", ...
+    };
+
+    static bool sameFile (const juce::File& a, const juce::File& b);
+
+    // Inputs that are not files (the standard input, the demo) are left out by the
+    // caller. A device may take more than one output (/dev/null). Failures are usage
+    // errors.
+    static std::optional<Failure> check (const std::vector<Input>& inputs, const juce::Array<juce::File>& outputs);
+
+    // Catches a missing folder before any work is done, rather than after the first of
+    // several outputs is already written. Failures are I/O errors.
+    static std::optional<Failure> checkFolders (const juce::Array<juce::File>& outputs);
+};

@@ -1,0 +1,154 @@
+#include "StagedFile.h"
+
+#include "Interruption.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+juce::String systemError() { return juce::String (std::strerror (errno)); }
+
+// Where a chain of symbolic links ends; the path itself when it is no link. A dangling
+// link ends at the file it would create.
+juce::File followLinks (const juce::File& file)
+{
+    fs::path path (file.getFullPathName().toStdString());
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink (path, error); ++hop)
+    {
+        const auto link = fs::read_symlink (path, error);
+        if (error)
+            break;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return juce::File (juce::String (path.lexically_normal().string()));
+}
+
+// The mode a new file gets from open(): rw for all, less the umask. Read from /proc, since
+// umask() can only be read by setting it, which would race with other threads.
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("Umask:", 0) == 0)
+            mask = (mode_t) std::strtoul (line.c_str() + 6, nullptr, 8);
+    return 0666 & ~mask;
+}
+} // namespace
+
+StagedFile::StagedFile (const juce::File& target) : StagedFile (target, false) {}
+
+StagedFile::StagedFile (const juce::File& target, bool standardOutput)
+    : named (target), toStandardOutput (standardOutput), destination (standardOutput ? juce::File() : followLinks (target))
+{
+}
+
+std::unique_ptr<StagedFile> StagedFile::standardOutput() { return std::unique_ptr<StagedFile> (new StagedFile (juce::File(), true)); }
+
+StagedFile::~StagedFile() { discard(); }
+
+juce::String StagedFile::describe() const { return toStandardOutput ? juce::String ("standard output") : named.getFullPathName(); }
+
+Failure StagedFile::failure (const juce::String& reason) const { return { ExitCode::io, describe() + ": " + reason }; }
+
+std::optional<Failure> StagedFile::open()
+{
+    struct stat info {};
+    if (toStandardOutput)
+    {
+        fd = ::dup (STDOUT_FILENO);
+        if (fd < 0)
+            return failure ("cannot write: " + systemError());
+        stream = ::fstat (fd, &info) == 0 && ! S_ISREG (info.st_mode) && ! S_ISCHR (info.st_mode) && ! S_ISBLK (info.st_mode);
+        return std::nullopt;
+    }
+
+    const auto path = destination.getFullPathName();
+    const bool exists = ::stat (path.toRawUTF8(), &info) == 0;
+    if (exists && S_ISDIR (info.st_mode))
+        return failure ("cannot write: is a folder");
+    if (exists && ! S_ISREG (info.st_mode))
+    {
+        // A device or FIFO: written into, never replaced.
+        fd = ::open (path.toRawUTF8(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return failure ("cannot write: " + systemError());
+        stream = ! S_ISCHR (info.st_mode) && ! S_ISBLK (info.st_mode);
+        return std::nullopt;
+    }
+
+    // A short name, so a target whose own name is near the system's limit still fits.
+    auto pattern = destination.getParentDirectory().getChildFile (".braidwell-XXXXXX").getFullPathName().toStdString();
+    {
+        // A stop between creating the file and tracking it would leave it behind.
+        const Interruption::Deferred deferred;
+        fd = ::mkstemp (pattern.data());
+        if (fd >= 0)
+            ticket = Interruption::track (pattern.c_str());
+    }
+    if (fd < 0)
+        return failure ("cannot write: " + systemError());
+    temporary = juce::File (juce::String (pattern));
+    // An existing file keeps its permissions; a new one gets what open() would give it.
+    ::fchmod (fd, exists ? (info.st_mode & 07777) : newFileMode());
+    return std::nullopt;
+}
+
+std::optional<Failure> StagedFile::write (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        const auto written = ::write (fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return failure ("cannot write: " + (written < 0 ? systemError() : juce::String ("the device took no data")));
+        bytes += written;
+        size -= (size_t) written;
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> StagedFile::commit()
+{
+    if (temporary == juce::File())
+    {
+        committed = true;
+        return std::nullopt;
+    }
+    // A disk that fills or fails may say so only here.
+    if (::fsync (fd) != 0 || ::close (fd) != 0)
+    {
+        fd = -1;
+        return failure ("cannot write: " + systemError());
+    }
+    fd = -1;
+    if (::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
+        return failure ("cannot replace the file: " + systemError());
+    Interruption::release (ticket);
+    ticket = -1;
+    committed = true;
+    return std::nullopt;
+}
+
+void StagedFile::discard() noexcept
+{
+    if (fd >= 0)
+        ::close (fd);
+    fd = -1;
+    if (! committed && temporary != juce::File())
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+    Interruption::release (ticket);
+    ticket = -1;
+}

@@ -1,0 +1,161 @@
+#include "BatchRender.h"
+
+#include "Interruption.h"
+#include "OutputFormat.h"
+#include "ProgressBar.h"
+#include "RenderSession.h"
+#include "SoundFileInput.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct Job
+{
+    juce::File input, output;
+    juce::int64 length = 0; // samples, for the overall progress
+    double seconds = 0.0;
+    std::atomic<juce::int64> done { 0 };
+    std::optional<Failure> failure;
+    RenderStats stats;
+    juce::StringArray warnings;
+};
+
+void renderOne (Job& job, const RenderOptions& options)
+{
+    if (job.output.exists() && ! options.overwrite)
+    {
+        job.failure = Failure::io (job.output, "already exists; --overwrite replaces it");
+        return;
+    }
+    auto fileOptions = options;
+    fileOptions.input = job.input.getFullPathName();
+    fileOptions.output = job.output.getFullPathName();
+
+    RenderSession session;
+    if ((job.failure = session.configure (fileOptions, job.input)))
+        return;
+    std::unique_ptr<AudioInput> reader;
+    if ((job.failure = SoundFileInput::open (job.input, reader)))
+        return;
+    job.failure = session.run (
+        *reader, fileOptions, [&job] (double fraction) { job.done = (juce::int64) (fraction * (double) job.length); }, job.stats);
+    if (! job.failure)
+        job.warnings = session.warnings();
+}
+
+juce::String loudnessOf (const Loudness& loudness)
+{
+    return loudness.integratedLufs ? juce::String (*loudness.integratedLufs, 1) + " LUFS" : juce::String ("-- LUFS");
+}
+} // namespace
+
+int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    const auto report = [&err] (const Failure& failure) {
+        err << "braidwell: " << failure.message << std::endl;
+        return (int) failure.code;
+    };
+    const auto folder = RenderSession::resolve (options.outDir);
+    if (! folder.isDirectory())
+        return report (Failure::io (folder, folder.exists() ? "--out-dir is not a folder" : "--out-dir: no such folder"));
+
+    // Settings are the same for every file: a bad one stops everything before any work.
+    const auto format = OutputFormat::forBatch (options);
+    {
+        auto probe = options;
+        probe.output = folder.getChildFile ("probe" + format.extension()).getFullPathName();
+        if (auto failure = RenderSession().configure (probe, {}))
+            return report (*failure);
+    }
+
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::map<juce::String, juce::File> claimed;
+    for (const auto& name : options.inputs)
+    {
+        auto job = std::make_unique<Job>();
+        job->input = RenderSession::resolve (name);
+        job->output = folder.getChildFile (job->input.getFileNameWithoutExtension() + format.extension());
+        const auto key = job->output.getFullPathName();
+        if (claimed.count (key) > 0)
+            return report (Failure::usage (claimed[key].getFullPathName() + " and " + job->input.getFullPathName()
+                                           + " would both be written to " + key));
+        claimed[key] = job->input;
+        // Only a regular file can be opened twice; a FIFO's audio would be used up.
+        std::unique_ptr<AudioInput> reader;
+        std::error_code error;
+        if (std::filesystem::is_regular_file (job->input.getFullPathName().toStdString(), error)
+            && ! SoundFileInput::open (job->input, reader) && reader->length())
+        {
+            job->length = *reader->length();
+            job->seconds = (double) job->length / reader->sampleRate();
+        }
+        jobs.push_back (std::move (job));
+    }
+
+    juce::int64 totalLength = 0;
+    double totalSeconds = 0.0;
+    for (const auto& job : jobs)
+    {
+        totalLength += job->length;
+        totalSeconds += job->seconds;
+    }
+
+    const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
+    const int workers = std::min ((int) jobs.size(), options.jobs == RenderOptions::kJobsPerCore ? cores : options.jobs);
+    std::atomic<size_t> next { 0 };
+    std::atomic<int> finished { 0 }, working { workers };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back ([&] {
+            // After an interruption no new file is started; the ones under way stop themselves.
+            for (size_t i = next++; i < jobs.size() && ! Interruption::requested(); i = next++)
+            {
+                renderOne (*jobs[i], options);
+                ++finished;
+            }
+            --working;
+        });
+
+    {
+        ProgressBar bar (err, ProgressBar::wanted (totalSeconds));
+        while (working.load() > 0)
+        {
+            juce::int64 done = 0;
+            for (const auto& job : jobs)
+                done += job->done.load();
+            bar.update (totalLength > 0 ? (double) done / (double) totalLength : 0.0,
+                        std::to_string (finished.load()) + "/" + std::to_string (jobs.size()) + " files");
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        }
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+    int failed = 0;
+    for (const auto& job : jobs)
+    {
+        if (job->failure || job->stats.numChannels == 0)
+        {
+            ++failed;
+            err << "braidwell: "
+                << (job->failure ? job->failure->message : job->input.getFullPathName() + ": not rendered (interrupted)")
+                << std::endl;
+            continue;
+        }
+        for (const auto& warning : job->warnings)
+            err << "braidwell: warning: " << warning << std::endl;
+        out << "wrote " << job->output.getFullPathName() << "  (" << juce::String (job->stats.seconds(), 1) << " s";
+        if (job->stats.loudnessMeasured)
+            out << ", " << loudnessOf (job->stats.loudnessIn) << " in, " << loudnessOf (job->stats.loudnessOut) << " out";
+        out << ")\n";
+    }
+    out << (jobs.size() - (size_t) failed) << " of " << jobs.size() << " files rendered into " << folder.getFullPathName() << "\n"
+        << std::flush;
+    return failed > 0 ? (int) ExitCode::io : (int) ExitCode::ok;
+}
