@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libgl-dev
-    libebur128-dev ffmpeg time
+    libebur128-dev libsndfile1-dev ffmpeg time
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     lilv-utils lv2-dev sordi xvfb xauth x11-utils imagemagick

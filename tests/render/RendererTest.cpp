@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P (BlockSizesAndLayouts, RenderMatchesProcessor,
                           ::testing::Values (RenderCase { 2, 512, 44100.0 }, RenderCase { 1, 97, 48000.0 },
                                              RenderCase { 2, 1, 22050.0 }));
 
-TEST (RenderPcm, UnditheredSixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFloatRender)
+TEST (RenderPcm, UnditheredSixteenAndTwentyFourBitOutputIsTheFloatRenderRoundedToTheNearestStep)
 {
     ScratchFolder folder;
     const auto in = folder.file ("in.wav");
@@ -96,12 +96,19 @@ TEST (RenderPcm, UnditheredSixteenAndTwentyFourBitOutputStayWithinOneStepOfTheFl
         EXPECT_FALSE (reader->usesFloatingPointData);
 
         const auto rendered = testaudio::readWav (out);
-        const float step = 1.0f / (float) (1 << (bits - 1));
-        float worst = 0.0f;
+        // Rounding: at most half a step off and no bias; truncation would show a bias of
+        // half a step and errors up to a whole one.
+        const double step = 1.0 / (double) (1 << (bits - 1));
+        double worst = 0.0, sum = 0.0;
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.samples.getNumSamples(); ++i)
-                worst = std::max (worst, std::abs (rendered.samples.getSample (channel, i) - expected.audio.getSample (channel, i)));
-        EXPECT_LE (worst, step) << bits << " bits";
+            {
+                const double error = ((double) rendered.samples.getSample (channel, i) - (double) expected.audio.getSample (channel, i)) / step;
+                worst = std::max (worst, std::abs (error));
+                sum += error;
+            }
+        EXPECT_LE (worst, 0.5 + 1.0e-3) << bits << " bits";
+        EXPECT_NEAR (sum / (2.0 * input.samples.getNumSamples()), 0.0, 0.02) << bits << " bits";
     }
 }
 
