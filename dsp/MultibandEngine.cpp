@@ -57,13 +57,13 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     const float removed = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
-    int nonFinite = 0;
-    for (int c = 0; c < numCh; ++c)
-        nonFinite += nonfinite::silence (channels[c], numSamples);
-    if (nonFinite > 0)
+    if (feedAnalyser (channels, numChannels, numSamples))
+    {
+        int nonFinite = 0;
+        for (int c = 0; c < numCh; ++c)
+            nonFinite += nonfinite::silence (channels[c], numSamples);
         nonFiniteInputSamples.fetch_add ((std::uint64_t) nonFinite, std::memory_order_relaxed);
-
-    feedAnalyser (channels, numChannels, numSamples);
+    }
 
     bool soloMode = false;
     for (bool s : p.solo)
@@ -152,20 +152,20 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);
-    // Finite input near the largest float can still sum past it; never pass that on.
-    for (int c = 0; c < numCh; ++c)
-        nonfinite::silence (channels[c], numSamples);
 
     publishMeters (channels, numChannels, numSamples, grMaxValues, peakMaxValues);
     recoverFromNonFinite();
 }
 
-void MultibandEngine::feedAnalyser (const float* const* channels, int numChannels, int numSamples) noexcept
+bool MultibandEngine::feedAnalyser (const float* const* channels, int numChannels, int numSamples) noexcept
 {
     const int numCh = std::min (numChannels, 2);
     const float divisor = numCh >= 2 ? (float) numCh : 1.0f;
     const int start = analyserWritePos.load (std::memory_order_relaxed);
 
+    // A NaN or infinity in either channel makes the mix one too (two huge finite samples
+    // may also sum to infinity, which only costs a look that finds nothing).
+    std::uint32_t flags = 0;
     for (int i = 0; i < numSamples; ++i)
     {
         float v = 0.0f;
@@ -173,20 +173,35 @@ void MultibandEngine::feedAnalyser (const float* const* channels, int numChannel
             v = (channels[0][i] + channels[1][i]) / divisor;
         else if (numChannels == 1)
             v = channels[0][i];
-        analyserFifo[(start + i) & kAnalyserMask].store (v, std::memory_order_relaxed);
+        const auto f = nonfinite::flag (v);
+        flags |= f;
+        analyserFifo[(start + i) & kAnalyserMask].store (nonfinite::any (f) ? 0.0f : v, std::memory_order_relaxed);
     }
     analyserWritePos.store ((start + numSamples) & kAnalyserMask, std::memory_order_relaxed);
+    return nonfinite::any (flags);
 }
 
-void MultibandEngine::publishMeters (const float* const* channels, int numChannels, int numSamples,
+void MultibandEngine::publishMeters (float* const* channels, int numChannels, int numSamples,
                                      const float (&grMax)[kBands], const float (&peakMax)[kBands]) noexcept
 {
     const auto channelPeakDb = [&] (int c) {
         if (c < 0 || c >= numChannels)
             return decibels::kMeterFloorDb;
         float peak = 0.0f;
+        std::uint32_t flags = 0;
         for (int i = 0; i < numSamples; ++i)
+        {
             peak = std::max (peak, std::abs (channels[c][i]));
+            flags |= nonfinite::flag (channels[c][i]);
+        }
+        // Finite input near the largest float can still sum past it: never passed on.
+        if (nonfinite::any (flags))
+        {
+            nonfinite::silence (channels[c], numSamples);
+            peak = 0.0f;
+            for (int i = 0; i < numSamples; ++i)
+                peak = std::max (peak, std::abs (channels[c][i]));
+        }
         return decibels::toMeterDb (peak);
     };
 

@@ -54,8 +54,10 @@ public:
     std::atomic<int> analyserWritePos { 0 };
 
 private:
-    void feedAnalyser (const float* const* channels, int numChannels, int numSamples) noexcept;
-    void publishMeters (const float* const* channels, int numChannels, int numSamples,
+    // True when a sample was NaN or infinite (the ring then holds 0 for it).
+    bool feedAnalyser (const float* const* channels, int numChannels, int numSamples) noexcept;
+    // Also silences any output sample that is not finite, before measuring.
+    void publishMeters (float* const* channels, int numChannels, int numSamples,
                         const float (&grMax)[kBands], const float (&peakMax)[kBands]) noexcept;
     void recoverFromNonFinite() noexcept;
 

@@ -5,31 +5,32 @@
 
 // A NaN or an infinity from a host or a damaged file would otherwise reach the output for
 // a whole block and every meter after it. Replacing each one with silence keeps the rest
-// of the block as it was.
+// of the block as it was. The test rides along in loops that read every sample anyway
+// (the analyser feed, the output meter), so finite audio costs no pass of its own.
 namespace nonfinite
 {
+// OR these together over samples; any() then says whether one was NaN or infinite. A
+// sample's exponent bits plus one exponent step carry into the top bit only when they
+// were all ones. Integer operations only, so the loops vectorise.
+inline std::uint32_t flag (float sample) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &sample, sizeof (bits));
+    return (bits & 0x7f800000u) + 0x00800000u;
+}
+
+inline bool any (std::uint32_t flags) noexcept { return (flags & 0x80000000u) != 0; }
+
 // Sets every sample that is not a finite number to 0 and returns how many there were.
-// Tests the exponent bits rather than calling std::isfinite, so the loop stays branch-free
-// and vectorises; a block of finite samples is only read.
 inline int silence (float* samples, int numSamples) noexcept
 {
-    constexpr std::uint32_t kExponent = 0x7f800000u;
     int found = 0;
     for (int i = 0; i < numSamples; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof (bits));
-        found += (bits & kExponent) == kExponent ? 1 : 0;
-    }
-    if (found == 0)
-        return 0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof (bits));
-        if ((bits & kExponent) == kExponent)
+        if (any (flag (samples[i])))
+        {
             samples[i] = 0.0f;
-    }
+            ++found;
+        }
     return found;
 }
 } // namespace nonfinite

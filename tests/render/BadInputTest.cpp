@@ -36,14 +36,6 @@ Run runBraidwell (const ScratchFolder& folder, const juce::StringArray& argument
     return run;
 }
 
-juce::StringArray listing (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-    names.sort (false);
-    return names;
-}
 
 struct BadInputCase
 {
@@ -188,7 +180,7 @@ TEST_P (BadInput, FailsWithOneLineAndDamagesNothing)
 
     const auto inBefore = testaudio::bytesOf (in);
     const auto outBefore = testaudio::bytesOf (out);
-    const auto filesBefore = listing (folder.get());
+    const auto filesBefore = testaudio::listing (folder.get());
 
     const auto run = runBraidwell (folder, arguments);
 
@@ -200,7 +192,7 @@ TEST_P (BadInput, FailsWithOneLineAndDamagesNothing)
 
     EXPECT_EQ (testaudio::bytesOf (in), inBefore);
     EXPECT_EQ (testaudio::bytesOf (out), outBefore);
-    EXPECT_EQ (listing (folder.get()), filesBefore) << "no temporary file may be left behind";
+    EXPECT_EQ (testaudio::listing (folder.get()), filesBefore) << "no temporary file may be left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, BadInput, ::testing::ValuesIn (kCases),
@@ -219,7 +211,7 @@ TEST (BadInput, InterruptedRenderLeavesNoOutputAndNoTemporaryFile)
     ScratchFolder folder;
     const auto in = folder.file ("in.wav"), out = folder.file ("out.wav");
     testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 20.0).samples, 48000.0);
-    const auto filesBefore = listing (folder.get());
+    const auto filesBefore = testaudio::listing (folder.get());
 
     // One sample per block makes the render long enough to be caught half way.
     const pid_t pid = fork();
@@ -237,7 +229,7 @@ TEST (BadInput, InterruptedRenderLeavesNoOutputAndNoTemporaryFile)
     for (int wait = 0; wait < 3000 && ! writing; ++wait)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        writing = listing (folder.get()).size() > filesBefore.size();
+        writing = testaudio::listing (folder.get()).size() > filesBefore.size();
     }
     ASSERT_TRUE (writing);
     kill (pid, SIGINT);
@@ -246,5 +238,5 @@ TEST (BadInput, InterruptedRenderLeavesNoOutputAndNoTemporaryFile)
 
     EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 1) << status;
     EXPECT_FALSE (out.exists());
-    EXPECT_EQ (listing (folder.get()), filesBefore);
+    EXPECT_EQ (testaudio::listing (folder.get()), filesBefore);
 }

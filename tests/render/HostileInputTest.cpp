@@ -21,17 +21,6 @@ using rendererprocess::Outcome;
 
 juce::String path (const ScratchFolder& folder, const char* name) { return folder.file (name).getFullPathName(); }
 
-juce::StringArray listing (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, juce::File::FollowSymlinks::no))
-        names.add (entry.getFile().getRelativePathFrom (folder));
-    // Hidden files too: a temporary name starts with a dot.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
-        names.addIfNotAlreadyThere (entry.getFile().getFileName());
-    names.sort (false);
-    return names;
-}
 
 // AIFF with the sound data before the header that says how to read it, and 0 bits.
 juce::MemoryBlock aiffWithSoundFirstAndZeroBits()
@@ -255,7 +244,7 @@ TEST_P (HostileInput, FailsWithOneLineAndDamagesNothing)
     testaudio::writeWav (in, testaudio::makeSignal (2, 44100.0, 1.0).samples, 44100.0);
     out.replaceWithText ("an earlier render that must survive");
     const auto launch = param.arrange (folder);
-    const auto before = listing (folder.get());
+    const auto before = testaudio::listing (folder.get());
     std::vector<juce::MemoryBlock> bytesBefore;
     for (const auto& name : before)
         bytesBefore.push_back (folder.file (name).isDirectory() || folder.file (name).isSymbolicLink() ? juce::MemoryBlock() : testaudio::bytesOf (folder.file (name)));
@@ -271,7 +260,7 @@ TEST_P (HostileInput, FailsWithOneLineAndDamagesNothing)
     EXPECT_TRUE (outcome.err.contains (param.reason)) << outcome.err;
     EXPECT_FALSE (outcome.err.contains (": \n")) << "an empty reason: " << outcome.err;
 
-    EXPECT_EQ (listing (folder.get()), before) << "no temporary file may be left behind";
+    EXPECT_EQ (testaudio::listing (folder.get()), before) << "no temporary file may be left behind";
     for (int i = 0; i < before.size(); ++i)
     {
         if (bytesBefore[(size_t) i].getSize() > 0)

@@ -36,16 +36,6 @@ int shell (const juce::String& command, juce::String* errors = nullptr)
     return WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
 }
 
-juce::StringArray listing (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
-        names.addIfNotAlreadyThere (entry.getFile().getFileName());
-    names.sort (false);
-    return names;
-}
 
 // Where a four-byte chunk tag first stands in a file's bytes, or -1.
 int findTag (const juce::MemoryBlock& bytes, const char* tag)
@@ -165,6 +155,11 @@ TEST (Stream, AudioOnStandardOutputKeepsTheSummaryOffIt)
     // Nothing on the standard input is named as such.
     EXPECT_EQ (shell (kRenderer + " render - - < /dev/null > /dev/null", &errors), 1);
     EXPECT_TRUE (errors.contains ("standard input")) << errors;
+
+    // Audio is no text for a terminal (script gives the command one).
+    const auto typed = f.folder.file ("typed.txt");
+    EXPECT_EQ (shell ("script -qec " + (kRenderer + " render " + quoted (f.in) + " -").quoted() + " " + quoted (typed)), 1);
+    EXPECT_TRUE (typed.loadFileAsString().contains ("standard output: is a terminal")) << typed.loadFileAsString();
 }
 
 TEST (Stream, DevicesFifosAndLinksAreWrittenIntoNotReplaced)
@@ -230,7 +225,7 @@ TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
     for (const auto& stage : stages)
     {
         out.replaceWithText ("an earlier render that must survive");
-        const auto before = listing (folder.get());
+        const auto before = testaudio::listing (folder.get());
         rendererprocess::Launch launch;
         launch.arguments = { "render" };
         launch.arguments.addArray (stage.arguments);
@@ -254,7 +249,7 @@ TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
             // Waiting: in open() or read(); working: its output staged under a hidden name.
             const bool working = stage.arguments.contains ("1");
             if (working)
-                rendererprocess::waitFor ([&] { return listing (folder.get()).size() > before.size(); }, 20.0);
+                rendererprocess::waitFor ([&] { return testaudio::listing (folder.get()).size() > before.size(); }, 20.0);
             else
                 std::this_thread::sleep_for (std::chrono::milliseconds (500));
             kill (pid, stage.signal);
@@ -268,7 +263,7 @@ TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
         EXPECT_EQ (outcome.status, 1) << stage.name << ": " << outcome.err;
         EXPECT_TRUE (outcome.err.contains ("interrupted")) << stage.name << ": " << outcome.err;
         EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive") << stage.name;
-        EXPECT_EQ (listing (folder.get()), before) << stage.name << ": " << listing (folder.get()).joinIntoString (", ");
+        EXPECT_EQ (testaudio::listing (folder.get()), before) << stage.name << ": " << testaudio::listing (folder.get()).joinIntoString (", ");
     }
 }
 

@@ -94,6 +94,16 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     return bytes;
 }
 
+juce::StringArray listing (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+        names.add (entry.getFile().getRelativePathFrom (folder));
+    names.sort (false);
+    return names;
+}
+
 juce::MemoryBlock wavBytes (const WavShape& shape)
 {
     const int blockAlign = shape.channels * shape.container / 8;

@@ -34,6 +34,10 @@ AudioData readAudio (const juce::File& file, int* bitsPerSample = nullptr);
 
 juce::MemoryBlock bytesOf (const juce::File& file);
 
+// Every file and folder below folder, hidden ones (a temporary file's name starts with a
+// dot) included, by relative path, sorted; links are listed, not followed.
+juce::StringArray listing (const juce::File& folder);
+
 // WAV bytes with every header field ours to choose, chunks in the order given: a quiet
 // sine in the valid bits, for headers no writer would make.
 struct WavShape

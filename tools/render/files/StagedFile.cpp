@@ -66,10 +66,14 @@ std::optional<Failure> StagedFile::open()
     struct stat info {};
     if (toStandardOutput)
     {
+        if (::isatty (STDOUT_FILENO))
+            return failure ("is a terminal; send the audio into a file or a pipe");
         fd = ::dup (STDOUT_FILENO);
         if (fd < 0)
             return failure ("cannot write: " + systemError());
-        stream = ::fstat (fd, &info) == 0 && ! S_ISREG (info.st_mode) && ! S_ISCHR (info.st_mode) && ! S_ISBLK (info.st_mode);
+        const bool seekable = ::fstat (fd, &info) == 0 && (S_ISREG (info.st_mode) || S_ISCHR (info.st_mode) || S_ISBLK (info.st_mode));
+        // Appending (">>") moves every write to the end, so a header cannot be gone back to.
+        stream = ! seekable || (::fcntl (fd, F_GETFL) & O_APPEND) != 0;
         return std::nullopt;
     }
 
