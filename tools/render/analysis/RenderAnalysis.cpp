@@ -20,8 +20,7 @@ RenderAnalysis::RenderAnalysis (int numChannels, double sampleRate, std::optiona
 {
     if (measureLoudness)
     {
-        loudnessIn.emplace (numChannels, sampleRate, maxBlockSize);
-        loudnessOut.emplace (numChannels, sampleRate, maxBlockSize);
+        loudness.emplace (numChannels, sampleRate, maxBlockSize);
     }
     stats.numChannels = numChannels;
     stats.sampleRate = sampleRate;
@@ -33,8 +32,8 @@ void RenderAnalysis::input (const juce::AudioBuffer<float>& block)
 {
     lastInputPeak = peakOf (block);
     stats.peakIn = std::max (stats.peakIn, lastInputPeak);
-    if (loudnessIn)
-        loudnessIn->add (block);
+    if (loudness)
+        loudness->addInput (block);
 }
 
 void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 start, const MultibandProcessor& processor)
@@ -50,8 +49,8 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
     }
     const float outputPeak = peakOf (block);
     stats.peakOut = std::max (stats.peakOut, outputPeak);
-    if (loudnessOut)
-        loudnessOut->add (block);
+    if (loudness)
+        loudness->addOutput (block);
     if (levels)
         levels->add (start, toDb (lastInputPeak), toDb (outputPeak), reduction);
 }
@@ -63,11 +62,11 @@ RenderStats RenderAnalysis::finish()
     auto result = stats;
     for (size_t band = 0; band < gainReductionSum.size(); ++band)
         result.meanGainReductionDb[band] = stats.numSamples > 0 ? (float) (gainReductionSum[band] / (double) stats.numSamples) : 0.0f;
-    if (loudnessIn && loudnessOut)
+    if (loudness)
     {
         result.loudnessMeasured = true;
-        result.loudnessIn = loudnessIn->result();
-        result.loudnessOut = loudnessOut->result();
+        result.loudnessIn = loudness->inputResult();
+        result.loudnessOut = loudness->outputResult();
     }
     return result;
 }

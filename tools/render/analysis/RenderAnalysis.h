@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LevelTimeline.h"
-#include "LoudnessMeter.h"
+#include "LoudnessWorker.h"
 #include "RenderStats.h"
 
 #include <optional>
@@ -29,7 +29,7 @@ public:
 
 private:
     RenderStats stats;
-    std::optional<LoudnessMeter> loudnessIn, loudnessOut;
+    std::optional<LoudnessWorker> loudness;
     std::array<double, params::kNumBands> gainReductionSum {}; // dB times samples
     float lastInputPeak = 0.0f;
     std::optional<LevelTimeline> levels;

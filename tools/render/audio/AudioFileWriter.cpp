@@ -2,7 +2,9 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -23,9 +25,13 @@ void put32 (std::vector<char>& out, juce::uint32 value)
 
 void putTag (std::vector<char>& out, const char* tag) { out.insert (out.end(), tag, tag + 4); }
 
+constexpr size_t kRiffSizeOffset = 4, kDataSizeOffset = 40, kHeaderBytes = 44;
+// Blocks of a few kilobytes would each cost a system call of their own.
+constexpr size_t kWriteBehindBytes = 1 << 20;
+
 // RIFF and data sizes at their "unknown length" value, as ffmpeg and sox write them to
-// a pipe; readers then read to the end.
-std::vector<char> streamingWavHeader (int channels, int sampleRate, int bits)
+// a pipe; readers then read to the end, and a file's are filled in once it is complete.
+std::vector<char> wavHeader (int channels, int sampleRate, int bits)
 {
     const auto bytesPerFrame = (juce::uint32) (channels * bits / 8);
     std::vector<char> header;
@@ -69,21 +75,21 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
 {
     channels = numChannels;
     const auto rate = juce::roundToInt (sampleRate);
-    if (format.container == OutputFormat::Container::wav && staged.isStream())
+    constexpr juce::int64 kWavLimitBytes = 0xffffffffLL - (1 << 16);
+    const bool huge = expectedFrames && *expectedFrames * numChannels * (format.bits / 8) > kWavLimitBytes;
+    if (format.container == OutputFormat::Container::wav && ! huge)
     {
-        streamingWav = true;
-        return staged.write (streamingWavHeader (numChannels, rate, format.bits).data(), 44);
+        const auto header = wavHeader (numChannels, rate, format.bits);
+        pending.reserve (kWriteBehindBytes + (size_t) (numChannels * format.bits / 8) * (1 << 16));
+        pending.assign (header.begin(), header.end());
+        return std::nullopt;
     }
 
     SF_INFO info {};
     info.samplerate = rate;
     info.channels = numChannels;
     const int sample = format.bits == RenderOptions::kFloatBits ? SF_FORMAT_FLOAT : format.bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16;
-    // Plain WAV, which every reader takes, unless the sizes would overflow its 32 bits.
-    constexpr juce::int64 kWavLimitBytes = 0xffffffffLL - (1 << 16);
-    const bool huge = expectedFrames && *expectedFrames * numChannels * (format.bits / 8) > kWavLimitBytes;
-    const int wav = huge ? SF_FORMAT_RF64 : SF_FORMAT_WAV;
-    info.format = (format.container == OutputFormat::Container::flac ? SF_FORMAT_FLAC : wav) | sample;
+    info.format = (format.container == OutputFormat::Container::flac ? SF_FORMAT_FLAC : SF_FORMAT_RF64) | sample;
     file = sf_open_fd (staged.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (file == nullptr)
         return staged.failure ("cannot write " + format.describe() + " at " + juce::String (sampleRate) + " Hz with "
@@ -93,13 +99,13 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
 
 std::optional<Failure> AudioFileWriter::write (const juce::AudioBuffer<float>& block)
 {
-    if (streamingWav)
-        return writeStream (block);
+    if (file == nullptr)
+        return writeWav (block);
 
     const auto frames = block.getNumSamples();
     const auto total = (size_t) (frames * channels);
     sf_count_t written = 0;
-    if (format.bits == RenderOptions::kFloatBits)
+    if (! quantiser)
     {
         interleaved.resize (total);
         for (int channel = 0; channel < channels; ++channel)
@@ -127,11 +133,12 @@ std::optional<Failure> AudioFileWriter::write (const juce::AudioBuffer<float>& b
     return std::nullopt;
 }
 
-std::optional<Failure> AudioFileWriter::writeStream (const juce::AudioBuffer<float>& block)
+std::optional<Failure> AudioFileWriter::writeWav (const juce::AudioBuffer<float>& block)
 {
     const auto frames = block.getNumSamples();
     const auto bytesPerSample = format.bits / 8;
-    bytes.resize ((size_t) (frames * channels * bytesPerSample));
+    const auto start = pending.size();
+    pending.resize (start + (size_t) (frames * channels * bytesPerSample));
     quantised.resize ((size_t) frames);
     for (int channel = 0; channel < channels; ++channel)
     {
@@ -140,23 +147,46 @@ std::optional<Failure> AudioFileWriter::writeStream (const juce::AudioBuffer<flo
             quantiser->apply (source, quantised.data(), frames);
         for (int i = 0; i < frames; ++i)
         {
-            auto* out = bytes.data() + (size_t) ((i * channels + channel) * bytesPerSample);
+            auto* out = pending.data() + start + (size_t) ((i * channels + channel) * bytesPerSample);
             juce::uint32 word = 0;
-            if (format.bits == RenderOptions::kFloatBits)
-                std::memcpy (&word, source + i, sizeof (word));
-            else
+            if (quantiser)
                 word = (juce::uint32) quantised[(size_t) i] >> (32 - format.bits);
+            else
+                std::memcpy (&word, source + i, sizeof (word));
             for (int b = 0; b < bytesPerSample; ++b)
                 out[b] = (char) ((word >> (8 * b)) & 0xff);
         }
     }
-    return staged.write (bytes.data(), bytes.size());
+    wavDataBytes += (juce::uint64) (frames * channels * bytesPerSample);
+    return pending.size() >= kWriteBehindBytes ? flushWav() : std::nullopt;
+}
+
+std::optional<Failure> AudioFileWriter::flushWav()
+{
+    auto failure = staged.write (pending.data(), pending.size());
+    pending.clear();
+    return failure;
 }
 
 std::optional<Failure> AudioFileWriter::finish()
 {
     if (file == nullptr)
+    {
+        if (auto failure = flushWav())
+            return failure;
+        if (staged.isStream())
+            return std::nullopt;
+        if (wavDataBytes + kHeaderBytes - 8 > 0xffffffffULL)
+            return staged.failure ("the audio passed the 4 GB a WAV file can hold; write FLAC instead");
+        // The sizes, now that they are known.
+        std::vector<char> riff, data;
+        put32 (riff, (juce::uint32) (wavDataBytes + kHeaderBytes - 8));
+        put32 (data, (juce::uint32) wavDataBytes);
+        if (::pwrite (staged.descriptor(), riff.data(), 4, kRiffSizeOffset) != 4
+            || ::pwrite (staged.descriptor(), data.data(), 4, kDataSizeOffset) != 4)
+            return staged.failure ("cannot write: " + juce::String (std::strerror (errno)));
         return std::nullopt;
+    }
     // The close writes the header's final sizes, and for FLAC the last frame.
     const auto closed = sf_close (file);
     file = nullptr;

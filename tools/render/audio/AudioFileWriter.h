@@ -12,10 +12,11 @@
 
 typedef struct sf_private_tag SNDFILE;
 
-// Writes audio block by block into a StagedFile, through libsndfile (WAV, RF64 where the
-// audio will not fit WAV's 4 GB, and FLAC), checking every write and the close. A WAV bound for a pipe is written
-// as a stream with the "unknown length" sizes, as other tools write one, since a pipe
-// cannot be gone back over to fill the sizes in.
+// Writes audio block by block into a StagedFile, checking every write and the close. WAV
+// is written here: the plain 44-byte header every reader takes, the same bytes for the
+// same audio every time, its sizes filled in at the end, or left at the "unknown length"
+// value that other tools write to a pipe, which cannot be gone back over. FLAC, and RF64
+// where the audio will not fit WAV's 4 GB, go through libsndfile.
 class AudioFileWriter
 {
 public:
@@ -30,16 +31,17 @@ public:
 
 private:
     std::optional<Failure> libraryFailure (const juce::String& what);
-    std::optional<Failure> writeStream (const juce::AudioBuffer<float>& block);
+    std::optional<Failure> writeWav (const juce::AudioBuffer<float>& block);
+    std::optional<Failure> flushWav();
 
     StagedFile& staged;
     OutputFormat format;
     std::optional<PcmQuantiser> quantiser; // integer output only
-    SNDFILE* file = nullptr;
-    bool streamingWav = false;
+    SNDFILE* file = nullptr;               // libsndfile's formats
     int channels = 0;
+    juce::uint64 wavDataBytes = 0;
     std::vector<int> quantised;     // one channel, reused from block to block
     std::vector<float> interleaved; // float output
     std::vector<int> interleavedPcm;
-    std::vector<char> bytes; // the streamed WAV's data
+    std::vector<char> pending; // WAV bytes not yet written
 };
