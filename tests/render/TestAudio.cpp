@@ -1,19 +1,16 @@
 #include "TestAudio.h"
 
+#include "TemporaryFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
-ScratchFolder::ScratchFolder()
+ScratchFolder::ScratchFolder() : folder (createTemporaryFolder ("braidwell-render-test-"))
 {
-    // Created and claimed in one step: ctest runs suites side by side, and two processes
-    // that both found the same name free would share (and delete) one folder.
-    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("braidwell-render-test-XXXXXX").getFullPathName().toStdString();
-    EXPECT_NE (mkdtemp (pattern.data()), nullptr);
-    folder = juce::File (juce::String (pattern));
+    EXPECT_TRUE (folder.isDirectory());
 }
 
 ScratchFolder::~ScratchFolder() { folder.deleteRecursively(); }

@@ -1,5 +1,7 @@
 #include "ViewsTestSupport.h"
 
+#include "TemporaryFolder.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -16,18 +18,8 @@ float getReal (MultibandProcessor& p, const juce::String& id)
     return parameter->convertFrom0to1 (parameter->getValue());
 }
 
-namespace
-{
-juce::File freshFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-views-", {}, false);
-    folder.createDirectory();
-    return folder;
-}
-} // namespace
-
 ScopedConfigHome::ScopedConfigHome (Home kind)
-    : root (freshFolder()),
+    : root (createTemporaryFolder ("qf-views-")),
       home (kind == Home::blocked ? root.getChildFile ("blocker").getChildFile ("config") : root.getChildFile ("config"))
 {
     if (kind == Home::blocked)
