@@ -1,5 +1,7 @@
 #include "AudioFileWriter.h"
 
+#include "SoundFileError.h"
+
 #include <sndfile.h>
 
 #include <cerrno>
@@ -68,7 +70,7 @@ AudioFileWriter::~AudioFileWriter()
 std::optional<Failure> AudioFileWriter::libraryFailure (const juce::String& what)
 {
     return staged.failure ("cannot write " + what + ": "
-                           + juce::String (sf_strerror (file)).fromLastOccurrenceOf ("Error : ", false, false).trimCharactersAtEnd (".").trim());
+                           + soundFileError (file));
 }
 
 std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels, std::optional<juce::int64> expectedFrames)
@@ -93,7 +95,7 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
     file = sf_open_fd (staged.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (file == nullptr)
         return staged.failure ("cannot write " + format.describe() + " at " + juce::String (sampleRate) + " Hz with "
-                               + juce::String (numChannels) + " channels: " + juce::String (sf_strerror (nullptr)));
+                               + juce::String (numChannels) + " channels: " + soundFileError (nullptr));
     return std::nullopt;
 }
 

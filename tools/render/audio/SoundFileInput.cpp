@@ -1,6 +1,7 @@
 #include "SoundFileInput.h"
 
 #include "ContainerIntegrity.h"
+#include "SoundFileError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,12 +12,6 @@
 namespace
 {
 constexpr int kMaxChannels = 2;
-
-juce::String libraryError (SNDFILE* file)
-{
-    // libsndfile ends its texts with a full stop, and some start with "Error : ".
-    return juce::String (sf_strerror (file)).fromLastOccurrenceOf ("Error : ", false, false).trimCharactersAtEnd (".").trim();
-}
 } // namespace
 
 SoundFileInput::~SoundFileInput()
@@ -92,7 +87,7 @@ std::optional<Failure> SoundFileInput::start (SF_INFO& info)
     {
         if (pipe != nullptr && pipe->error() != 0)
             return failure ("cannot read: " + juce::String (std::strerror (pipe->error())));
-        return failure ("not an audio file the renderer can read (" + libraryError (nullptr) + ")");
+        return failure ("not an audio file the renderer can read (" + soundFileError (nullptr) + ")");
     }
     if (info.channels < 1 || info.channels > kMaxChannels)
         return failure ("has " + juce::String (info.channels) + " channels; only mono and stereo are supported");
@@ -116,7 +111,7 @@ std::optional<Failure> SoundFileInput::read (juce::AudioBuffer<float>& block, in
     {
         const auto of = promised ? " of the " + juce::String (*promised) + " its header promises" : juce::String();
         return failure ("damaged or truncated: decoding stopped after frame " + juce::String (position + got) + of + " ("
-                        + libraryError (file) + ")");
+                        + soundFileError (file) + ")");
     }
     if (pipe != nullptr && pipe->error() != 0)
         return failure ("cannot read: " + juce::String (std::strerror (pipe->error())));
