@@ -3,6 +3,9 @@
 #include "BoundedRead.h"
 #include "StrictNumber.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 bool isHeader (const juce::StringArray& fields)
