@@ -3,7 +3,6 @@
 namespace
 {
 constexpr int kMaxBlockSize = 1 << 16;
-constexpr const char* kStandardStream = "-";
 // The window's smallest and largest sizes.
 constexpr int kMinSnapshotScale = 75, kMaxSnapshotScale = 200;
 
@@ -163,7 +162,7 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
     {
         if (positional.isEmpty())
             return Failure::usage ("render --out-dir needs at least one input file");
-        if (positional.contains (kStandardStream))
+        if (positional.contains (RenderOptions::kStandardStream))
             return Failure::usage ("render --out-dir reads files; '-' (the standard input) has no name to write under");
         options.inputs = positional;
         return checkBatch (options);
@@ -176,7 +175,7 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
     options.output = positional[1];
     // The standard output takes the audio; an extra output there would mix into it.
     for (const auto* extra : { &options.meters, &options.stateOut, &options.snapshot, &options.report, &options.plot })
-        if (*extra == kStandardStream)
+        if (*extra == RenderOptions::kStandardStream)
             return Failure::usage ("only the audio output can be '-' (the standard output)");
     return std::nullopt;
 }

@@ -42,7 +42,7 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
     for (const auto& warning : session.warnings())
         err << "braidwell: warning: " << warning << std::endl;
     // Audio on the standard output leaves the summary to the error stream.
-    const bool audioOnStandardOutput = options.output == RenderSession::kStandardStream;
+    const bool audioOnStandardOutput = options.output == RenderOptions::kStandardStream;
     auto& summary = audioOnStandardOutput ? err : out;
     summary << RenderSummary::format (stats, audioOnStandardOutput ? juce::String ("standard output")
                                                                    : RenderSession::resolve (options.output).getFullPathName());
@@ -72,7 +72,7 @@ int Commands::render (const RenderOptions& options, std::ostream& out, std::ostr
     if (options.isBatch())
         return BatchRender::run (options, out, err);
 
-    const bool fromStandardInput = options.input == RenderSession::kStandardStream;
+    const bool fromStandardInput = options.input == RenderOptions::kStandardStream;
     const auto input = fromStandardInput ? juce::File() : RenderSession::resolve (options.input);
     RenderSession session (paintWindow);
     if (auto failure = session.configure (options, input))

@@ -20,6 +20,8 @@ struct RenderOptions
     // --jobs when not given: one render per core.
     static constexpr int kJobsPerCore = 0;
     static constexpr int kMaxJobs = 256;
+    // As an input or output name: the standard input or output.
+    static constexpr const char* kStandardStream = "-";
 
     Command command = Command::none;
     juce::String input;  // "-": the standard input

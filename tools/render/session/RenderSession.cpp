@@ -27,7 +27,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
     if (options.snapshot.isNotEmpty() && paintWindow == nullptr)
         return Failure::usage ("--snapshot: this build of the renderer cannot paint the window");
 
-    const bool toStandardOutput = options.output == kStandardStream;
+    const bool toStandardOutput = options.output == RenderOptions::kStandardStream;
     const auto output = toStandardOutput ? juce::File() : resolve (options.output);
     juce::Array<juce::File> outputs;
     if (! toStandardOutput)

@@ -24,9 +24,6 @@ class RenderSession
 public:
     using Progress = std::function<void (double fractionDone)>;
 
-    // "-": the standard input or output.
-    static constexpr const char* kStandardStream = "-";
-
     explicit RenderSession (WindowPainter paintWindow = {});
 
     // Resolves a command-line path against the working folder.
