@@ -8,6 +8,7 @@
 #include "NeonBackdrop.h"
 #include "Palette.h"
 #include "Fonts.h"
+#include "TypedValue.h"
 
 #include <cstdlib>
 
@@ -200,6 +201,7 @@ void Editor::addSlider (Control& control, const EditorEntry& entry)
     addAndMakeVisible (slider);
     control.sliderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         state, entry.paramId, slider);
+    refuseTextWithoutNumber (slider);
 
     if (entry.mark == '?')
     {

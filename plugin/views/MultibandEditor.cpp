@@ -5,6 +5,7 @@
 #include "ViewStyle.h"
 #include "Fonts.h"
 #include "Palette.h"
+#include "TypedValue.h"
 
 namespace
 {
@@ -79,6 +80,7 @@ void MultibandEditor::setUpKnob (juce::Slider& knob, std::unique_ptr<juce::Audio
     knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 58, 16);
     addAndMakeVisible (knob);
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, paramId, knob);
+    qf::refuseTextWithoutNumber (knob);
     knob.setNumDecimalPlacesToDisplay (decimals);
 }
 

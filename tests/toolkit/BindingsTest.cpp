@@ -228,3 +228,32 @@ TEST_F (Bindings, SliderTextBoxesTakeTheEditorsLook)
     EXPECT_EQ (textBox->findColour (juce::Label::outlineColourId), juce::Colours::transparentBlack);
     EXPECT_EQ (textBox->findColour (juce::Label::textColourId), qf::kCream);
 }
+
+TEST_F (Bindings, TypedTextThatIsNoNumberKeepsTheValue)
+{
+    processor.set ("gain", 6.0f);
+    const auto editor = makeEditor (processor, { "gain" });
+    auto& slider = *findControl (*editor, "gain")->slider;
+    juce::Label* box = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+
+    // As a user types into the knob's value box and presses return.
+    const auto type = [box] (const char* text) {
+        box->showEditor();
+        ASSERT_NE (box->getCurrentTextEditor(), nullptr);
+        box->getCurrentTextEditor()->setText (text, false);
+        box->hideEditor (false);
+    };
+    for (const auto* junk : { "abc", "", "  ", "dB" })
+    {
+        type (junk);
+        EXPECT_FLOAT_EQ (processor.get ("gain"), 6.0f) << "'" << junk << "'";
+    }
+    type ("-3.5");
+    EXPECT_FLOAT_EQ (processor.get ("gain"), -3.5f);
+    type ("12 dB");
+    EXPECT_FLOAT_EQ (processor.get ("gain"), 12.0f);
+}
