@@ -2,8 +2,9 @@
 
 namespace
 {
-// A stream's columns start out covering this many samples each.
-constexpr juce::int64 kFirstSamplesPerColumn = 4096;
+// A stream's columns start out a sample each; doubling as the audio runs on keeps at
+// least half of them in use, whatever its length.
+constexpr juce::int64 kFirstSamplesPerColumn = 1;
 } // namespace
 
 LevelTimeline::LevelTimeline (std::optional<juce::int64> lengthInSamples, int numColumns)
