@@ -12,6 +12,8 @@ shift 2
 
 # Paths relative to the checkout, so clones share cached objects.
 export CCACHE_BASEDIR="$root"
+# Sources built with precompiled headers stay cacheable.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake -S "$root" -B "$build" --preset "$preset" >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
