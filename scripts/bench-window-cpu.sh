@@ -69,7 +69,7 @@ restart_app() {
     rm -rf "$work/home" && mkdir -p "$work/home"
     [ "$1" = jack ] && app_settings "$work/home"
     app_start "$work/home" "$app"
-    wait_for_window "$app_pid" 842 752 > /dev/null
+    wait_for_window "$app_pid" 946 752 > /dev/null
 }
 
 "$renderer" demo "$work/demo.wav" > /dev/null

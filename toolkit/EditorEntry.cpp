@@ -82,6 +82,6 @@ int EditorEntry::countColumns (const juce::StringArray& description)
         if (! entry.startsWithChar ('#') && ! entry.startsWithChar ('!'))
             ++cells;
 
-    return juce::jlimit (1, 5, cells);
+    return juce::jlimit (1, kMaxColumns, cells);
 }
 } // namespace qf

@@ -30,7 +30,10 @@ struct EditorEntry
 
     static EditorEntry parse (const juce::String& entry);
 
-    // Entries that take a grid cell, clamped to 1..5.
+    // The widest row: more cells wrap to the next.
+    static constexpr int kMaxColumns = 6;
+
+    // Entries that take a grid cell, clamped to 1..kMaxColumns.
     static int countColumns (const juce::StringArray& description);
 };
 } // namespace qf

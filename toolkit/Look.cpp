@@ -45,6 +45,18 @@ Look::Look()
     setColour (juce::PopupMenu::backgroundColourId, kPanel);
     setColour (juce::PopupMenu::textColourId, kCream);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, withAlphaByte (kCyan, 0x4c));
+    setColour (juce::PopupMenu::highlightedTextColourId, kCream);
+    setColour (juce::PopupMenu::headerTextColourId, withAlphaByte (kCyan, 0xcc));
+    setColour (juce::TextEditor::backgroundColourId, kBg);
+    setColour (juce::TextEditor::textColourId, kCream);
+    setColour (juce::TextEditor::highlightColourId, withAlphaByte (kCyan, 0x4c));
+    setColour (juce::TextEditor::highlightedTextColourId, kCream);
+    setColour (juce::TextEditor::outlineColourId, withAlphaByte (kCream, 0x40));
+    setColour (juce::TextEditor::focusedOutlineColourId, kCyan);
+    setColour (juce::CaretComponent::caretColourId, kCyan);
+    setColour (juce::TooltipWindow::backgroundColourId, kPanel);
+    setColour (juce::TooltipWindow::textColourId, kCream);
+    setColour (juce::TooltipWindow::outlineColourId, withAlphaByte (kCyan, 0x80));
     setColour (juce::TextButton::buttonColourId, kPanel);
     setColour (juce::TextButton::buttonOnColourId, kCyan);
     setColour (juce::TextButton::textColourOffId, kCream);

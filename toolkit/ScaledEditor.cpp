@@ -31,6 +31,7 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
 {
     // It fills all of itself, so repaints inside it never reach the window beneath.
     setOpaque (true);
+    setLookAndFeel (&look);
     addAndMakeVisible (*inner);
 
     scaleButton.setColour (juce::TextButton::buttonColourId, kPanel);
@@ -41,8 +42,23 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     addAndMakeVisible (scaleButton);
 
     scale = scaleFromText (uiScaleFile().loadFileAsString());
+    // The remembered size on a smaller screen: the largest that fits, remembered no
+    // further, so the larger screen gets its size back.
+    const auto area = screenArea();
+    if (const int remembered = juce::roundToInt (scale * 100.0f); ! fits (remembered, area))
+    {
+        scale = (float) kSizes[0] / 100.0f;
+        for (const int percent : kSizes)
+            if (percent < remembered && fits (percent, area))
+                scale = (float) percent / 100.0f;
+    }
     apply();
     resized();
+}
+
+ScaledEditor::~ScaledEditor()
+{
+    setLookAndFeel (nullptr);
 }
 
 void ScaledEditor::SizeButton::clicked (const juce::ModifierKeys& modifiers)
@@ -67,12 +83,30 @@ void ScaledEditor::setStripContent (std::unique_ptr<juce::Component> content)
 
 float ScaledEditor::stripScale() const noexcept
 {
-    // Below 100 % the strip keeps its size so its text stays readable; above, it grows to
-    // a whole number of pixels.
+    // The strip scales with the window, to a whole number of pixels.
     return (float) stripHeight() / (float) kStripHeight;
 }
 
-int ScaledEditor::stripHeight() const noexcept { return juce::roundToInt ((float) kStripHeight * juce::jmax (1.0f, scale)); }
+int ScaledEditor::stripHeight() const noexcept { return juce::roundToInt ((float) kStripHeight * scale); }
+
+juce::Point<int> ScaledEditor::windowSize (float atScale) const
+{
+    return { juce::roundToInt ((float) inner->getWidth() * atScale),
+             juce::roundToInt ((float) inner->getHeight() * atScale) + juce::roundToInt ((float) kStripHeight * atScale) };
+}
+
+bool ScaledEditor::fits (int percent, juce::Rectangle<int> area) const
+{
+    const auto size = windowSize ((float) percent / 100.0f);
+    return area.isEmpty() || (size.x <= area.getWidth() && size.y <= area.getHeight());
+}
+
+juce::Rectangle<int> ScaledEditor::screenArea() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
 
 void ScaledEditor::apply()
 {
@@ -81,7 +115,8 @@ void ScaledEditor::apply()
     inner->setBounds (0, 0, wi, hi);
     inner->setTransform (juce::AffineTransform::scale (scale).translated (0.0f, (float) stripHeight()));
     scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0f)) + "%");
-    setSize (juce::roundToInt ((float) wi * scale), juce::roundToInt ((float) hi * scale) + stripHeight());
+    const auto size = windowSize (scale);
+    setSize (size.x, size.y);
     resized();
     scaleButton.toFront (false);
     applying = false;
@@ -104,7 +139,8 @@ void ScaledEditor::store() const
 
 void ScaledEditor::cycleScale()
 {
-    scale = scale > 0.9f ? 0.85f : scale > 0.8f ? 0.75f : 1.0f;
+    const int percent = juce::roundToInt (scale * 100.0f);
+    scale = percent == 100 ? 0.85f : percent == 85 ? 0.75f : 1.0f;
     store();
     apply();
 }
@@ -121,9 +157,12 @@ void ScaledEditor::chooseSize (int percent)
 void ScaledEditor::showSizeMenu()
 {
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
     const int current = juce::roundToInt (scale * 100.0f);
+    const auto area = screenArea();
     for (const int percent : kSizes)
-        menu.addItem (percent, juce::String (percent) + "%", true, percent == current);
+        menu.addItem (percent, juce::String (percent) + "%" + (fits (percent, area) ? "" : " (larger than the screen)"), fits (percent, area),
+                      percent == current);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (scaleButton),
                         [safe = juce::Component::SafePointer<ScaledEditor> (this)] (int chosen) {
                             if (safe != nullptr && chosen != 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Look.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace qf
@@ -10,10 +12,11 @@ juce::File uiScaleFile();
 
 // What the host receives: the plug-in's editor shown at one of kSizes through a transform,
 // so it is drawn afresh at every size, under a strip with a button that cycles 100, 85 and
-// 75 % and offers every size from a menu on a right-click; the choice is remembered for
-// every editor opened later. The inner editor keeps its own pixel layout. The strip is
-// 26 px high up to 100 % and grows with the larger sizes, and may hold the plug-in's own
-// controls to the left of the button.
+// 75 % (back to 100 from any other size) and offers the sizes that fit the screen from a
+// menu on a right-click; the choice is remembered for every editor opened later, and a
+// remembered size too large for the screen opens at the largest that fits. The inner
+// editor keeps its own pixel layout. The strip is 26 px high at 100 % and scales with
+// the window; it may hold the plug-in's own controls to the left of the button.
 class ScaledEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -23,6 +26,7 @@ public:
 
     // Takes ownership of inner. Message thread.
     ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEditor* inner);
+    ~ScaledEditor() override;
 
     // Puts the plug-in's controls into the strip, left of the size button, drawn at the
     // strip's scale; the editor owns them, hands them the key presses it receives, and
@@ -41,6 +45,14 @@ public:
 
     // The strip's height in pixels at the current scale.
     int stripHeight() const noexcept;
+
+    // Whether the window at percent fits in area (a screen's usable part); every size
+    // fits when area is empty (no screen is known).
+    bool fits (int percent, juce::Rectangle<int> area) const;
+
+    // The usable part of the screen the window is on, or of the main screen before it
+    // is shown; empty without a display.
+    juce::Rectangle<int> screenArea() const;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -66,9 +78,11 @@ private:
 
     void cycleScale();
     void showSizeMenu();
+    juce::Point<int> windowSize (float atScale) const;
     void store() const;
     float stripScale() const noexcept;
 
+    Look look; // the strip's menus and dialogs
     std::unique_ptr<juce::AudioProcessorEditor> inner;
     SizeButton scaleButton;
     std::unique_ptr<juce::Component> stripContent;

@@ -2,6 +2,7 @@
 
 #include "EditHistory.h"
 #include "ParameterSnapshot.h"
+#include "PresetOrigin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,7 +11,8 @@
 // Two settings to compare, A and B. The active one is the parameters themselves; the other
 // is held here and saved with the state, in an element a reader that knows only
 // "PARAM" children passes over, so earlier releases still load the active settings.
-// Switching and copying are undoable window actions. The saved-state calls may come from
+// Each slot remembers the preset its settings came from. Switching, copying and loading
+// a preset are undoable window actions. The saved-state calls may come from
 // any thread, so the held slot sits behind a lock that the audio thread never takes.
 class CompareSlots
 {
@@ -35,6 +37,23 @@ public:
     // Copies one slot's settings over the other's. One undo step. Message thread.
     void copy (Slot from);
 
+    // Loads a preset's settings into the active slot and names the slot after it. One undo
+    // step. Message thread.
+    void loadPreset (const ParameterSnapshot& settings, const juce::String& name, bool user);
+
+    // Names the active slot after a preset just saved from its settings. Not an undo step:
+    // the settings do not change. Message thread.
+    void savedAsPreset (const juce::String& name);
+
+    // Forgets a deleted user preset in both slots, whose settings stay. Message thread.
+    void forgetUserPreset (const juce::String& name);
+
+    // The preset the active slot came from. Any thread.
+    PresetOrigin activeOrigin() const;
+
+    // Whether the active settings differ from their preset's. Message thread.
+    bool activeIsModified() const;
+
     // The held slot as an element for the saved state. Any thread.
     std::unique_ptr<juce::XmlElement> toXml() const;
 
@@ -52,11 +71,13 @@ private:
     {
         Slot active = Slot::a;
         std::optional<ParameterSnapshot> held; // none: the same as the active slot
+        PresetOrigin activeOrigin, heldOrigin;
     };
     class Change;
 
     Contents read() const;
     void write (Contents);
+    PresetOrigin originOf (const juce::String& name, bool user, const ParameterSnapshot& settings) const;
 
     juce::AudioProcessorValueTreeState& apvts;
     EditHistory& history;

@@ -44,6 +44,15 @@ void ParameterSnapshot::addTo (juce::XmlElement& parent) const
     }
 }
 
+ParameterSnapshot ParameterSnapshot::asHeldBy (const juce::AudioProcessorValueTreeState& apvts) const
+{
+    ParameterSnapshot held;
+    for (const auto& entry : entries)
+        if (auto* parameter = apvts.getParameter (entry.id))
+            held.entries.push_back ({ entry.id, parameter->convertFrom0to1 (parameter->convertTo0to1 (entry.value)) });
+    return held;
+}
+
 std::optional<float> ParameterSnapshot::find (const juce::String& id) const
 {
     for (const auto& entry : entries)

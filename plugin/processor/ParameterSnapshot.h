@@ -27,5 +27,9 @@ struct ParameterSnapshot
     // Appends one "PARAM" child per entry, as the saved state writes them.
     void addTo (juce::XmlElement& parent) const;
 
+    // The values as the parameters would hold them: clamped and on their steps. Entries
+    // that name no parameter are dropped.
+    ParameterSnapshot asHeldBy (const juce::AudioProcessorValueTreeState& apvts) const;
+
     std::optional<float> find (const juce::String& id) const;
 };

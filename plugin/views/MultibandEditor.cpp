@@ -17,7 +17,7 @@ std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
 {
     auto feed = [&published = p.published()] { return published.largestGainReductionDb(); };
     auto toolkit = std::make_unique<qf::Editor> (
-        p, p.apvts, juce::StringArray { "!bypass", "ratio", "~link", "auto", "lvlall", "out" }, "Braidwell", "GR",
+        p, p.apvts, juce::StringArray { "!bypass", "ratio", "~link", "auto", "lvlall", "dry", "out" }, "Braidwell", "GR",
         std::move (feed), 24.0f, std::function<juce::String()> {}, 0, 0,
         juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize));
 

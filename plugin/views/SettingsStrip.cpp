@@ -5,36 +5,45 @@
 #include "Palette.h"
 #include "PresetLibrary.h"
 #include "ViewStyle.h"
+#include "WindowDialog.h"
 
 namespace
 {
 using Slot = CompareSlots::Slot;
 
-constexpr int kTop = 4, kHeight = 18, kGap = 4, kGroupGap = 12, kMaxPresetWidth = 210;
+constexpr int kTop = 4, kHeight = 18, kGap = 4, kGroupGap = 12, kMaxPresetWidth = 210, kStepWidth = 18, kArrowRoom = 14;
 // Menu item IDs: factory presets from 1, user presets from kFirstUserItem.
 constexpr int kFirstUserItem = 1000;
+constexpr const char* kModifiedMark = " *";
+
+// Every preset in the menu's order, as (name, is a user preset).
+std::vector<std::pair<juce::String, bool>> allPresets()
+{
+    std::vector<std::pair<juce::String, bool>> presets;
+    for (const auto& preset : factoryPresets())
+        presets.emplace_back (preset.name, false);
+    for (const auto& name : PresetLibrary().names())
+        presets.emplace_back (name, true);
+    return presets;
+}
 } // namespace
 
 SettingsStrip::SettingsStrip (MultibandProcessor& p) : processor (p)
 {
     setLookAndFeel (&look);
+    setUpButton (previousButton, "<", "Previous preset");
+    previousButton.onClick = [this] { stepPreset (-1); };
     setUpButton (presetButton, "Presets", "Load a factory or user preset");
-    presetButton.onClick = [this] {
-        presetMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (presetButton),
-                                    [safe = juce::Component::SafePointer<SettingsStrip> (this)] (int chosen) {
-                                        if (safe == nullptr || chosen == 0)
-                                            return;
-                                        const auto& factory = factoryPresets();
-                                        if (chosen < kFirstUserItem)
-                                            safe->loadFactoryPreset (factory[(size_t) chosen - 1].name);
-                                        else
-                                            safe->loadUserPreset (PresetLibrary().names()[chosen - kFirstUserItem]);
-                                    });
-    };
+    presetButton.onClick = [this] { showPresetMenu(); };
+    setUpButton (nextButton, ">", "Next preset");
+    nextButton.onClick = [this] { stepPreset (1); };
     setUpButton (saveButton, "Save", "Save the current settings as a user preset");
-    saveButton.onClick = [this] { askForNameAndSave(); };
+    saveButton.onClick = [this] {
+        const auto origin = processor.compareSlots().activeOrigin();
+        askForNameAndSave (origin.user ? origin.name : juce::String());
+    };
     setUpButton (deleteButton, "Delete", "Delete the loaded user preset");
-    deleteButton.onClick = [this] { confirmAndDelete(); };
+    deleteButton.onClick = [this] { confirmAndDelete (processor.compareSlots().activeOrigin().name); };
 
     const char* slotNames[] = { "A", "B" };
     for (int s = 0; s < 2; ++s)
@@ -55,7 +64,7 @@ SettingsStrip::SettingsStrip (MultibandProcessor& p) : processor (p)
     message.setColour (juce::Label::backgroundColourId, qf::kPanel);
     message.setColour (juce::Label::textColourId, kOrange);
     message.setFont (juce::Font (12.0f));
-    message.setTooltip ("Click to close");
+    message.setMinimumHorizontalScale (1.0f);
     message.addMouseListener (this, false);
     addChildComponent (message);
 
@@ -83,23 +92,46 @@ void SettingsStrip::setUpButton (juce::TextButton& button, const juce::String& t
 
 juce::PopupMenu SettingsStrip::presetMenu()
 {
+    const auto origin = processor.compareSlots().activeOrigin();
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&look);
     menu.addSectionHeader ("Factory");
     int id = 1;
     for (const auto& preset : factoryPresets())
-    {
-        juce::PopupMenu::Item item (preset.name);
-        item.itemID = id++;
-        item.isTicked = ! presetIsUser && presetName == preset.name;
-        menu.addItem (item);
-    }
+        menu.addItem (id++, preset.name, true, ! origin.user && origin.name == preset.name);
     const auto names = PresetLibrary().names();
     menu.addSectionHeader ("User");
     if (names.isEmpty())
         menu.addItem (-1, "(none saved yet)", false);
     for (int i = 0; i < names.size(); ++i)
-        menu.addItem (kFirstUserItem + i, names[i], true, presetIsUser && presetName == names[i]);
+        menu.addItem (kFirstUserItem + i, names[i], true, origin.user && origin.name == names[i]);
     return menu;
+}
+
+void SettingsStrip::showPresetMenu()
+{
+    // The user list is read now; the choice is taken by name from the same list.
+    const auto names = PresetLibrary().names();
+    presetMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (presetButton),
+                                [safe = juce::Component::SafePointer<SettingsStrip> (this), names] (int chosen) {
+                                    if (safe == nullptr || chosen <= 0)
+                                        return;
+                                    if (chosen < kFirstUserItem)
+                                        safe->loadFactoryPreset (factoryPresets()[(size_t) chosen - 1].name);
+                                    else if (chosen - kFirstUserItem < names.size())
+                                        safe->loadUserPreset (names[chosen - kFirstUserItem]);
+                                });
+}
+
+juce::String SettingsStrip::getPresetName() const { return processor.compareSlots().activeOrigin().name; }
+
+juce::String SettingsStrip::presetLabel() const
+{
+    auto& slots = processor.compareSlots();
+    const auto origin = slots.activeOrigin();
+    if (! origin.isNamed())
+        return "Presets";
+    return slots.activeIsModified() ? origin.name + kModifiedMark : origin.name;
 }
 
 bool SettingsStrip::loadFactoryPreset (const juce::String& name)
@@ -110,22 +142,26 @@ bool SettingsStrip::loadFactoryPreset (const juce::String& name)
         showMessage ("No factory preset \"" + name + "\"");
         return false;
     }
-    processor.editHistory().applyAsOneStep (preset->snapshot());
-    setPresetName (name, false);
+    processor.compareSlots().loadPreset (preset->snapshot(), name, false);
+    refresh();
     return true;
 }
 
 bool SettingsStrip::loadUserPreset (const juce::String& name)
 {
+    const PresetLibrary library;
     ParameterSnapshot settings;
-    const auto result = PresetLibrary().load (name, processor.apvts, settings);
+    const auto result = library.load (name, processor.apvts, settings);
     if (result.failed())
     {
         showMessage ("Preset not loaded: " + result.getErrorMessage());
+        // A file that is there but unreadable can only be got rid of.
+        if (library.fileFor (name).existsAsFile())
+            offerToDeleteDamaged (name, result.getErrorMessage());
         return false;
     }
-    processor.editHistory().applyAsOneStep (settings);
-    setPresetName (name, true);
+    processor.compareSlots().loadPreset (settings, name, true);
+    refresh();
     return true;
 }
 
@@ -137,7 +173,8 @@ bool SettingsStrip::saveUserPreset (const juce::String& name)
         showMessage ("Preset not saved: " + result.getErrorMessage());
         return false;
     }
-    setPresetName (name, true);
+    processor.compareSlots().savedAsPreset (name);
+    refresh();
     return true;
 }
 
@@ -149,47 +186,70 @@ bool SettingsStrip::deleteUserPreset (const juce::String& name)
         showMessage ("Preset not deleted: " + result.getErrorMessage());
         return false;
     }
-    if (presetIsUser && presetName == name)
-        setPresetName ({}, false);
+    processor.compareSlots().forgetUserPreset (name);
+    refresh();
     return true;
 }
 
-void SettingsStrip::setPresetName (const juce::String& name, bool isUser)
+void SettingsStrip::stepPreset (int direction)
 {
-    presetName = name;
-    presetIsUser = isUser && name.isNotEmpty();
-    presetButton.setButtonText (name.isEmpty() ? juce::String ("Presets") : name);
-    refresh();
+    const auto presets = allPresets();
+    const auto origin = processor.compareSlots().activeOrigin();
+    const auto count = (int) presets.size();
+    int index = direction > 0 ? 0 : count - 1;
+    for (int i = 0; i < count; ++i)
+        if (presets[(size_t) i].first == origin.name && presets[(size_t) i].second == origin.user)
+            index = (i + (direction > 0 ? 1 : count - 1)) % count;
+    const auto& [name, user] = presets[(size_t) index];
+    if (user)
+        loadUserPreset (name);
+    else
+        loadFactoryPreset (name);
 }
 
-void SettingsStrip::askForNameAndSave()
+qf::WindowDialog* SettingsStrip::getOpenDialog() const { return dialog.getComponent(); }
+
+void SettingsStrip::askForNameAndSave (const juce::String& text, const juce::String& problem)
 {
-    dialog = std::make_unique<juce::AlertWindow> ("Save preset", "Name of the user preset:", juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor ("name", presetIsUser ? presetName : juce::String());
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<SettingsStrip> (this)] (int chosen) {
-                                 if (safe == nullptr || safe->dialog == nullptr)
-                                     return;
-                                 const auto name = safe->dialog->getTextEditorContents ("name");
-                                 safe->dialog.reset();
-                                 if (chosen == 1)
-                                     safe->saveUserPreset (name);
-                             }),
-                             false);
+    auto ask = std::make_unique<qf::WindowDialog> ("Save preset", problem.isEmpty() ? "Name of the user preset:" : problem);
+    ask->addTextField (text);
+    ask->addButton ("Save", 1);
+    ask->addButton ("Cancel", 0);
+    dialog = &qf::WindowDialog::show (std::move (ask), *this, [safe = juce::Component::SafePointer<SettingsStrip> (this)] (qf::WindowDialog& closed, int chosen) {
+        if (safe == nullptr || chosen != 1)
+            return;
+        const auto name = closed.getText();
+        if (const auto refusal = PresetLibrary::nameProblem (name); refusal.isNotEmpty())
+            return safe->askForNameAndSave (name, "Not saved: " + refusal + ". Another name:");
+        if (! PresetLibrary().fileFor (name).exists())
+            return (void) safe->saveUserPreset (name);
+        safe->dialog = &qf::WindowDialog::ask (*safe, "Save preset", "Replace the user preset \"" + name + "\"?", "Replace", [safe, name] (bool replace) {
+            if (safe == nullptr)
+                return;
+            if (replace)
+                safe->saveUserPreset (name);
+            else
+                safe->askForNameAndSave (name);
+        });
+    });
 }
 
-void SettingsStrip::confirmAndDelete()
+void SettingsStrip::confirmAndDelete (const juce::String& name)
 {
-    if (! presetIsUser)
-        return;
-    const auto name = presetName;
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Delete preset", "Delete the user preset \"" + name + "\"?",
-                                        "Delete", "Cancel", this,
-                                        juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<SettingsStrip> (this), name] (int ok) {
-                                            if (safe != nullptr && ok != 0)
-                                                safe->deleteUserPreset (name);
-                                        }));
+    dialog = &qf::WindowDialog::ask (*this, "Delete preset", "Delete the user preset \"" + name + "\"?", "Delete",
+                     [safe = juce::Component::SafePointer<SettingsStrip> (this), name] (bool confirmed) {
+                         if (safe != nullptr && confirmed)
+                             safe->deleteUserPreset (name);
+                     });
+}
+
+void SettingsStrip::offerToDeleteDamaged (const juce::String& name, const juce::String& reason)
+{
+    dialog = &qf::WindowDialog::ask (*this, "Preset not loaded", reason + "\n\nDelete the file of \"" + name + "\"?", "Delete",
+                     [safe = juce::Component::SafePointer<SettingsStrip> (this), name] (bool confirmed) {
+                         if (safe != nullptr && confirmed)
+                             safe->deleteUserPreset (name);
+                     });
 }
 
 bool SettingsStrip::keyPressed (const juce::KeyPress& key)
@@ -212,6 +272,7 @@ bool SettingsStrip::keyPressed (const juce::KeyPress& key)
 void SettingsStrip::showMessage (const juce::String& text)
 {
     message.setText (text, juce::dontSendNotification);
+    message.setTooltip (text + " (click to close)");
     message.setVisible (true);
     message.toFront (false);
     messageShownAt = juce::Time::getMillisecondCounter();
@@ -226,7 +287,16 @@ void SettingsStrip::refresh()
     slotButtons[1].setToggleState (active == Slot::b, juce::dontSendNotification);
     undoButton.setEnabled (processor.editHistory().canUndo());
     redoButton.setEnabled (processor.editHistory().canRedo());
-    deleteButton.setEnabled (presetIsUser);
+    const auto origin = processor.compareSlots().activeOrigin();
+    deleteButton.setEnabled (origin.user);
+    const auto label = presetLabel();
+    if (presetButton.getButtonText() != label)
+    {
+        presetButton.setButtonText (label);
+        presetButton.setTooltip (origin.isNamed() ? (label.endsWith (kModifiedMark) ? "\"" + origin.name + "\", changed since loaded or saved"
+                                                                                    : "\"" + origin.name + "\"")
+                                                  : juce::String ("Load a factory or user preset"));
+    }
 }
 
 void SettingsStrip::timerCallback()
@@ -242,15 +312,28 @@ void SettingsStrip::mouseDown (const juce::MouseEvent& event)
         message.setVisible (false);
 }
 
+void SettingsStrip::paintOverChildren (juce::Graphics& g)
+{
+    // The preset button opens a menu: a drop-down arrow says so.
+    const auto box = presetButton.getBounds().toFloat();
+    const float cx = box.getRight() - (float) kArrowRoom / 2.0f - 1.0f, cy = box.getCentreY();
+    juce::Path arrow;
+    arrow.addTriangle (cx - 3.5f, cy - 2.0f, cx + 3.5f, cy - 2.0f, cx, cy + 2.5f);
+    g.setColour (qf::kCream.withAlpha ((juce::uint8) 0xb2));
+    g.fillPath (arrow);
+}
+
 void SettingsStrip::resized()
 {
-    constexpr int kLeft = 6, kFixedWidth = 40 + 46 + 22 + 22 + 34 + 34 + 40 + 40 + 5 * kGap + 3 * kGroupGap;
+    constexpr int kLeft = 6, kFixedWidth = 2 * kStepWidth + 40 + 46 + 22 + 22 + 34 + 34 + 40 + 40 + 7 * kGap + 3 * kGroupGap;
     int x = kLeft;
     auto place = [&x] (juce::Component& c, int width, int gapAfter) {
         c.setBounds (x, kTop, width, kHeight);
         x += width + gapAfter;
     };
+    place (previousButton, kStepWidth, kGap);
     place (presetButton, juce::jlimit (0, kMaxPresetWidth, getWidth() - kLeft - kFixedWidth), kGap);
+    place (nextButton, kStepWidth, kGap);
     place (saveButton, 40, kGap);
     place (deleteButton, 46, kGroupGap);
     place (slotButtons[0], 22, kGap);
@@ -258,6 +341,7 @@ void SettingsStrip::resized()
     place (copyButtons[0], 34, kGap);
     place (copyButtons[1], 34, kGroupGap);
     place (undoButton, 40, kGap);
-    place (redoButton, 40, 0);
-    message.setBounds (kLeft, kTop, juce::jmax (0, getWidth() - kLeft), kHeight);
+    place (redoButton, 40, kGroupGap);
+    // Messages go beside the buttons, never over them; the tooltip holds a long one whole.
+    message.setBounds (x, kTop, juce::jmax (0, getWidth() - x), kHeight);
 }

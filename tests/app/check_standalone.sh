@@ -12,8 +12,8 @@ pid=$!
 cleanup() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"; }
 trap cleanup EXIT
 
-# The window holds the 842 x 752 editor at 100 %.
-size=$(wait_for_window "$pid" 842 752) || { echo "$size"; cat "$home/app.log"; exit 1; }
+# The window holds the 946 x 752 editor at 100 %.
+size=$(wait_for_window "$pid" 946 752) || { echo "$size"; cat "$home/app.log"; exit 1; }
 
 sleep 1 # let the analyser and meters tick a few times
 import -window root "$screenshot"

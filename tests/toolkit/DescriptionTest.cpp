@@ -78,7 +78,7 @@ TEST (EditorEntry, ColumnsCountCellEntriesUpToFive)
 {
     EXPECT_EQ (qf::EditorEntry::countColumns ({}), 1);
     EXPECT_EQ (qf::EditorEntry::countColumns ({ "#A", "!power", "gain", "_", "*R:x" }), 3);
-    EXPECT_EQ (qf::EditorEntry::countColumns ({ "a", "b", "c", "d", "e", "f", "g" }), 5);
+    EXPECT_EQ (qf::EditorEntry::countColumns ({ "a", "b", "c", "d", "e", "f", "g" }), qf::EditorEntry::kMaxColumns);
 }
 
 TEST (EditorDescription, ChoosesTheWidgetFromParameterAndMark)

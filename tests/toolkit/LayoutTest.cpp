@@ -43,7 +43,7 @@ TEST_F (Layout, EditorSizeFollowsTheGrid)
     struct Case { juce::StringArray spec; int width, height; };
     const Case cases[] {
         { {}, 364, 220 },                                                      // empty description
-        { { "gain", "mix", "_", "thr1", "thr2", "auto", "link" }, 780, 308 },   // seven cells: two rows
+        { { "gain", "mix", "_", "thr1", "thr2", "auto", "link" }, 884, 308 },   // seven cells: two rows
         { { "gain", "|mix" }, 468, 266 },                                       // a fader row is 210 high
         { { "|gain", "mix" }, 468, 266 },
         { { "|gain", "[mix]" }, 468, 273 },                                     // a group adds 7
@@ -59,16 +59,16 @@ TEST_F (Layout, EditorSizeFollowsTheGrid)
     }
 }
 
-TEST_F (Layout, SevenCellsWrapAfterFive)
+TEST_F (Layout, SevenCellsWrapAfterSix)
 {
     const auto editor = makeEditor (processor, { "gain", "mix", "_", "thr1", "thr2", "auto", "link" });
     const auto& controls = editor->getControls();
     ASSERT_EQ (controls.size(), 6);
     EXPECT_EQ (controls[3]->x, 416);
     EXPECT_EQ (controls[3]->y, 0);
-    EXPECT_EQ (controls[4]->x, 0);
-    EXPECT_EQ (controls[4]->y, 126);
-    EXPECT_EQ (controls[5]->x, 104);
+    EXPECT_EQ (controls[4]->x, 520);
+    EXPECT_EQ (controls[4]->y, 0);
+    EXPECT_EQ (controls[5]->x, 0);
     EXPECT_EQ (controls[5]->y, 126);
 }
 

@@ -15,11 +15,11 @@ struct EditorLayout : ::testing::Test
 
 TEST_F (EditorLayout, WindowAndItsPanels)
 {
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 842, 726));
-    EXPECT_EQ (editor->getToolkitFrame().getBounds(), juce::Rectangle<int> (23, 0, 710, 220));
-    EXPECT_EQ (editor->getToolkitEditor().getBounds(), juce::Rectangle<int> (0, 0, 780, 220));
-    EXPECT_EQ (editor->getGraph().getBounds(), juce::Rectangle<int> (0, 220, 780, 318));
-    EXPECT_EQ (editor->getOutMeter().getBounds(), juce::Rectangle<int> (774, 206, 62, 332));
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 946, 726));
+    EXPECT_EQ (editor->getToolkitFrame().getBounds(), juce::Rectangle<int> (23, 0, 814, 220));
+    EXPECT_EQ (editor->getToolkitEditor().getBounds(), juce::Rectangle<int> (0, 0, 884, 220));
+    EXPECT_EQ (editor->getGraph().getBounds(), juce::Rectangle<int> (0, 220, 884, 318));
+    EXPECT_EQ (editor->getOutMeter().getBounds(), juce::Rectangle<int> (878, 206, 62, 332));
 
     // The frame clips the toolkit editor's own meter column away, but passes clicks on.
     EXPECT_TRUE (editor->getToolkitFrame().isParentOf (&editor->getToolkitEditor()));
@@ -31,8 +31,8 @@ TEST_F (EditorLayout, WindowAndItsPanels)
 
 TEST_F (EditorLayout, KnobColumnsAreEqualFifthsOfTheGraph)
 {
-    // Column centres 113.2, 251.6, 390, 528.4 and 666.8.
-    const int left[5] = { 81, 220, 358, 496, 635 };
+    // Column centres 123.6, 282.8, 442, 601.2 and 760.4.
+    const int left[5] = { 92, 251, 410, 569, 728 };
     for (int k = 0; k < 5; ++k)
     {
         EXPECT_EQ (editor->getAttackKnob (k).getBounds(), juce::Rectangle<int> (left[k], 558, 64, 78)) << k;
@@ -114,14 +114,14 @@ TEST_F (EditorLayout, RowCaptionsAndBandLabels)
     EXPECT_GT (unitBaselines[1], 664.0f);
     EXPECT_LT (unitBaselines[1], 675.0f);
 
-    // Each centred in (round (cx) - 50, 541, 100, 14), at 113, 252, 390, 528 and 667. The
+    // Each centred in (round (cx) - 50, 541, 100, 14), at 124, 283, 442, 601 and 760. The
     // labels share a baseline, so they come as one run of glyphs from LOW's left edge to
     // HIGH's right edge.
     const auto* bands = context.findText ("LOW LO MID MID HI MID HIGH");
     ASSERT_NE (bands, nullptr);
     const auto width = [&] (const char* text) { return bands->font.getStringWidthFloat (text); };
-    EXPECT_NEAR (bands->bounds.getX(), 113.0f - width ("LOW") / 2.0f, 1.0f);
-    EXPECT_NEAR (bands->lastGlyphX + width ("H"), 667.0f + width ("HIGH") / 2.0f, 1.0f);
+    EXPECT_NEAR (bands->bounds.getX(), 124.0f - width ("LOW") / 2.0f, 1.0f);
+    EXPECT_NEAR (bands->lastGlyphX + width ("H"), 760.0f + width ("HIGH") / 2.0f, 1.0f);
     EXPECT_GT (bands->bounds.getY(), 541.0f);
     EXPECT_LT (bands->bounds.getY(), 555.0f);
     EXPECT_EQ (bands->colour(), label);

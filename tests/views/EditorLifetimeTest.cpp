@@ -92,7 +92,7 @@ TEST (EditorLifetime, ClosingInsideADocumentWindow)
         juce::DocumentWindow window ("QF Braidwell", qf::kBg, juce::DocumentWindow::closeButton);
         window.setContentOwned (session.processor.createEditorIfNeeded(), true);
         window.setVisible (true);
-        EXPECT_EQ (window.getContentComponent()->getWidth(), 842);
+        EXPECT_EQ (window.getContentComponent()->getWidth(), 946);
         session.process (3);
         dispatchPendingMessages();
         window.clearContentComponent();

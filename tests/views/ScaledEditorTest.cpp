@@ -7,16 +7,17 @@
 
 namespace
 {
+// The window at a size: the 946 x 726 editor scaled, under a strip of 26 px scaled.
 struct Size
 {
     const char* button;
     float scale;
-    int width, height;
+    int width, height, strip;
 };
 
-const Size kFull { "100%", 1.0f, 842, 752 };
-const Size kEightyFive { "85%", 0.85f, 716, 643 };
-const Size kSeventyFive { "75%", 0.75f, 632, 570 };
+const Size kFull { "100%", 1.0f, 946, 752, 26 };
+const Size kEightyFive { "85%", 0.85f, 804, 639, 22 };
+const Size kSeventyFive { "75%", 0.75f, 710, 564, 20 };
 
 // The larger sizes: the strip grows with the window, 26 px times the scale.
 struct LargeSize
@@ -24,7 +25,7 @@ struct LargeSize
     int percent;
     int width, height, strip;
 };
-const LargeSize kLargeSizes[] = { { 125, 1052, 940, 32 }, { 150, 1263, 1128, 39 }, { 200, 1684, 1504, 52 } };
+const LargeSize kLargeSizes[] = { { 125, 1182, 940, 32 }, { 150, 1419, 1128, 39 }, { 200, 1892, 1504, 52 } };
 
 std::unique_ptr<qf::ScaledEditor> openEditor (MultibandProcessor& processor)
 {
@@ -36,9 +37,13 @@ void expectSize (qf::ScaledEditor& editor, const Size& size, const char* what)
     EXPECT_EQ (editor.getWidth(), size.width) << what;
     EXPECT_EQ (editor.getHeight(), size.height) << what;
     EXPECT_EQ (editor.getScaleButton().getButtonText(), size.button) << what;
-    EXPECT_EQ (editor.getScaleButton().getBounds(), juce::Rectangle<int> (size.width - 50, 4, 44, 18)) << what;
-    EXPECT_EQ (editor.getInner().getBounds(), juce::Rectangle<int> (0, 0, 842, 726)) << what;
-    EXPECT_EQ (editor.getInner().getTransform(), juce::AffineTransform::scale (size.scale).translated (0.0f, 26.0f)) << what;
+    EXPECT_EQ (editor.stripHeight(), size.strip) << what;
+    // The button keeps its place at the right of the strip, drawn at the strip's scale.
+    const auto button = editor.getLocalArea (&editor.getScaleButton(), editor.getScaleButton().getLocalBounds());
+    EXPECT_NEAR (button.getRight(), (float) size.width - 6.0f * size.scale, 1.5f) << what;
+    EXPECT_NEAR (button.getHeight(), 18.0f * size.scale, 1.0f) << what;
+    EXPECT_EQ (editor.getInner().getBounds(), juce::Rectangle<int> (0, 0, 946, 726)) << what;
+    EXPECT_EQ (editor.getInner().getTransform(), juce::AffineTransform::scale (size.scale).translated (0.0f, (float) size.strip)) << what;
 }
 
 TEST (ScaledEditor, ReadsTheStoredSize)
@@ -132,8 +137,9 @@ TEST (ScaledEditor, InnerEditorResizingItselfIsFollowedAtTheCurrentScale)
 
     editor->getInner().setSize (900, 726);
     EXPECT_EQ (editor->getWidth(), 765);
-    EXPECT_EQ (editor->getHeight(), 643);
-    EXPECT_EQ (editor->getScaleButton().getBounds(), juce::Rectangle<int> (715, 4, 44, 18));
+    EXPECT_EQ (editor->getHeight(), 639);
+    const auto button = editor->getLocalArea (&editor->getScaleButton(), editor->getScaleButton().getLocalBounds());
+    EXPECT_NEAR (button.getRight(), 765.0f - 6.0f * 0.85f, 1.5f);
 }
 
 TEST (ScaledEditor, PaintsTheStripAndItsSeparator)
@@ -148,9 +154,9 @@ TEST (ScaledEditor, PaintsTheStripAndItsSeparator)
     }
     ASSERT_EQ (context.ops.size(), 2u);
     EXPECT_EQ (context.ops[0].colour(), qf::kBg);
-    EXPECT_EQ (context.ops[0].bounds, juce::Rectangle<float> (0.0f, 0.0f, 842.0f, 752.0f));
+    EXPECT_EQ (context.ops[0].bounds, juce::Rectangle<float> (0.0f, 0.0f, 946.0f, 752.0f));
     EXPECT_EQ (context.ops[1].colour(), qf::kCream.withAlpha ((juce::uint8) 0x0f));
-    EXPECT_EQ (context.ops[1].bounds, juce::Rectangle<float> (0.0f, 25.0f, 842.0f, 1.0f));
+    EXPECT_EQ (context.ops[1].bounds, juce::Rectangle<float> (0.0f, 25.0f, 946.0f, 1.0f));
 }
 TEST (ScaledEditor, LargerSizesFromTheMenuAreDrawnAtTheirSizeAndRemembered)
 {
@@ -173,14 +179,46 @@ TEST (ScaledEditor, LargerSizesFromTheMenuAreDrawnAtTheirSizeAndRemembered)
         EXPECT_NEAR (button.getRight(), size.width - 6 * size.percent / 100, 2) << what;
         EXPECT_EQ (home.sizeFile().loadFileAsString(), what);
 
-        // A later window opens at the stored size, and the button's click cycle goes on
-        // from there as before: to 85 %.
+        // A later window opens at the stored size if the screen holds it, and a click
+        // goes back to 100 %.
         auto later = openEditor (processor);
-        EXPECT_EQ (later->getWidth(), size.width) << what;
+        const auto screen = later->screenArea();
+        if (size.width <= screen.getWidth() && size.height <= screen.getHeight())
+            EXPECT_EQ (later->getWidth(), size.width) << what;
+        else
+            EXPECT_LT (later->getWidth(), size.width) << what;
         later->getScaleButton().triggerClick();
         dispatchPendingMessages();
-        expectSize (*later, kEightyFive, "after a large size");
+        expectSize (*later, kFull, "after a large size");
     }
+}
+
+TEST (ScaledEditor, OnlySizesThatFitTheScreenAreOffered)
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    // Usable screen areas (a panel taken off) and the largest size each holds.
+    const struct { juce::Rectangle<int> area; int largest; } screens[] = {
+        { { 0, 0, 1366, 738 }, 85 },    { { 0, 0, 1280, 1024 }, 125 }, { { 0, 0, 1920, 1050 }, 125 },
+        { { 0, 0, 1920, 1170 }, 150 },  { { 0, 0, 3840, 2100 }, 200 }, { { 0, 0, 700, 500 }, 0 },
+        { {}, 200 }, // no screen known (a picture of the window): every size
+    };
+    for (const auto& screen : screens)
+        for (const int percent : qf::ScaledEditor::kSizes)
+            EXPECT_EQ (editor->fits (percent, screen.area), percent <= screen.largest) << screen.area.toString() << " " << percent;
+
+    // A remembered size too large for this screen opens at the largest that fits, and
+    // stays remembered for a larger screen.
+    const auto area = editor->screenArea();
+    ASSERT_FALSE (area.isEmpty());
+    ASSERT_FALSE (editor->fits (200, area));
+    home.store ("200");
+    auto later = openEditor (processor);
+    EXPECT_LE (later->getWidth(), area.getWidth());
+    EXPECT_LE (later->getHeight(), area.getHeight());
+    EXPECT_GE (later->getScale(), 1.0f); // the screen holds 100 %
+    EXPECT_EQ (home.sizeFile().loadFileAsString(), "200");
 }
 
 TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)

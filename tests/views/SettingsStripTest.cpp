@@ -221,6 +221,222 @@ TEST (Presets, NamesThatCannotBeFileNamesAreRefused)
     EXPECT_EQ (PresetLibrary().names(), juce::StringArray (juce::String::fromUTF8 ("Grüße 2.0 (loud)")));
 }
 
+// A user's change in the window: one gesture, as a knob makes it.
+void change (MultibandProcessor& p, const char* id, float value)
+{
+    auto& parameter = *p.apvts.getParameter (id);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    parameter.endChangeGesture();
+    dispatchPendingMessages();
+}
+
+// What the strip shows after its next refresh.
+juce::String shown (SettingsStrip& strip)
+{
+    strip.getUndoButton().getParentComponent()->resized();
+    dispatchPendingMessages();
+    return strip.presetLabel();
+}
+
+TEST (Presets, TheNameFollowsTheSettingsThroughEditsSlotsUndoAndReopening)
+{
+    Window w;
+    auto& strip = w.strip();
+    EXPECT_EQ (shown (strip), "Presets");
+    ASSERT_TRUE (strip.loadFactoryPreset ("Mix Bus Glue"));
+    EXPECT_EQ (shown (strip), "Mix Bus Glue");
+    EXPECT_EQ (strip.getPresetButton().getButtonText(), "Mix Bus Glue");
+
+    // An edit marks it; putting the value back clears the mark.
+    const float ratio = getReal (w.processor, "ratio");
+    change (w.processor, "ratio", 7.0f);
+    EXPECT_EQ (shown (strip), "Mix Bus Glue *");
+    change (w.processor, "ratio", ratio);
+    EXPECT_EQ (shown (strip), "Mix Bus Glue");
+
+    // B starts as a copy of A, preset included; each slot keeps its own.
+    strip.getSlotButton (1).triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (shown (strip), "Mix Bus Glue");
+    ASSERT_TRUE (strip.loadFactoryPreset ("Drum Bus Punch"));
+    strip.getSlotButton (0).triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (shown (strip), "Mix Bus Glue");
+    strip.getCopyButton (1).triggerClick(); // B over A
+    dispatchPendingMessages();
+    EXPECT_EQ (shown (strip), "Drum Bus Punch");
+
+    // Undo goes back through the copy, the switches and the edits to before the load,
+    // names and all.
+    w.press (kUndo);
+    EXPECT_EQ (shown (strip), "Mix Bus Glue");
+    w.press (kUndo); // the switch to A
+    EXPECT_EQ (shown (strip), "Drum Bus Punch");
+    while (w.processor.editHistory().canUndo())
+        w.press (kUndo);
+    EXPECT_EQ (shown (strip), "Presets");
+    w.press (kRedo);
+    EXPECT_EQ (shown (strip), "Mix Bus Glue");
+
+    // The saved state keeps the name and the mark; a later window shows them.
+    change (w.processor, "thr2", -30.0f);
+    juce::MemoryBlock state;
+    w.processor.getStateInformation (state);
+    MultibandProcessor reopened { createPluginWindow };
+    reopened.setStateInformation (state.getData(), (int) state.getSize());
+    std::unique_ptr<qf::ScaledEditor> editor (dynamic_cast<qf::ScaledEditor*> (reopened.createEditor()));
+    auto& later = *dynamic_cast<SettingsStrip*> (editor->getStripContent());
+    EXPECT_EQ (shown (later), "Mix Bus Glue *");
+    change (reopened, "thr2", getReal (w.processor, "thr2")); // still marked: what it was is not known
+    EXPECT_EQ (shown (later), "Mix Bus Glue *");
+
+    // A state from before names were kept loads with none.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (auto* slot : xml->getChildWithTagNameIterator (CompareSlots::kTag))
+        for (const auto* attribute : { "preset", "presetIsUser", "presetModified", "heldPreset", "heldPresetIsUser", "heldPresetModified" })
+            slot->removeAttribute (attribute);
+    juce::MemoryBlock older;
+    juce::AudioProcessor::copyXmlToBinary (*xml, older);
+    reopened.setStateInformation (older.getData(), (int) older.getSize());
+    EXPECT_EQ (shown (later), "Presets");
+    EXPECT_FLOAT_EQ (getReal (reopened, "thr2"), getReal (w.processor, "thr2"));
+}
+
+TEST (Presets, PreviousAndNextStepThroughFactoryThenUserPresetsAndWrap)
+{
+    Window w;
+    auto& strip = w.strip();
+    const auto& factory = factoryPresets();
+    const auto click = [] (juce::Button& button) {
+        button.triggerClick();
+        dispatchPendingMessages();
+    };
+    click (strip.getNextButton()); // from none: the first
+    EXPECT_EQ (strip.getPresetName(), factory.front().name);
+    click (strip.getNextButton());
+    EXPECT_EQ (strip.getPresetName(), factory[1].name);
+    ASSERT_TRUE (strip.saveUserPreset ("Mine")); // the last in the list, and now the shown one
+    EXPECT_EQ (strip.getPresetName(), "Mine");
+    click (strip.getNextButton()); // past the last: the first
+    EXPECT_EQ (strip.getPresetName(), factory.front().name);
+    click (strip.getPreviousButton()); // before the first: the last
+    EXPECT_EQ (strip.getPresetName(), "Mine");
+    click (strip.getPreviousButton());
+    EXPECT_EQ (strip.getPresetName(), factory.back().name);
+    const auto target = factory.back().snapshot();
+    EXPECT_FLOAT_EQ (getReal (w.processor, "thr1"), *target.find ("thr1"));
+}
+
+TEST (Presets, SaveAsksForANameKeepsARefusedOneAndAsksBeforeReplacing)
+{
+    Window w;
+    auto& strip = w.strip();
+    change (w.processor, "thr2", -30.0f);
+    ASSERT_TRUE (strip.saveUserPreset ("Keep"));
+    const auto file = w.presets().getChildFile ("Keep.bwpreset");
+    const auto bytes = [&file] {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    };
+    const auto original = bytes();
+    change (w.processor, "thr2", -12.0f);
+    // Shown, so that the name field can take the keys.
+    installHostXErrorHandler();
+    w.editor->setVisible (true);
+    w.editor->addToDesktop (0);
+
+    strip.getSaveButton().triggerClick();
+    dispatchPendingMessages();
+    auto* dialog = strip.getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_NE (dialog->getTextField(), nullptr);
+    EXPECT_EQ (dialog->getText(), "Keep"); // the loaded user preset's name, ready to type over
+    EXPECT_TRUE (dialog->getTextField()->hasKeyboardFocus (false));
+    // Inside the window, centred.
+    EXPECT_EQ (dialog->getParentComponent(), w.editor.get());
+    EXPECT_NEAR (dialog->getBounds().getCentreX(), w.editor->getWidth() / 2, 1);
+
+    // A name that cannot be a file: the dialog stays, text and all, and says why.
+    dialog->getTextField()->setText ("a/b");
+    dialog->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    dialog = strip.getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getText(), "a/b");
+    EXPECT_TRUE (dialog->getMessage().startsWith ("Not saved")) << dialog->getMessage();
+
+    // An existing name: asked first; Cancel goes back to the name, Replace replaces.
+    dialog->getTextField()->setText ("Keep");
+    EXPECT_TRUE (dialog->getTextField()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    dispatchPendingMessages();
+    dialog = strip.getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getTextField(), nullptr);
+    EXPECT_TRUE (dialog->getMessage().contains ("Replace")) << dialog->getMessage();
+    dialog->getButton (0)->triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (bytes(), original);
+    dialog = strip.getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getText(), "Keep");
+    dialog->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    strip.getOpenDialog()->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (strip.getOpenDialog(), nullptr);
+    EXPECT_NE (bytes(), original);
+    EXPECT_EQ (shown (strip), "Keep");
+
+    // Escape closes without saving.
+    strip.getSaveButton().triggerClick();
+    dispatchPendingMessages();
+    strip.getOpenDialog()->getTextField()->setText ("Never");
+    strip.getOpenDialog()->getTextField()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    dispatchPendingMessages();
+    EXPECT_EQ (strip.getOpenDialog(), nullptr);
+    EXPECT_FALSE (w.presets().getChildFile ("Never.bwpreset").exists());
+    w.editor->removeFromDesktop();
+}
+
+TEST (Presets, ADamagedPresetCanBeDeletedFromTheStrip)
+{
+    Window w;
+    w.presets().createDirectory();
+    const auto broken = w.presets().getChildFile ("Broken.bwpreset");
+    ASSERT_TRUE (broken.replaceWithText ("not a preset"));
+    EXPECT_FALSE (w.strip().loadUserPreset ("Broken"));
+    auto* dialog = w.strip().getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->getMessage().contains ("Delete")) << dialog->getMessage();
+    dialog->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    EXPECT_FALSE (broken.exists());
+    EXPECT_EQ (PresetLibrary().names(), juce::StringArray());
+}
+
+TEST (Strip, MessagesShowBesideTheButtonsNotOverThem)
+{
+    Window w;
+    auto& strip = w.strip();
+    EXPECT_FALSE (strip.loadUserPreset ("Nothing"));
+    ASSERT_TRUE (strip.getMessage().isNotEmpty());
+    juce::Component* message = nullptr;
+    for (auto* child : strip.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
+            message = label;
+    ASSERT_NE (message, nullptr);
+    for (auto* child : strip.getChildren())
+    {
+        if (dynamic_cast<juce::Button*> (child) != nullptr)
+        {
+            EXPECT_FALSE (child->getBounds().intersects (message->getBounds())) << child->getName();
+        }
+    }
+}
+
 TEST (Compare, SwitchAndCopyThroughTheWindowLastBeyondIt)
 {
     Window w;

@@ -83,9 +83,9 @@ TEST (WindowSnapshot, TwoHundredPercentIsDrawnAtThatSizeNotEnlarged)
     MultibandProcessor p { createPluginWindow };
     const auto full = paintWindowAt (p, 100);
     const auto twice = paintWindowAt (p, 200);
-    ASSERT_EQ (full.getWidth(), 842);
+    ASSERT_EQ (full.getWidth(), 946);
     ASSERT_EQ (full.getHeight(), 752);
-    ASSERT_EQ (twice.getWidth(), 1684);
+    ASSERT_EQ (twice.getWidth(), 1892);
     ASSERT_EQ (twice.getHeight(), 1504);
 
     // The grid lines: one device pixel each at 100 %, two at 200 %, in the same colour
