@@ -9,6 +9,7 @@
 #include "Palette.h"
 #include "Fonts.h"
 #include "TypedValue.h"
+#include "ValueDisplay.h"
 
 #include <cstdlib>
 
@@ -202,6 +203,8 @@ void Editor::addSlider (Control& control, const EditorEntry& entry)
     control.sliderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         state, entry.paramId, slider);
     refuseTextWithoutNumber (slider);
+    if (const auto* parameter = state.getParameter (entry.paramId))
+        showValueOf (slider, *parameter);
 
     if (entry.mark == '?')
     {

@@ -85,6 +85,8 @@ private:
     Look look; // the strip's menus and dialogs
     std::unique_ptr<juce::AudioProcessorEditor> inner;
     SizeButton scaleButton;
+    // Tooltips for everything in the window, drawn inside it in its look.
+    juce::TooltipWindow tooltips { this, 700 };
     std::unique_ptr<juce::Component> stripContent;
     float scale = 1.0f;
     bool applying = false;

@@ -85,7 +85,15 @@ void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsSta
     if (before == parameter->getValue())
         return;
 
-    startStep();
+    const auto now = juce::Time::getMillisecondCounter();
+    const bool joins = ! stepIsOpen && joinableParameter == parameterIndex && now < joinableUntil;
+    if (! joins)
+    {
+        const bool alone = ! stepIsOpen;
+        startStep();
+        joinableParameter = alone ? parameterIndex : -1;
+    }
+    joinableUntil = now + kJoinMs;
     ScopedFlag flag (replaying);
     manager.perform (new ParameterChange (*parameter, before, parameter->getValue()));
 }
@@ -94,6 +102,7 @@ void EditHistory::applyAsOneStep (const ParameterSnapshot& target, std::unique_p
 {
     manager.beginNewTransaction();
     stepIsOpen = false;
+    joinableParameter = -1;
     ScopedFlag flag (replaying);
     for (const auto& entry : target.entries)
     {
@@ -116,14 +125,20 @@ void EditHistory::performAsOneStep (std::unique_ptr<juce::UndoableAction> action
 
 bool EditHistory::undo()
 {
+    if (! valueAtGestureStart.empty())
+        return false;
     ScopedFlag flag (replaying);
     stepIsOpen = false;
+    joinableParameter = -1;
     return manager.undo();
 }
 
 bool EditHistory::redo()
 {
+    if (! valueAtGestureStart.empty())
+        return false;
     ScopedFlag flag (replaying);
     stepIsOpen = false;
+    joinableParameter = -1;
     return manager.redo();
 }

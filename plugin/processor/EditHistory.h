@@ -10,7 +10,10 @@
 // Undo and redo of what the user does in the window. Only changes made inside a change
 // gesture are recorded, which is how the window sets parameters; a host's automation sets
 // them without one and is left alone. Gestures that end in the same message callback (a
-// drag ending, a button that sets several parameters) make one step. Message thread.
+// drag ending, a button that sets several parameters) make one step, and so do quick
+// gestures on one parameter in a row (the notches of one turn of the mouse wheel).
+// Undo and redo wait while a gesture is open: the drag's end would record the undone
+// value again. Message thread.
 class EditHistory : private juce::AudioProcessorParameter::Listener,
                     private juce::AsyncUpdater
 {
@@ -26,6 +29,10 @@ public:
     // Records an action that changes no parameter as a step of its own, and performs it.
     void performAsOneStep (std::unique_ptr<juce::UndoableAction> action);
 
+    // A gesture on the parameter a step ended with less than this before joins it.
+    static constexpr juce::uint32 kJoinMs = 500;
+
+    // False, doing nothing, when there is nothing to undo (redo) or a gesture is open.
     bool undo();
     bool redo();
     bool canUndo() const { return manager.canUndo(); }
@@ -45,6 +52,9 @@ private:
     std::map<int, float> valueAtGestureStart; // normalised, by parameter index
     bool replaying = false;   // our own gestures are not recorded again
     bool stepIsOpen = false;  // a step was started in this message callback
+    // The one parameter the last step changed (-1: none, or several), and when.
+    int joinableParameter = -1;
+    juce::uint32 joinableUntil = 0;
 
     JUCE_DECLARE_NON_COPYABLE (EditHistory)
 };

@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "Palette.h"
 #include "TypedValue.h"
+#include "ValueDisplay.h"
 
 namespace
 {
@@ -82,6 +83,7 @@ void MultibandEditor::setUpKnob (juce::Slider& knob, std::unique_ptr<juce::Audio
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, paramId, knob);
     qf::refuseTextWithoutNumber (knob);
     knob.setNumDecimalPlacesToDisplay (decimals);
+    qf::showValueOf (knob, *processor.apvts.getParameter (paramId));
 }
 
 float MultibandEditor::columnCentre (int k) const noexcept

@@ -111,26 +111,104 @@ void MultibandGraph::paint (juce::Graphics& g)
     bandgraphpainter::paintReadingsAndControls (g, geo, snapshot());
 }
 
-void MultibandGraph::mouseMove (const juce::MouseEvent& event)
+MultibandGraph::Target MultibandGraph::handleAt (juce::Point<float> p, bool onPress) const
 {
     const auto geo = geometry();
-    const auto p = event.position;
     float e[params::kNumBands + 1];
     edges (e);
 
     for (int j = 1; j <= params::kNumCrossovers; ++j)
         if (geo.inCrossover (p, e[j]))
-            return setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+            return { Drag::crossover, j - 1, crossovers[j - 1] };
 
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (e[b]), xR = geo.x (e[b + 1]);
         if (p.x < xL || p.x > xR)
             continue;
-        if (geo.inFader (p, xR) || geo.nearThresholdOnHover (p, valueOf (*bands[b].threshold)))
+        const float cx = (xL + xR) / 2.0f;
+        if (geo.inSolo (p, cx) || geo.inBypass (p, cx))
+            return {};
+        if (geo.inFader (p, xR))
+            return { Drag::level, b, bands[b].level };
+        const float threshold = valueOf (*bands[b].threshold);
+        if (onPress ? geo.nearThresholdOnPress (p, threshold) : geo.nearThresholdOnHover (p, threshold))
+            return { Drag::threshold, b, bands[b].threshold };
+    }
+    return {};
+}
+
+float MultibandGraph::valueAt (Drag kind, juce::Point<float> p) const
+{
+    const auto geo = geometry();
+    switch (kind)
+    {
+        case Drag::crossover:
+            return geo.hzAt (p.x);
+        case Drag::threshold:
+            return geo.dbAt (p.y);
+        case Drag::level:
+        {
+            // Near the bottom of the track the band turns off; above it the level is what
+            // the fader shows less "All Bands", kept just above off.
+            constexpr float kOffBelowDb = -39.5f;
+            constexpr float kLowestOnDb = -39.8f; // one step above off
+            const float shown = geo.faderDbAt (p.y);
+            const auto& range = params::kLevel.range();
+            return shown <= kOffBelowDb ? range.min : juce::jlimit (kLowestOnDb, range.max, shown - valueOf (levelAll));
+        }
+        case Drag::none:
+            break;
+    }
+    return 0.0f;
+}
+
+void MultibandGraph::setOnce (juce::RangedAudioParameter& p, float value)
+{
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (p.convertTo0to1 (value));
+    p.endChangeGesture();
+    repaint();
+}
+
+void MultibandGraph::resetToDefault (const Target& target)
+{
+    auto& p = *target.parameter;
+    // Inside a drag of the same handle (a double-click's second press) the open gesture
+    // takes it.
+    if (dragParameter == &p)
+    {
+        p.setValueNotifyingHost (p.getDefaultValue());
+        repaint();
+        return;
+    }
+    setOnce (p, p.convertFrom0to1 (p.getDefaultValue()));
+}
+
+void MultibandGraph::mouseMove (const juce::MouseEvent& event)
+{
+    hoverPoint = event.position;
+    switch (handleAt (event.position, false).kind)
+    {
+        case Drag::crossover:
+            return setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+        case Drag::threshold:
+        case Drag::level:
             return setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+        case Drag::none:
+            break;
     }
     setMouseCursor (juce::MouseCursor());
+}
+
+juce::String MultibandGraph::getTooltip()
+{
+    const auto target = drag != Drag::none ? Target { drag, dragIndex, dragParameter } : handleAt (hoverPoint, false);
+    if (target.parameter == nullptr)
+        return {};
+    const auto& p = *target.parameter;
+    const auto value = p.getCurrentValueAsText() + (p.getLabel().isEmpty() ? "" : " " + p.getLabel());
+    return p.getName (64) + ": " + value;
 }
 
 void MultibandGraph::toggle (juce::RangedAudioParameter& p)
@@ -151,9 +229,12 @@ void MultibandGraph::beginDrag (Drag what, int index, juce::RangedAudioParameter
 
 void MultibandGraph::mouseDown (const juce::MouseEvent& event)
 {
-    drag = Drag::none;
+    // A press without the last one's release (a lost mouse-up) ends that drag first.
+    if (dragParameter != nullptr)
+        mouseUp (event);
     const auto geo = geometry();
     const auto p = event.position;
+    dragPoint = lastMouse = p;
     float e[params::kNumBands + 1];
     edges (e);
 
@@ -170,9 +251,16 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    for (int j = 1; j <= params::kNumCrossovers; ++j)
-        if (geo.inCrossover (p, e[j]))
-            return beginDrag (Drag::crossover, j - 1, *crossovers[j - 1]);
+    if (const auto target = handleAt (p, true); target.parameter != nullptr)
+    {
+        if (event.mods.isAltDown() || event.mods.isCtrlDown())
+            return resetToDefault (target);
+        beginDrag (target.kind, target.index, *target.parameter);
+        // A press on the fader sets the level at once.
+        if (target.kind == Drag::level)
+            mouseDrag (event);
+        return;
+    }
 
     for (int b = 0; b < params::kNumBands; ++b)
     {
@@ -180,19 +268,10 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
         if (p.x < xL || p.x > xR)
             continue;
         const float cx = (xL + xR) / 2.0f;
-
         if (geo.inSolo (p, cx))
             return toggle (*bands[b].solo);
         if (geo.inBypass (p, cx))
             return toggle (*bands[b].bypass);
-        if (geo.inFader (p, xR))
-        {
-            beginDrag (Drag::level, b, *bands[b].level);
-            // A press on the fader sets the level at once.
-            return mouseDrag (event);
-        }
-        if (geo.nearThresholdOnPress (p, valueOf (*bands[b].threshold)))
-            return beginDrag (Drag::threshold, b, *bands[b].threshold);
     }
 }
 
@@ -200,36 +279,12 @@ void MultibandGraph::mouseDrag (const juce::MouseEvent& event)
 {
     if (drag == Drag::none || dragParameter == nullptr)
         return;
-
-    const auto geo = geometry();
-    const auto p = event.position;
-    float value = 0.0f;
-
-    switch (drag)
-    {
-        case Drag::crossover:
-            value = geo.hzAt (p.x);
-            break;
-        case Drag::threshold:
-            value = geo.dbAt (p.y);
-            break;
-        case Drag::level:
-        {
-            // Near the bottom of the track the band turns off; above it the level is what
-            // the fader shows less "All Bands", kept just above off.
-            constexpr float kOffBelowDb = -39.5f;
-            constexpr float kLowestOnDb = -39.8f; // one step above off
-            const float shown = geo.faderDbAt (p.y);
-            const auto& range = params::kLevel.range();
-            value = shown <= kOffBelowDb ? range.min
-                                         : juce::jlimit (kLowestOnDb, range.max, shown - valueOf (levelAll));
-            break;
-        }
-        case Drag::none:
-            return;
-    }
-
-    dragParameter->setValueNotifyingHost (dragParameter->convertTo0to1 (value));
+    // The handle follows the mouse's movement, a tenth of it with Shift, so pressing or
+    // letting go of Shift never makes it jump.
+    const auto moved = event.position - lastMouse;
+    lastMouse = event.position;
+    dragPoint += moved * (event.mods.isShiftDown() ? kFine : 1.0f);
+    dragParameter->setValueNotifyingHost (dragParameter->convertTo0to1 (valueAt (drag, dragPoint)));
     repaint();
 }
 
@@ -241,3 +296,36 @@ void MultibandGraph::mouseUp (const juce::MouseEvent&)
     dragParameter = nullptr;
     repaint();
 }
+
+void MultibandGraph::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (const auto target = handleAt (event.position, true); target.parameter != nullptr)
+        resetToDefault (target);
+}
+
+void MultibandGraph::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (drag != Drag::none)
+        return;
+    auto target = handleAt (event.position, true);
+    // Anywhere else in a band's plot the wheel moves its threshold.
+    if (target.parameter == nullptr && geometry().plotArea().contains (event.position))
+    {
+        float e[params::kNumBands + 1];
+        edges (e);
+        for (int b = 0; b < params::kNumBands; ++b)
+            if (event.position.x >= geometry().x (e[b]) && event.position.x <= geometry().x (e[b + 1]))
+                target = { Drag::threshold, b, bands[b].threshold };
+    }
+    if (target.parameter == nullptr)
+        return;
+
+    const float notches = (wheel.isReversed ? -wheel.deltaY : wheel.deltaY) * (event.mods.isShiftDown() ? kFine : 1.0f);
+    auto& p = *target.parameter;
+    const float value = valueOf (p);
+    // About 2 dB, or a fifth of an octave, for a notch of a common wheel (0.2).
+    const float next = target.kind == Drag::crossover ? value * std::exp2 (notches) : value + 10.0f * notches;
+    // Each notch is a gesture of its own; the edit history makes one step of the turn.
+    setOnce (p, juce::jlimit (p.getNormalisableRange().start, p.getNormalisableRange().end, next));
+}
+

@@ -14,8 +14,11 @@ class PublishedValues;
 
 // The band graph: a live spectrum of the input split into the five bands, each band's gain
 // reduction, level fader, threshold and buttons, and draggable crossover markers. It
-// changes the engine only through parameters, each change one host gesture.
-class MultibandGraph : public juce::Component
+// changes the engine only through parameters, each change one host gesture. The handles
+// (thresholds, faders, crossovers) take the knobs' gestures: drag (Shift for fine),
+// double-click or Alt/Ctrl-click to reset, the wheel (Shift for fine); hovering one
+// shows its name and value.
+class MultibandGraph : public juce::Component, public juce::TooltipClient
 {
 public:
     using Drag = BandGraphDrag;
@@ -27,7 +30,13 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
+    juce::String getTooltip() override;
+
+    // A Shift drag or wheel moves this much of a plain one.
+    static constexpr float kFine = 0.1f;
 
     // One analyser tick; repaints when the spectrum, a meter or a control shown has
     // changed since the last tick. The editor's refresh calls it every 33 ms.
@@ -54,6 +63,20 @@ private:
         juce::RangedAudioParameter *threshold, *level, *bypass, *solo;
     };
 
+    // What is under a point: a handle with its parameter, or nothing.
+    struct Target
+    {
+        Drag kind = Drag::none;
+        int index = 0;
+        juce::RangedAudioParameter* parameter = nullptr;
+    };
+    // onPress: the threshold line's wider grip for a press than for hovering.
+    Target handleAt (juce::Point<float>, bool onPress) const;
+    // The value a drag of kind puts at point p.
+    float valueAt (Drag kind, juce::Point<float> p) const;
+    void setOnce (juce::RangedAudioParameter&, float value);
+    void resetToDefault (const Target&);
+
     BandGraphGeometry geometry() const;
     static float valueOf (const juce::RangedAudioParameter&);
     static bool isOn (const juce::RangedAudioParameter&);
@@ -71,6 +94,9 @@ private:
     bandgraphpainter::ReadingsArea readingsShown[params::kNumBands];
     juce::Rectangle<int> tickedBounds;
     juce::RangedAudioParameter* dragParameter = nullptr;
+    // Where the drag has taken the handle, which lags the mouse while Shift is down.
+    juce::Point<float> dragPoint, lastMouse;
+    juce::Point<float> hoverPoint { -1.0f, -1.0f };
     qf::LayerCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandGraph)

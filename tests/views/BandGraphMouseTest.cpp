@@ -141,6 +141,98 @@ TEST (BandGraphMouse, DragLawsAndOneGesturePerDrag)
     }
 }
 
+TEST (BandGraphMouse, HandlesResetToTheirDefaultsLikeKnobs)
+{
+    using Mods = juce::ModifierKeys;
+    const struct { const char* what; juce::Point<float> at; int mods; bool doubleClick; const char* id; float value; } cases[] = {
+        { "double-click a threshold", { 100.0f, 177.0f }, 0, true, "thr1", 0.0f },
+        { "Alt-click a threshold", { 100.0f, 177.0f }, Mods::altModifier, false, "thr1", 0.0f },
+        { "Ctrl-click a crossover", { 252.3f, 30.0f }, Mods::ctrlModifier, false, "xo1", 160.0f }, // at 200 Hz
+        { "double-click a fader", { 215.0f, 200.0f }, 0, true, "lvl1", -40.0f },
+    };
+    for (const auto& c : cases)
+    {
+        BandGraphMouse m;
+        if (std::string (c.id) == "xo1")
+            setReal (m.processor, "xo1", 200.0f);
+        setReal (m.processor, "lvl1", 3.0f);
+        const auto at = c.at;
+        // A double-click is a click, a second press and the double-click itself.
+        if (c.doubleClick)
+        {
+            m.press (at);
+            m.release (at);
+        }
+        m.graph.mouseDown (mouseAt (m.graph, at, c.mods));
+        if (c.doubleClick)
+            m.graph.mouseDoubleClick (mouseAt (m.graph, at));
+        m.release (at);
+        EXPECT_FLOAT_EQ (getReal (m.processor, c.id), c.value) << c.what;
+        EXPECT_FALSE (m.log.events.isEmpty()) << c.what;
+        EXPECT_EQ (m.log.events[m.log.events.size() - 1], "end " + juce::String (c.id)) << c.what;
+    }
+}
+
+TEST (BandGraphMouse, ShiftDragsATenthAsFarAndNeverJumps)
+{
+    const auto thresholdAfter = [] (std::initializer_list<std::pair<float, int>> moves) {
+        BandGraphMouse m;
+        m.press ({ 100.0f, 177.0f });
+        for (const auto& [y, mods] : moves)
+            m.graph.mouseDrag (mouseAt (m.graph, { 100.0f, y }, mods));
+        m.release ({ 100.0f, 177.0f });
+        return getReal (m.processor, "thr1");
+    };
+    const float plain = thresholdAfter ({ { 227.0f, 0 } }) - -30.0f;
+    const float fine = thresholdAfter ({ { 227.0f, juce::ModifierKeys::shiftModifier } }) - -30.0f;
+    EXPECT_LT (plain, -10.0f);
+    EXPECT_NEAR (fine, plain * MultibandGraph::kFine, 0.11f);
+    // Shift let go mid-drag: the rest of the move counts in full from where it was.
+    const float mixed = thresholdAfter ({ { 227.0f, juce::ModifierKeys::shiftModifier }, { 277.0f, 0 } }) - -30.0f;
+    EXPECT_NEAR (mixed, fine + plain, 0.11f);
+}
+
+TEST (BandGraphMouse, WheelTurnsAHandleAndATurnIsOneUndoStep)
+{
+    BandGraphMouse m;
+    juce::MouseWheelDetails notch {};
+    notch.deltaY = 0.2f;
+    for (int i = 0; i < 3; ++i)
+    {
+        m.graph.mouseWheelMove (mouseAt (m.graph, { 100.0f, 250.0f }), notch); // in LOW's plot, off the line
+        dispatchPendingMessages();
+    }
+    EXPECT_FLOAT_EQ (getReal (m.processor, "thr1"), -24.0f);
+    EXPECT_EQ (m.log.events.size(), 9); // a gesture a notch, for the host
+    auto shifted = notch;
+    m.graph.mouseWheelMove (mouseAt (m.graph, { 100.0f, 250.0f }, juce::ModifierKeys::shiftModifier), shifted);
+    dispatchPendingMessages();
+    EXPECT_FLOAT_EQ (getReal (m.processor, "thr1"), -23.8f);
+
+    ASSERT_TRUE (m.processor.editHistory().undo());
+    EXPECT_FLOAT_EQ (getReal (m.processor, "thr1"), -30.0f);
+    EXPECT_FALSE (m.processor.editHistory().canUndo());
+
+    // A turn after a pause is a step of its own; a crossover turns on the log axis.
+    m.graph.mouseWheelMove (mouseAt (m.graph, { kFirstEdgeX, 30.0f }), notch);
+    EXPECT_NEAR (getReal (m.processor, "xo1"), 160.0f * std::exp2 (0.2f), 0.5f);
+}
+
+TEST (BandGraphMouse, HoverNamesTheHandleAndItsValue)
+{
+    BandGraphMouse m;
+    const struct { juce::Point<float> at; const char* tip; } cases[] = {
+        { { 100.0f, 177.0f }, "Low Thr: -30.0 dB" },
+        { { 227.0f, 30.0f }, "Xover 1: 160 Hz" },
+        { { 110.0f, 50.0f }, "" }, // a button explains itself
+    };
+    for (const auto& c : cases)
+    {
+        m.graph.mouseMove (mouseAt (m.graph, c.at));
+        EXPECT_EQ (m.graph.getTooltip(), c.tip);
+    }
+}
+
 TEST (BandGraphMouse, DragStateLastsFromPressToRelease)
 {
     BandGraphMouse m;

@@ -62,8 +62,8 @@ TEST_F (EditorLayout, KnobsShowTheirParametersWithEditableBoxesBelow)
             EXPECT_TRUE (c.knob.isVisible());
         }
     }
-    EXPECT_EQ (editor->getAttackKnob (0).getTextFromValue (30.0), "30.0");
-    EXPECT_EQ (editor->getReleaseKnob (0).getTextFromValue (300.0), "300");
+    EXPECT_EQ (editor->getAttackKnob (0).getTextFromValue (30.0), "30.0 ms");
+    EXPECT_EQ (editor->getReleaseKnob (0).getTextFromValue (300.0), "300 ms");
     EXPECT_NEAR (editor->getAttackKnob (2).getMinimum(), 0.1, 1.0e-6);
     EXPECT_NEAR (editor->getAttackKnob (2).getMaximum(), 200.0, 1.0e-6);
     EXPECT_NEAR (editor->getReleaseKnob (2).getMinimum(), 10.0, 1.0e-6);

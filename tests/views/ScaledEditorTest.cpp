@@ -75,7 +75,9 @@ TEST (ScaledEditor, SizeButtonLooksAndExplains)
     EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId), qf::kCream.withAlpha ((juce::uint8) 0xb2));
     EXPECT_EQ (button.getTooltip(), "Window size");
     EXPECT_TRUE (button.isVisible());
-    EXPECT_EQ (editor->getIndexOfChildComponent (&button), editor->getNumChildComponents() - 1); // in front
+    // In front of the editor and the strip.
+    EXPECT_GT (editor->getIndexOfChildComponent (&button), editor->getIndexOfChildComponent (&editor->getInner()));
+    EXPECT_GT (editor->getIndexOfChildComponent (&button), editor->getIndexOfChildComponent (editor->getStripContent()));
 }
 
 TEST (ScaledEditor, MissingFileGivesFullSizeAndIsNotCreated)

@@ -27,6 +27,16 @@ struct Window
     juce::File presets() const { return home.home.getChildFile ("Quillfen Audio").getChildFile ("Braidwell").getChildFile ("Presets"); }
 };
 
+// A user's change in the window: one gesture, as a knob makes it.
+void change (MultibandProcessor& p, const char* id, float value)
+{
+    auto& parameter = *p.apvts.getParameter (id);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    parameter.endChangeGesture();
+    dispatchPendingMessages();
+}
+
 std::vector<float> values (MultibandProcessor& p)
 {
     std::vector<float> result;
@@ -60,6 +70,31 @@ TEST (Undo, AGraphDragIsOneStepAndKeysUndoAndRedoIt)
     EXPECT_TRUE (w.press (kRedoY));
     EXPECT_FLOAT_EQ (getReal (w.processor, "thr1"), -15.0f);
     EXPECT_FALSE (w.press (juce::KeyPress ('z', 0, 0)));
+}
+
+TEST (Undo, WaitsWhileADragIsOpen)
+{
+    Window w;
+    setReal (w.processor, "link", 0.0f);
+    auto& graph = w.graph();
+    change (w.processor, "ratio", 6.0f);
+    graph.mouseDown (mouseAt (graph, { 100.0f, 66.0f }));
+    graph.mouseDrag (mouseAt (graph, { 100.0f, 121.5f }));
+    EXPECT_TRUE (w.press (kUndo)); // taken, and ignored
+    EXPECT_FLOAT_EQ (getReal (w.processor, "ratio"), 6.0f);
+    EXPECT_FLOAT_EQ (getReal (w.processor, "thr1"), -15.0f);
+    graph.mouseUp (mouseAt (graph, { 100.0f, 121.5f }));
+    dispatchPendingMessages();
+
+    // The history is whole: the drag, then the ratio, come back off in order.
+    w.press (kUndo);
+    EXPECT_FLOAT_EQ (getReal (w.processor, "thr1"), 0.0f);
+    EXPECT_FLOAT_EQ (getReal (w.processor, "ratio"), 6.0f);
+    w.press (kUndo);
+    EXPECT_FLOAT_EQ (getReal (w.processor, "ratio"), 4.0f);
+    w.press (kRedo);
+    w.press (kRedo);
+    EXPECT_FLOAT_EQ (getReal (w.processor, "thr1"), -15.0f);
 }
 
 TEST (Undo, RecordsWindowChangesNotAutomation)
@@ -219,16 +254,6 @@ TEST (Presets, NamesThatCannotBeFileNamesAreRefused)
     EXPECT_EQ (PresetLibrary().names(), juce::StringArray());
     EXPECT_TRUE (w.strip().saveUserPreset (juce::String::fromUTF8 ("Grüße 2.0 (loud)")));
     EXPECT_EQ (PresetLibrary().names(), juce::StringArray (juce::String::fromUTF8 ("Grüße 2.0 (loud)")));
-}
-
-// A user's change in the window: one gesture, as a knob makes it.
-void change (MultibandProcessor& p, const char* id, float value)
-{
-    auto& parameter = *p.apvts.getParameter (id);
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-    parameter.endChangeGesture();
-    dispatchPendingMessages();
 }
 
 // What the strip shows after its next refresh.

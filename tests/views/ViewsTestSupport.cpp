@@ -47,11 +47,11 @@ void ScopedConfigHome::store (const juce::String& content) const
     sizeFile().replaceWithText (content);
 }
 
-juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where)
+juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where, int modifiers)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (source, where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+    return juce::MouseEvent (source, where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | modifiers),
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, where, now, 1, false);
 }
 

@@ -38,7 +38,7 @@ private:
 };
 
 // A left-button mouse event at a position in c's own coordinates.
-juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where);
+juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where, int modifiers = 0);
 
 // Delivers the messages already waiting on the message thread (async clicks, repaints,
 // due timers); returns how many. The plug-in build has JUCE's modal loops off, so
