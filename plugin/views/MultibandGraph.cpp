@@ -7,7 +7,7 @@
 static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
 
 MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedValues& values)
-    : published (values), levelAll (processor.parameter (params::kLevelAll))
+    : published (values), levelAll (processor.parameter (params::kLevelAll)), globalBypass (processor.parameter (params::kBypass))
 {
     for (int b = 0; b < params::kNumBands; ++b)
         bands[b] = { &processor.parameter (params::kThreshold, b), &processor.parameter (params::kLevel, b),
@@ -54,10 +54,12 @@ bool MultibandGraph::allSolo() const
 void MultibandGraph::tick()
 {
     float levels[params::kNumBands], reductions[params::kNumBands];
+    // Bypassed, nothing is reduced: the readings fall back and rest, as the host's do.
+    const bool bypassed = isOn (globalBypass);
     for (int b = 0; b < params::kNumBands; ++b)
     {
         levels[b] = published.bandLevelDb (b);
-        reductions[b] = published.bandGainReductionDb (b);
+        reductions[b] = bypassed ? 0.0f : published.bandGainReductionDb (b);
     }
     const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(),
                                               published.sampleRate(), levels, reductions);

@@ -87,6 +87,7 @@ private:
     BandParameters bands[params::kNumBands];
     juce::RangedAudioParameter* crossovers[params::kNumCrossovers];
     juce::RangedAudioParameter& levelAll;
+    juce::RangedAudioParameter& globalBypass;
 
     Drag drag = Drag::none;
     int dragIndex = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -28,6 +30,41 @@ struct BandGraphState : ::testing::Test
         processor.processBlock (block, midi);
     }
 };
+
+TEST_F (BandGraphState, GainReductionRestsWhileTheWholePluginIsBypassed)
+{
+    processor.prepareToPlay (48000.0, 512);
+    setReal (processor, "thr3", -40.0f);
+    const auto loudBlocks = [this] (int count) {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < count; ++i)
+        {
+            for (int n = 0; n < 512; ++n)
+                block.setSample (0, n, 0.5f * std::sin (0.13f * (float) (i * 512 + n))), block.setSample (1, n, block.getSample (0, n));
+            processor.processBlock (block, midi);
+            graph.tick();
+        }
+    };
+    loudBlocks (40);
+    ASSERT_GT (graph.snapshot().grDisplayDb[2], 3.0f); // compressing hard
+
+    setReal (processor, "bypass", 1.0f);
+    loudBlocks (120); // four seconds of refreshes: the fall back is long over
+    const auto reductions = [this] {
+        const auto* shown = graph.snapshot().grDisplayDb;
+        return std::vector<float> (shown, shown + 5);
+    };
+    const auto rested = reductions();
+    for (const float db : rested)
+        EXPECT_LT (db, 0.05f);
+    loudBlocks (10);
+    EXPECT_EQ (reductions(), rested); // and stays
+
+    setReal (processor, "bypass", 0.0f);
+    loudBlocks (40);
+    EXPECT_GT (graph.snapshot().grDisplayDb[2], 3.0f);
+}
 
 TEST_F (BandGraphState, EdgesFollowTheParametersUntilTheEngineHasRun)
 {
