@@ -55,6 +55,9 @@ struct BandGraphGeometry
     // Hit areas; each is larger than what is drawn, so small targets stay easy to grab.
     bool inSoloAll (juce::Point<float> p) const noexcept;
     bool inCrossover (juce::Point<float> p, float edgeHz) const noexcept;
+    // Whether the band from xL to xR is wide enough for its name and buttons; a narrower
+    // one has neither.
+    static bool holdsBandButtons (float xL, float xR) noexcept { return xR - xL >= 64.0f; }
     bool inSolo (juce::Point<float> p, float cx) const noexcept;
     bool inBypass (juce::Point<float> p, float cx) const noexcept;
     bool inFader (juce::Point<float> p, float xR) const noexcept;

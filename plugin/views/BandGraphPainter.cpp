@@ -9,6 +9,7 @@ namespace bandgraphpainter
 namespace
 {
 const juce::Colour kTrack { 0xff0c0f16 };
+constexpr float kCrossoverLabelHeight = 11.0f;
 
 juce::Colour buttonGrey() { return qf::kPanel.brighter (0.12f); }
 juce::Colour withAlphaByte (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8) alpha); }
@@ -51,10 +52,23 @@ float pointY (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int i
 // Near the top of the plot a threshold's texts move below its line.
 bool textGoesBelow (float yT) { return yT - 15.0f < 68.0f; }
 
+// The threshold's number: above its line, or below it near the top of the plot.
+juce::Rectangle<float> thresholdTextBox (const BandGraphGeometry& geo, float thresholdDb, float xL)
+{
+    const float yT = geo.y (thresholdDb);
+    return { xL + 14.0f, textGoesBelow (yT) ? yT + 3.0f : yT - 15.0f, 50.0f, 13.0f };
+}
+
+// The reduction's number: under the threshold's, or, where that would reach the crossover
+// labels under the plot, above it.
 juce::Rectangle<float> gainReductionTextBox (const BandGraphGeometry& geo, float thresholdDb, float xL)
 {
     const float yT = geo.y (thresholdDb);
-    return { xL + 14.0f, textGoesBelow (yT) ? yT + 16.0f : yT + 3.0f, 50.0f, 13.0f };
+    if (textGoesBelow (yT))
+        return { xL + 14.0f, yT + 16.0f, 50.0f, 13.0f };
+    if (yT + 3.0f + 13.0f > geo.bottom)
+        return thresholdTextBox (geo, thresholdDb, xL).translated (0.0f, -13.0f);
+    return { xL + 14.0f, yT + 3.0f, 50.0f, 13.0f };
 }
 
 bool showsGainReduction (const BandGraphSnapshot& snap, int b)
@@ -109,6 +123,31 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.strokePath (curve, juce::PathStrokeType (1.4f));
 }
 
+// A fader's level number, left of its handle.
+juce::Rectangle<float> levelTextBox (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    const float xR = geo.x (snap.edges[b + 1]);
+    const float fillTop = geo.faderY (BandGraphGeometry::faderFraction (snap.bands[b].levelDb, snap.levelAllDb));
+    return { xR - 19.0f - 3.0f - 40.0f, std::min (geo.bottom - 14.0f, fillTop - 6.0f), 37.0f, 12.0f };
+}
+
+// Whether band b's level number is left out: the thresholds' and reductions' numbers
+// matter more, and of two level numbers the lower band's shows.
+bool levelTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    const auto box = levelTextBox (geo, snap, b);
+    for (int other = 0; other < params::kNumBands; ++other)
+    {
+        const float xL = geo.x (snap.edges[other]);
+        const float thresholdDb = snap.bands[other].thresholdDb;
+        if (box.intersects (thresholdTextBox (geo, thresholdDb, xL))
+            || (showsGainReduction (snap, other) && box.intersects (gainReductionTextBox (geo, thresholdDb, xL)))
+            || (other < b && box.intersects (levelTextBox (geo, snap, other))))
+            return true;
+    }
+    return false;
+}
+
 void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xR)
 {
     const auto& band = snap.bands[b];
@@ -138,10 +177,13 @@ void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.setColour (qf::kBg);
     g.fillRect (juce::Rectangle<float> (hx + 3.0f, hy + 4.5f, 10.0f, 1.0f));
 
+    // A number left out is still in the fader's tooltip.
+    if (levelTextGivesWay (geo, snap, b))
+        return;
     g.setFont (qf::makeFont (10.0f, false));
     g.setColour (withAlphaByte (qf::kCream, 0xcc));
     const auto value = band.levelDb <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (snap.levelAllDb + band.levelDb, 1);
-    text (g, value, { hx - 40.0f, std::min (geo.bottom - 14.0f, fillTop - 6.0f), 37.0f, 12.0f }, juce::Justification::centredRight);
+    text (g, value, levelTextBox (geo, snap, b), juce::Justification::centredRight);
 }
 
 void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xL, float xR)
@@ -154,10 +196,8 @@ void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const Band
     g.fillRect (juce::Rectangle<float> (xL + 4.0f, yT - 1.0f, xR - xL - 29.0f, 2.0f));
     g.fillRoundedRectangle ({ xL + 4.0f, yT - 4.0f, 8.0f, 8.0f }, 2.0f);
 
-    const bool below = textGoesBelow (yT);
-    const float ty = below ? yT + 3.0f : yT - 15.0f;
     g.setFont (qf::makeFont (11.0f, true));
-    text (g, juce::String (band.thresholdDb, 1), { xL + 14.0f, ty, 50.0f, 13.0f }, juce::Justification::centredLeft);
+    text (g, juce::String (band.thresholdDb, 1), thresholdTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft);
 
     if (showsGainReduction (snap, b))
     {
@@ -169,6 +209,9 @@ void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const Band
 
 void paintCaptionAndButtons (juce::Graphics& g, const BandGraphSnapshot& snap, int b, float xL, float xR)
 {
+    // A band too narrow for its buttons shows neither them nor its name.
+    if (! BandGraphGeometry::holdsBandButtons (xL, xR))
+        return;
     const auto& band = snap.bands[b];
     g.setFont (qf::makeFont (11.0f, true));
     g.setColour (qf::kCream.withAlpha (band.bypassed ? 0.3f : 0.6f));
@@ -202,7 +245,8 @@ void paintSoloAll (juce::Graphics& g, const BandGraphGeometry& geo, const BandGr
 
 void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
 {
-    g.setFont (qf::makeFont (11.0f, true));
+    g.setFont (qf::makeFont (kCrossoverLabelHeight, true));
+    const auto labels = crossoverLabelAreas (geo, snap);
     for (int j = 0; j < params::kNumCrossovers; ++j)
     {
         const float f = snap.edges[j + 1];
@@ -217,7 +261,8 @@ void paintCrossovers (juce::Graphics& g, const BandGraphGeometry& geo, const Ban
         g.fillRect (juce::Rectangle<float> (xC - 2.5f, 29.0f, 1.0f, 6.0f));
         g.fillRect (juce::Rectangle<float> (xC + 1.5f, 29.0f, 1.0f, 6.0f));
         g.setColour (withAlphaByte (qf::kCream, active ? 0xff : 0xb2));
-        text (g, crossoverLabel (f), { xC - 26.0f, geo.bottom + 7.0f, 52.0f, 13.0f }, juce::Justification::centred);
+        if (! labels[(size_t) j].isEmpty())
+            text (g, crossoverLabel (f), labels[(size_t) j], juce::Justification::centred);
     }
 }
 } // namespace
@@ -272,9 +317,36 @@ juce::Rectangle<float> advanceReadings (const BandGraphGeometry& geo, const Band
 
 juce::String crossoverLabel (float hz)
 {
-    if (hz >= 1000.0f)
-        return juce::String (hz / 1000.0f, hz < 10000.0f ? 2 : 1) + "k";
-    return juce::String (juce::roundToInt (hz));
+    if (hz >= 9950.0f)
+        return juce::String (juce::roundToInt (hz / 1000.0f)) + " kHz";
+    if (hz >= 999.5f)
+        return juce::String (hz / 1000.0f, 1) + " kHz";
+    return juce::String (juce::roundToInt (hz)) + " Hz";
+}
+
+std::array<juce::Rectangle<float>, params::kNumCrossovers> crossoverLabelAreas (const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+{
+    constexpr float kGap = 4.0f;
+    const auto font = qf::makeFont (kCrossoverLabelHeight, true);
+    std::array<juce::Rectangle<float>, params::kNumCrossovers> wanted {}, placed {};
+    for (int j = 0; j < params::kNumCrossovers; ++j)
+    {
+        const float width = qf::measureTextWidth (font, crossoverLabel (snap.edges[j + 1])) + 2.0f;
+        wanted[(size_t) j] = { geo.x (snap.edges[j + 1]) - width / 2.0f, geo.bottom + 7.0f, width, 13.0f };
+    }
+    const int dragged = snap.drag == BandGraphDrag::crossover ? snap.dragIndex : -1;
+    const auto place = [&] (int j) {
+        for (const auto& other : placed)
+            if (! other.isEmpty() && other.expanded (kGap, 0.0f).intersects (wanted[(size_t) j]))
+                return;
+        placed[(size_t) j] = wanted[(size_t) j];
+    };
+    if (dragged >= 0)
+        place (dragged);
+    for (int j = 0; j < params::kNumCrossovers; ++j)
+        if (j != dragged)
+            place (j);
+    return placed;
 }
 
 void paintBackground (juce::Graphics& g, const BandGraphGeometry& geo)
@@ -299,10 +371,13 @@ void paintBackground (juce::Graphics& g, const BandGraphGeometry& geo)
 
 void paintReadingsAndControls (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
 {
+    // Every band's spectrum and reduction first, so that no band's numbers lie under a
+    // neighbour's fill.
+    for (int b = 0; b < params::kNumBands; ++b)
+        paintCurve (g, geo, snap, b, geo.x (snap.edges[b]), geo.x (snap.edges[b + 1]));
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (snap.edges[b]), xR = geo.x (snap.edges[b + 1]);
-        paintCurve (g, geo, snap, b, xL, xR);
         paintFader (g, geo, snap, b, xR);
         paintThreshold (g, geo, snap, b, xL, xR);
         paintCaptionAndButtons (g, snap, b, xL, xR);

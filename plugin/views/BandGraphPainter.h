@@ -3,6 +3,8 @@
 #include "BandGraphGeometry.h"
 #include "BandGraphSnapshot.h"
 
+#include <array>
+
 // Draws the band graph: background and grid, each band's slice of the spectrum with its gain reduction,
 // fader, threshold, caption and buttons, "SOLO ALL" and the crossover markers.
 namespace bandgraphpainter
@@ -33,6 +35,12 @@ juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsAr
 juce::Rectangle<float> advanceReadings (const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot,
                                         ReadingsArea (&shown)[params::kNumBands]);
 
-// A crossover's label: "160", "4.00k", "11.0k".
+// A frequency as the window shows it, with its unit and at most three figures:
+// "40 Hz", "160 Hz", "4.0 kHz", "11 kHz".
 juce::String crossoverLabel (float hz);
+
+// Where each crossover's label goes, or an empty rectangle for one that is dropped.
+// Labels never overlap: the dragged crossover's label always shows, then the others
+// from low to high, each dropped if it would touch one already placed.
+std::array<juce::Rectangle<float>, params::kNumCrossovers> crossoverLabelAreas (const BandGraphGeometry&, const BandGraphSnapshot&);
 } // namespace bandgraphpainter

@@ -129,7 +129,7 @@ MultibandGraph::Target MultibandGraph::handleAt (juce::Point<float> p, bool onPr
         if (p.x < xL || p.x > xR)
             continue;
         const float cx = (xL + xR) / 2.0f;
-        if (geo.inSolo (p, cx) || geo.inBypass (p, cx))
+        if (BandGraphGeometry::holdsBandButtons (xL, xR) && (geo.inSolo (p, cx) || geo.inBypass (p, cx)))
             return {};
         if (geo.inFader (p, xR))
             return { Drag::level, b, bands[b].level };
@@ -209,7 +209,8 @@ juce::String MultibandGraph::getTooltip()
     if (target.parameter == nullptr)
         return {};
     const auto& p = *target.parameter;
-    const auto value = p.getCurrentValueAsText() + (p.getLabel().isEmpty() ? "" : " " + p.getLabel());
+    const auto value = target.kind == Drag::crossover ? bandgraphpainter::crossoverLabel (valueOf (p))
+                                                      : p.getCurrentValueAsText() + (p.getLabel().isEmpty() ? "" : " " + p.getLabel());
     return p.getName (64) + ": " + value;
 }
 
@@ -270,6 +271,8 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
         if (p.x < xL || p.x > xR)
             continue;
         const float cx = (xL + xR) / 2.0f;
+        if (! BandGraphGeometry::holdsBandButtons (xL, xR))
+            continue;
         if (geo.inSolo (p, cx))
             return toggle (*bands[b].solo);
         if (geo.inBypass (p, cx))

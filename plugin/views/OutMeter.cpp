@@ -6,6 +6,15 @@
 
 namespace
 {
+// The held peak: "-" before any signal, "+" above full scale.
+juce::String peakText (float db)
+{
+    if (db < -100.0f)
+        return "-";
+    const auto text = juce::String (db, 1);
+    return db >= 0.05f ? "+" + text : text;
+}
+
 // Above this the output is at full scale: bars, markers and readout turn orange.
 constexpr float kClipDb = -0.1f;
 } // namespace
@@ -105,7 +114,7 @@ void OutMeter::paint (juce::Graphics& g)
 
     g.setFont (qf::makeFont (12.0f, false));
     g.setColour (maxDb > kClipDb ? kOrange : qf::kCream);
-    g.drawText (maxDb < -100.0f ? juce::String ("-") : juce::String (maxDb, 1), readoutArea(), juce::Justification::centred, true);
+    g.drawText (peakText (maxDb), readoutArea(), juce::Justification::centred, true);
 
     g.setFont (qf::makeFont (10.5f, false));
     g.setColour (qf::kCream);

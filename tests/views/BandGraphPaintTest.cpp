@@ -296,13 +296,73 @@ TEST_F (BandGraphPaint, SoloAllTurnsOrangeWhenEveryBandIsSoloed)
     }
 }
 
+TEST_F (BandGraphPaint, NumbersStayClearOfEachOtherAndOfTheCrossoverLabels)
+{
+    // A threshold at the floor, a level raised into another band's
+    // threshold numbers, and two crossovers close together.
+    setReal (processor, "link", 0.0f);
+    setReal (processor, "thr3", -60.0f);
+    setReal (processor, "thr2", -6.0f);
+    setReal (processor, "lvl1", 8.0f);
+    setReal (processor, "xo2", 1400.0f);
+    setReal (processor, "xo3", 1600.0f);
+    paint();
+
+    std::vector<juce::Rectangle<float>> numbers;
+    for (const auto& op : context.ofKind (DrawOp::Kind::text))
+        if (op.text.containsOnly ("+-.0123456789OFkHz ") && op.bounds.getY() > 60.0f)
+            numbers.push_back ({ op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), op.font.getStringWidthFloat (op.text),
+                                 op.font.getHeight() });
+    ASSERT_GT (numbers.size(), 8u);
+    for (size_t a = 0; a < numbers.size(); ++a)
+        for (size_t b = a + 1; b < numbers.size(); ++b)
+            EXPECT_FALSE (numbers[a].reduced (0.5f).intersects (numbers[b].reduced (0.5f)))
+                << numbers[a].toString() << " and " << numbers[b].toString();
+}
+
+TEST (CrossoverLabels, OneFormatAndNeverOverlapping)
+{
+    const struct { float hz; const char* text; } formats[] = {
+        { 40.0f, "40 Hz" }, { 160.4f, "160 Hz" }, { 999.0f, "999 Hz" }, { 1000.0f, "1.0 kHz" },
+        { 1500.0f, "1.5 kHz" }, { 4049.0f, "4.0 kHz" }, { 9940.0f, "9.9 kHz" }, { 11000.0f, "11 kHz" }, { 16000.0f, "16 kHz" },
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ (bandgraphpainter::crossoverLabel (f.hz), f.text);
+
+    // Crossovers pushed together at every size: no two labels touch; the dragged one and
+    // the lowest always show.
+    for (const float width : { 590.0f, 780.0f, 884.0f })
+    {
+        const BandGraphGeometry geo (width, 318.0f);
+        for (const float gap : { 1.02f, 1.2f, 1.5f, 2.0f })
+            for (const int dragged : { -1, 0, 2, 3 })
+            {
+                BandGraphSnapshot snap;
+                const float edges[] = { 30.0f, 300.0f, 300.0f * gap, 300.0f * gap * gap, 300.0f * gap * gap * gap, 20000.0f };
+                std::copy (std::begin (edges), std::end (edges), snap.edges);
+                snap.drag = dragged >= 0 ? BandGraphDrag::crossover : BandGraphDrag::none;
+                snap.dragIndex = juce::jmax (0, dragged);
+                const auto areas = bandgraphpainter::crossoverLabelAreas (geo, snap);
+                for (size_t a = 0; a < areas.size(); ++a)
+                    for (size_t b = a + 1; b < areas.size(); ++b)
+                        EXPECT_FALSE (areas[a].intersects (areas[b])) << width << " " << gap << " " << a << " " << b;
+                EXPECT_FALSE (areas[(size_t) juce::jmax (0, dragged)].isEmpty()) << width << " " << gap << " " << dragged;
+                if (gap >= 2.0f)
+                {
+                    for (const auto& area : areas)
+                        EXPECT_FALSE (area.isEmpty()) << width; // an octave apart, all show
+                }
+            }
+    }
+}
+
 TEST_F (BandGraphPaint, CrossoverMarkersWithTheirFrequencies)
 {
     pressCrossover (2);
     paint();
 
     const struct { const char* label; bool active; } markers[] = {
-        { "160", false }, { "800", false }, { "4.00k", true }, { "11.0k", false },
+        { "160 Hz", false }, { "800 Hz", false }, { "4.0 kHz", true }, { "11 kHz", false },
     };
     for (int j = 0; j < 4; ++j)
     {
@@ -372,7 +432,7 @@ TEST_F (BandGraphPaint, BypassedBandIsDimmedAndShowsNoReduction)
     EXPECT_EQ (textsOf ("ON").size(), 4u);
 }
 
-TEST_F (BandGraphPaint, BandWithoutADisplayPointKeepsItsControlsButDrawsNoCurve)
+TEST_F (BandGraphPaint, BandWithoutADisplayPointKeepsItsHandlesButDrawsNoCurve)
 {
     // Before the engine has run the parameters place LO MID between 300 and 300 Hz, where
     // no display point lies.
@@ -391,8 +451,11 @@ TEST_F (BandGraphPaint, BandWithoutADisplayPointKeepsItsControlsButDrawsNoCurve)
     const auto tracks = paths (kTrack);
     ASSERT_EQ (tracks.size(), 5u);
     EXPECT_NEAR (tracks[1].bounds.getX(), edge - 16.0f, 0.01f);
-    EXPECT_EQ (textsOf ("S").size(), 5u);
-    EXPECT_EQ (textsOf ("ON").size(), 5u);
+    // No room for its name and buttons: they are left out, not squeezed over its
+    // neighbours'.
+    EXPECT_EQ (textsOf ("S").size(), 4u);
+    EXPECT_EQ (textsOf ("ON").size(), 4u);
+    EXPECT_TRUE (textsOf ("LO MID").empty());
     EXPECT_EQ (rects (qf::kCream).size(), 5u); // every threshold line
 }
 } // namespace

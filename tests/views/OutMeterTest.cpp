@@ -135,6 +135,25 @@ TEST_F (OutMeterTest, FullScaleTurnsBarsMarkersAndReadoutOrange)
     }
 }
 
+TEST_F (OutMeterTest, ReadoutSignsAPeakAboveFullScale)
+{
+    const struct { float db; const char* text; } cases[] = { { 2.4f, "+2.4" }, { 0.0f, "0.0" }, { -3.0f, "-3.0" } };
+    for (const auto& c : cases)
+    {
+        OutMeter fresh (published);
+        fresh.setSize (62, 332);
+        fed.outLevelDb[0].store (c.db);
+        fed.outLevelDb[1].store (c.db);
+        fresh.tick();
+        RecordingContext context;
+        {
+            juce::Graphics g (context);
+            fresh.paint (g);
+        }
+        EXPECT_NE (context.findText (c.text), nullptr) << c.text;
+    }
+}
+
 TEST_F (OutMeterTest, HoldMarkerDisappearsAtMinus48)
 {
     tick (-47.9f, -48.0f);
