@@ -126,9 +126,12 @@ WindowDialog& WindowDialog::show (std::unique_ptr<WindowDialog> dialog, juce::Co
     const auto area = window->getLocalBounds();
     shown->setTopLeftPosition (juce::jmax (0, area.getCentreX() - shown->getWidth() / 2),
                                juce::jmax (0, area.getCentreY() - shown->getHeight() / 2));
-    shown->enterModalState (true, juce::ModalCallbackFunction::create ([shown, onClose = std::move (onClose)] (int result) {
-                                if (onClose != nullptr)
-                                    onClose (*shown, result);
+    // A dialog deleted while open (its window closed) is cancelled, and its callback
+    // then finds it gone.
+    shown->enterModalState (true, juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<WindowDialog> (shown),
+                                                                        onClose = std::move (onClose)] (int result) {
+                                if (safe != nullptr && onClose != nullptr)
+                                    onClose (*safe, result);
                             }),
                             true);
     if (shown->field != nullptr)

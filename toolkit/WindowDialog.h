@@ -30,7 +30,8 @@ public:
 
     // Shows dialog centred in the window partOfWindow belongs to, with the keyboard focus
     // on its text field if it has one. onClose gets the result while the dialog still
-    // exists; then it is deleted. Returns the dialog.
+    // exists; then it is deleted. Whoever closes the window deletes a dialog still open
+    // (onClose is then not called). Returns the dialog.
     static WindowDialog& show (std::unique_ptr<WindowDialog> dialog, juce::Component& partOfWindow,
                                std::function<void (WindowDialog&, int)> onClose);
 

@@ -74,6 +74,8 @@ SettingsStrip::SettingsStrip (MultibandProcessor& p) : processor (p)
 
 SettingsStrip::~SettingsStrip()
 {
+    // A dialog still open goes with the window.
+    delete dialog.getComponent();
     message.removeMouseListener (this);
     setLookAndFeel (nullptr);
 }
