@@ -386,4 +386,21 @@ void paintReadingsAndControls (juce::Graphics& g, const BandGraphGeometry& geo, 
     paintSoloAll (g, geo, snap);
     paintCrossovers (g, geo, snap);
 }
+ReadoutHit readoutAt (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, juce::Point<float> p)
+{
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const auto threshold = thresholdTextBox (geo, snap.bands[b].thresholdDb, geo.x (snap.edges[b]));
+        if (threshold.contains (p))
+            return { BandGraphDrag::threshold, b, threshold };
+        const auto level = levelTextBox (geo, snap, b);
+        if (level.contains (p) && ! levelTextGivesWay (geo, snap, b))
+            return { BandGraphDrag::level, b, level };
+    }
+    const auto labels = crossoverLabelAreas (geo, snap);
+    for (int j = 0; j < params::kNumCrossovers; ++j)
+        if (labels[(size_t) j].contains (p))
+            return { BandGraphDrag::crossover, j, labels[(size_t) j] };
+    return {};
+}
 } // namespace bandgraphpainter

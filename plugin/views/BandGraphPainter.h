@@ -35,6 +35,17 @@ juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsAr
 juce::Rectangle<float> advanceReadings (const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot,
                                         ReadingsArea (&shown)[params::kNumBands]);
 
+// The number drawn at a point, for typing a value into it: a band's threshold or level
+// (index: the band) or a crossover's label (index: the crossover); kind none elsewhere,
+// and where a number has been left out.
+struct ReadoutHit
+{
+    BandGraphDrag kind = BandGraphDrag::none;
+    int index = 0;
+    juce::Rectangle<float> box;
+};
+ReadoutHit readoutAt (const BandGraphGeometry&, const BandGraphSnapshot&, juce::Point<float>);
+
 // A frequency as the window shows it, with its unit and at most three figures:
 // "40 Hz", "160 Hz", "4.0 kHz", "11 kHz".
 juce::String crossoverLabel (float hz);

@@ -17,6 +17,13 @@ MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedVa
     setOpaque (true);
 }
 
+MultibandGraph::~MultibandGraph()
+{
+    // A field still open loses the focus as it goes, which must not take its text.
+    if (valueEntry != nullptr)
+        valueEntry->onFocusLost = nullptr;
+}
+
 BandGraphGeometry MultibandGraph::geometry() const
 {
     return { (float) getWidth(), (float) getHeight() };
@@ -154,7 +161,6 @@ float MultibandGraph::valueAt (Drag kind, juce::Point<float> p) const
             // Near the bottom of the track the band turns off; above it the level is what
             // the fader shows less "All Bands", kept just above off.
             constexpr float kOffBelowDb = -39.5f;
-            constexpr float kLowestOnDb = -39.8f; // one step above off
             const float shown = geo.faderDbAt (p.y);
             const auto& range = params::kLevel.range();
             return shown <= kOffBelowDb ? range.min : juce::jlimit (kLowestOnDb, range.max, shown - valueOf (levelAll));
@@ -304,8 +310,62 @@ void MultibandGraph::mouseUp (const juce::MouseEvent&)
 
 void MultibandGraph::mouseDoubleClick (const juce::MouseEvent& event)
 {
+    if (const auto number = bandgraphpainter::readoutAt (geometry(), snapshot(), event.position); number.kind != Drag::none)
+    {
+        // The second press may have grabbed the handle under the number.
+        if (dragParameter != nullptr)
+            mouseUp (event);
+        const auto parameter = number.kind == Drag::crossover ? crossovers[number.index]
+                             : number.kind == Drag::level     ? bands[number.index].level
+                                                              : bands[number.index].threshold;
+        return openValueEntry ({ number.kind, number.index, parameter }, number.box);
+    }
     if (const auto target = handleAt (event.position, true); target.parameter != nullptr)
         resetToDefault (target);
+}
+
+void MultibandGraph::openValueEntry (const Target& target, juce::Rectangle<float> over)
+{
+    entryTarget = target;
+    valueEntry = std::make_unique<juce::TextEditor>();
+    auto& field = *valueEntry;
+    field.setFont (juce::Font (12.0f));
+    field.setJustification (juce::Justification::centredLeft);
+    const auto value = valueOf (*target.parameter);
+    field.setText (target.kind == Drag::level ? (value <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (value + valueOf (levelAll), 1))
+                                              : target.parameter->getCurrentValueAsText(),
+                   false);
+    field.onReturnKey = [this] { closeValueEntry (true); };
+    field.onFocusLost = [this] { closeValueEntry (true); };
+    field.onEscapeKey = [this] { closeValueEntry (false); };
+    addAndMakeVisible (field);
+    field.setBounds (over.withSizeKeepingCentre (std::max (over.getWidth(), 60.0f), 18.0f).getSmallestIntegerContainer());
+    field.grabKeyboardFocus();
+    field.selectAll();
+}
+
+void MultibandGraph::closeValueEntry (bool take)
+{
+    if (valueEntry == nullptr)
+        return;
+    // Closing may move the focus, which would close it again.
+    const auto entry = std::move (valueEntry);
+    const auto text = entry->getText().trim();
+    removeChildComponent (entry.get());
+    if (! take || entryTarget.parameter == nullptr)
+        return;
+    auto& p = *entryTarget.parameter;
+    const auto& range = p.getNormalisableRange();
+    if (entryTarget.kind == Drag::level && text.containsIgnoreCase ("off"))
+        return setOnce (p, range.start);
+    if (! text.containsAnyOf ("0123456789"))
+        return;
+    float value = text.getFloatValue();
+    if (entryTarget.kind == Drag::crossover && text.containsIgnoreCase ("k"))
+        value *= 1000.0f;
+    if (entryTarget.kind == Drag::level)
+        value = juce::jlimit (kLowestOnDb, range.end, value - valueOf (levelAll)); // a typed level stays on
+    setOnce (p, juce::jlimit (range.start, range.end, value));
 }
 
 void MultibandGraph::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)

@@ -17,7 +17,7 @@ class PublishedValues;
 // changes the engine only through parameters, each change one host gesture. The handles
 // (thresholds, faders, crossovers) take the knobs' gestures: drag (Shift for fine),
 // double-click or Alt/Ctrl-click to reset, the wheel (Shift for fine); hovering one
-// shows its name and value.
+// shows its name and value; a double-click on a number opens it for typing.
 class MultibandGraph : public juce::Component, public juce::TooltipClient
 {
 public:
@@ -25,6 +25,7 @@ public:
 
     // Reads its parameters from the processor and its meters from published.
     MultibandGraph (MultibandProcessor&, const PublishedValues& published);
+    ~MultibandGraph() override;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -34,6 +35,9 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     juce::String getTooltip() override;
+
+    // The field a double-clicked number opened for typing, if one is open.
+    juce::TextEditor* getValueEntry() noexcept { return valueEntry.get(); }
 
     // A Shift drag or wheel moves this much of a plain one.
     static constexpr float kFine = 0.1f;
@@ -63,6 +67,9 @@ private:
         juce::RangedAudioParameter *threshold, *level, *bypass, *solo;
     };
 
+    // A band's lowest level that is not off: one step above it.
+    static constexpr float kLowestOnDb = -39.8f;
+
     // What is under a point: a handle with its parameter, or nothing.
     struct Target
     {
@@ -76,6 +83,11 @@ private:
     float valueAt (Drag kind, juce::Point<float> p) const;
     void setOnce (juce::RangedAudioParameter&, float value);
     void resetToDefault (const Target&);
+    void openValueEntry (const Target&, juce::Rectangle<float> over);
+    // Takes the typed text: a number in the value's own units (a level as the fader
+    // shows it, "OFF" for off; a frequency in Hz or with "k"); text with no number in it
+    // changes nothing.
+    void closeValueEntry (bool take);
 
     BandGraphGeometry geometry() const;
     static float valueOf (const juce::RangedAudioParameter&);
@@ -98,6 +110,8 @@ private:
     // Where the drag has taken the handle, which lags the mouse while Shift is down.
     juce::Point<float> dragPoint, lastMouse;
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    std::unique_ptr<juce::TextEditor> valueEntry;
+    Target entryTarget;
     qf::LayerCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandGraph)

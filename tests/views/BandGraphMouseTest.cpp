@@ -218,6 +218,41 @@ TEST (BandGraphMouse, WheelTurnsAHandleAndATurnIsOneUndoStep)
     EXPECT_NEAR (getReal (m.processor, "xo1"), 160.0f * std::exp2 (0.2f), 0.5f);
 }
 
+TEST (BandGraphMouse, DoubleClickANumberToTypeAValue)
+{
+    // The threshold numbers of LOW (at -30 dB, y = 177) sit just above its line, the
+    // crossover labels under the plot.
+    const struct { const char* what; juce::Point<float> at; const char* shown; const char* typed; const char* id; float value; } cases[] = {
+        { "a threshold", { 70.0f, 168.0f }, "-30.0", "-12.5", "thr1", -12.5f },
+        { "text without a number keeps it", { 70.0f, 168.0f }, "-30.0", "abc", "thr1", -30.0f },
+        { "a crossover in Hz", { kFirstEdgeX, 300.0f }, "160", "250", "xo1", 250.0f },
+        { "a crossover in kHz", { 600.0f - 13.7f, 300.0f }, "4000", "4.5k", "xo3", 4500.0f },
+    };
+    for (const auto& c : cases)
+    {
+        BandGraphMouse m;
+        m.graph.mouseDoubleClick (mouseAt (m.graph, c.at));
+        auto* field = m.graph.getValueEntry();
+        ASSERT_NE (field, nullptr) << c.what;
+        EXPECT_EQ (field->getText(), c.shown) << c.what;
+        field->setText (c.typed);
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        dispatchPendingMessages(); // the field answers keys by message
+        EXPECT_EQ (m.graph.getValueEntry(), nullptr) << c.what;
+        EXPECT_FLOAT_EQ (getReal (m.processor, c.id), c.value) << c.what;
+    }
+
+    // Escape leaves the value.
+    BandGraphMouse m;
+    m.graph.mouseDoubleClick (mouseAt (m.graph, { 70.0f, 168.0f }));
+    ASSERT_NE (m.graph.getValueEntry(), nullptr);
+    m.graph.getValueEntry()->setText ("-5");
+    m.graph.getValueEntry()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    dispatchPendingMessages();
+    EXPECT_EQ (m.graph.getValueEntry(), nullptr);
+    EXPECT_FLOAT_EQ (getReal (m.processor, "thr1"), -30.0f);
+}
+
 TEST (BandGraphMouse, HoverNamesTheHandleAndItsValue)
 {
     BandGraphMouse m;
