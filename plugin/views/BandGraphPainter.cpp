@@ -4,6 +4,8 @@
 #include "ViewStyle.h"
 #include "Fonts.h"
 
+#include <vector>
+
 namespace bandgraphpainter
 {
 namespace
@@ -123,6 +125,26 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.strokePath (curve, juce::PathStrokeType (1.4f));
 }
 
+// Whether band b's threshold and reduction numbers are left out: of two bands whose
+// numbers would touch (a band squeezed between crossovers), the lower band's show.
+bool thresholdTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    const auto boxesOf = [&] (int band) {
+        const float xL = geo.x (snap.edges[band]), db = snap.bands[band].thresholdDb;
+        std::vector<juce::Rectangle<float>> boxes { thresholdTextBox (geo, db, xL) };
+        if (showsGainReduction (snap, band))
+            boxes.push_back (gainReductionTextBox (geo, db, xL));
+        return boxes;
+    };
+    const auto mine = boxesOf (b);
+    for (int lower = 0; lower < b; ++lower)
+        for (const auto& theirs : boxesOf (lower))
+            for (const auto& box : mine)
+                if (box.intersects (theirs))
+                    return true;
+    return false;
+}
+
 // A fader's level number, left of its handle.
 juce::Rectangle<float> levelTextBox (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
 {
@@ -196,6 +218,8 @@ void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const Band
     g.fillRect (juce::Rectangle<float> (xL + 4.0f, yT - 1.0f, xR - xL - 29.0f, 2.0f));
     g.fillRoundedRectangle ({ xL + 4.0f, yT - 4.0f, 8.0f, 8.0f }, 2.0f);
 
+    if (thresholdTextGivesWay (geo, snap, b))
+        return;
     g.setFont (qf::makeFont (11.0f, true));
     text (g, juce::String (band.thresholdDb, 1), thresholdTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft);
 
@@ -391,7 +415,7 @@ ReadoutHit readoutAt (const BandGraphGeometry& geo, const BandGraphSnapshot& sna
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const auto threshold = thresholdTextBox (geo, snap.bands[b].thresholdDb, geo.x (snap.edges[b]));
-        if (threshold.contains (p))
+        if (threshold.contains (p) && ! thresholdTextGivesWay (geo, snap, b))
             return { BandGraphDrag::threshold, b, threshold };
         const auto level = levelTextBox (geo, snap, b);
         if (level.contains (p) && ! levelTextGivesWay (geo, snap, b))

@@ -1,6 +1,7 @@
 #include "RecordingContext.h"
 #include "ViewsTestSupport.h"
 #include "Palette.h"
+#include "FactoryPresets.h"
 #include "MultibandGraph.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,89 @@ TEST_F (BandGraphPaint, NumbersStayClearOfEachOtherAndOfTheCrossoverLabels)
         for (size_t b = a + 1; b < numbers.size(); ++b)
             EXPECT_FALSE (numbers[a].reduced (0.5f).intersects (numbers[b].reduced (0.5f)))
                 << numbers[a].toString() << " and " << numbers[b].toString();
+}
+
+// The numbers a paint drew under the plot's top, as rectangles, and whether every one of
+// them came after every band's spectrum and reduction fill.
+struct PaintedNumbers
+{
+    std::vector<juce::Rectangle<float>> boxes;
+    bool allAboveTheFills = true;
+};
+
+PaintedNumbers numbersIn (const RecordingContext& context)
+{
+    PaintedNumbers numbers;
+    size_t lastFill = 0;
+    for (size_t i = 0; i < context.ops.size(); ++i)
+    {
+        const auto& op = context.ops[i];
+        if (op.kind == DrawOp::Kind::path && (op.colour() == qf::kCyan.withAlpha (0.15f) || op.colour() == alpha (kOrange, 0xcc)))
+            lastFill = i;
+    }
+    for (size_t i = 0; i < context.ops.size(); ++i)
+    {
+        const auto& op = context.ops[i];
+        if (op.kind != DrawOp::Kind::text || ! op.text.containsOnly ("+-.0123456789OFkHz ") || op.bounds.getY() <= 60.0f)
+            continue;
+        numbers.boxes.push_back ({ op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), op.font.getStringWidthFloat (op.text),
+                                   op.font.getHeight() });
+        numbers.allAboveTheFills = numbers.allAboveTheFills && i > lastFill;
+    }
+    return numbers;
+}
+
+TEST (BandGraphNumbers, NeverOverlapAndLieAboveTheFillsForEveryFactoryPreset)
+{
+    // Settings that put numbers together, then every factory preset, each with Link on
+    // and off, a busy spectrum and 6 dB of reduction in every band. The graph's pixel
+    // layout is the same at every window size (the window scales it whole).
+    using Settings = std::vector<std::pair<const char*, float>>;
+    std::vector<std::pair<juce::String, Settings>> cases = {
+        { "floor threshold, raised level, crossovers close",
+          { { "thr3", -60.0f }, { "thr2", -6.0f }, { "lvl1", 8.0f }, { "xo2", 1400.0f }, { "xo3", 1600.0f } } },
+        { "every threshold at -60", { { "thr1", -60.0f }, { "thr2", -60.0f }, { "thr3", -60.0f }, { "thr4", -60.0f }, { "thr5", -60.0f } } },
+        { "levels at the top", { { "lvl1", 12.0f }, { "lvl2", 12.0f }, { "lvl3", 12.0f }, { "lvl4", 12.0f }, { "lvl5", 12.0f }, { "lvlall", 24.0f } } },
+        { "all crossovers together", { { "xo1", 300.0f }, { "xo2", 300.0f }, { "xo3", 1500.0f }, { "xo4", 6000.0f } } },
+    };
+    for (const auto& preset : factoryPresets())
+        cases.emplace_back (preset.name, Settings {});
+
+    std::vector<float> spectrum (SpectrumAnalyser::kPoints);
+    for (size_t i = 0; i < spectrum.size(); ++i)
+        spectrum[i] = -20.0f + 8.0f * std::sin (0.3f * (float) i);
+    const float levels[5] = { -12.0f, -14.0f, -16.0f, -18.0f, -20.0f }, reductions[5] = { 6.0f, 6.0f, 6.0f, 6.0f, 6.0f };
+
+    for (const auto& [what, settings] : cases)
+        for (const float link : { 0.0f, 1.0f })
+        {
+            MultibandProcessor processor;
+            setReal (processor, "link", link);
+            if (const auto* preset = findFactoryPreset (what))
+                for (const auto& entry : preset->snapshot().entries)
+                    setReal (processor, entry.id, entry.value);
+            for (const auto& [id, value] : settings)
+                setReal (processor, id, value);
+            MultibandGraph graph { processor, processor.published() };
+            auto snap = graph.snapshot();
+            snap.spectrumDb = spectrum.data();
+            snap.levelDisplayDb = levels;
+            snap.grDisplayDb = reductions;
+
+            RecordingContext context;
+            {
+                juce::Graphics g (context);
+                bandgraphpainter::paintReadingsAndControls (g, BandGraphGeometry (884.0f, 318.0f), snap);
+            }
+            const auto numbers = numbersIn (context);
+            const auto label = what + (link > 0.5f ? ", linked" : "");
+            EXPECT_GT (numbers.boxes.size(), 5u) << label;
+            EXPECT_TRUE (numbers.allAboveTheFills) << label;
+            for (size_t a = 0; a < numbers.boxes.size(); ++a)
+                for (size_t b = a + 1; b < numbers.boxes.size(); ++b)
+                    EXPECT_FALSE (numbers.boxes[a].reduced (0.5f).intersects (numbers.boxes[b].reduced (0.5f)))
+                        << label << ": " << numbers.boxes[a].toString() << " and " << numbers.boxes[b].toString();
+        }
 }
 
 TEST (CrossoverLabels, OneFormatAndNeverOverlapping)
