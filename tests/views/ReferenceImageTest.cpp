@@ -1,0 +1,109 @@
+#include "ViewsTestSupport.h"
+#include "FactoryPresets.h"
+#include "ScaledEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// Reference images: a few whole windows, painted after the same audio, compared pixel by
+// pixel with the pictures in tests/views/fixtures, so a change that moves pixels is seen.
+// After a change meant to move them, BRAIDWELL_UPDATE_REFERENCE_IMAGES=1 rewrites the
+// pictures; look at them before committing.
+namespace
+{
+struct Window
+{
+    const char* name;
+    int percent;
+    const char* preset; // nullptr: the defaults
+    std::vector<std::pair<const char*, float>> settings;
+};
+
+juce::Image paintAfterAudio (const Window& window)
+{
+    ScopedConfigHome home;
+    MultibandProcessor p { createPluginWindow };
+    if (window.preset != nullptr)
+        for (const auto& entry : findFactoryPreset (window.preset)->snapshot().entries)
+            setReal (p, entry.id, entry.value);
+    for (const auto& [id, value] : window.settings)
+        setReal (p, id, value);
+
+    p.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    for (int n = 0; n < 120; ++n)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const double t = (n * 512 + i) / 48000.0;
+            const float sample = 0.5f * (float) std::sin (2 * M_PI * 70 * t) + 0.2f * (float) std::sin (2 * M_PI * 1500 * t)
+                               + 0.05f * (float) std::sin (2 * M_PI * 7000 * t) + 0.1f * (random.nextFloat() - 0.5f);
+            block.setSample (0, i, sample);
+            block.setSample (1, i, sample);
+        }
+        p.processBlock (block, midi);
+        if (n == 100)
+            editor.reset (p.createEditor());
+    }
+    auto& scaled = dynamic_cast<qf::ScaledEditor&> (*editor);
+    scaled.setScale ((float) window.percent / 100.0f);
+    return scaled.createComponentSnapshot (scaled.getLocalBounds(), true, 1.0f);
+}
+
+// Pixels whose colour differs by more than a rounding's worth in any channel.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = a.getPixelAt (x, y), pb = b.getPixelAt (x, y);
+            const int most = std::max ({ std::abs (pa.getRed() - pb.getRed()), std::abs (pa.getGreen() - pb.getGreen()),
+                                         std::abs (pa.getBlue() - pb.getBlue()) });
+            differing += most > 3 ? 1 : 0;
+        }
+    return differing;
+}
+
+TEST (ReferenceImages, WindowsLookAsTheyDid)
+{
+    const Window windows[] = {
+        { "window-default-100", 100, nullptr, {} },
+        { "window-mix-bus-glue-85", 85, "Mix Bus Glue", {} },
+        { "window-crowded-75", 75, nullptr, { { "link", 0.0f }, { "thr3", -60.0f }, { "thr2", -6.0f }, { "lvl1", 8.0f },
+                                               { "xo2", 1400.0f }, { "xo3", 1600.0f }, { "out", 6.0f } } },
+    };
+    const juce::File references (BRAIDWELL_REFERENCE_DIR);
+    const auto actualDir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
+    actualDir.createDirectory();
+    const bool update = juce::SystemStats::getEnvironmentVariable ("BRAIDWELL_UPDATE_REFERENCE_IMAGES", {}) == "1";
+
+    for (const auto& window : windows)
+    {
+        const auto image = paintAfterAudio (window);
+        const auto file = references.getChildFile (juce::String (window.name) + ".png");
+        const auto actual = actualDir.getChildFile (file.getFileName());
+        actual.deleteFile();
+        {
+            juce::FileOutputStream out (actual);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        }
+        if (update)
+        {
+            ASSERT_TRUE (actual.copyFileTo (file));
+            continue;
+        }
+        const auto reference = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (reference.isValid()) << file.getFullPathName() << " is missing: BRAIDWELL_UPDATE_REFERENCE_IMAGES=1 writes it";
+        ASSERT_EQ (reference.getBounds(), image.getBounds()) << window.name;
+        // Text edges may round a level differently; anything more is a change.
+        const int differing = differingPixels (reference, image);
+        EXPECT_LE (differing, image.getWidth() * image.getHeight() / 1000)
+            << window.name << ": " << differing << " pixels differ; this run's picture is " << actual.getFullPathName();
+    }
+}
+} // namespace
