@@ -10,7 +10,7 @@ packages=(
     libebur128-dev libsndfile1-dev ffmpeg time
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    lilv-utils lv2-dev sordi xvfb xauth x11-utils imagemagick
+    lilv-utils lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool
     libjack-jackd2-dev jackd2
     clang libclang-rt-14-dev
     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
