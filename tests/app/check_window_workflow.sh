@@ -4,6 +4,10 @@
 # the mouse wheel, save again under the same name, refuse the replace prompt, then
 # accept it. The preset file on disk tells what happened.
 set -euo pipefail
+# A display of its own: other tests' windows on a shared one could take the clicks.
+if [ -z "${BRAIDWELL_WORKFLOW_DISPLAY:-}" ]; then
+    BRAIDWELL_WORKFLOW_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 app=$1
 source "$(dirname "$0")/app_window.sh"
 
