@@ -1,4 +1,8 @@
-# Shared by the window test and the window CPU benchmark; source it, then:
+# Shared by the window tests and the window CPU benchmark; source it, then:
+#   start_app APP
+# starts the Standalone app with a scratch HOME and XDG_CONFIG_HOME ($home and $home/xdg),
+# both removed, and the app stopped, when the script exits; sets home, pid and size
+# (its window's, once it is the plug-in's full 946 x 752 at 100 %).
 #   wait_for_window PID WIDTH HEIGHT [SECONDS]
 # waits until the app PID shows a window titled "QF Braidwell" that is mapped and at
 # least WIDTH x HEIGHT, and prints its size. A window manager, the app's own start-up
@@ -32,4 +36,12 @@ wait_for_window() {
     done
     echo "$seen after ${seconds} s"
     return 1
+}
+
+start_app() {
+    home=$(mktemp -d)
+    HOME=$home XDG_CONFIG_HOME=$home/xdg "$1" > "$home/app.log" 2>&1 &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+    size=$(wait_for_window "$pid" 946 752) || { echo "$size"; cat "$home/app.log"; exit 1; }
 }

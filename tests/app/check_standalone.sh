@@ -7,14 +7,8 @@ app=$1
 screenshot=$2
 source "$(dirname "$0")/app_window.sh"
 
-home=$(mktemp -d)
-HOME=$home XDG_CONFIG_HOME=$home/xdg "$app" > "$home/app.log" 2>&1 &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"; }
-trap cleanup EXIT
-
 # The window holds the 946 x 752 editor at 100 %.
-size=$(wait_for_window "$pid" 946 752) || { echo "$size"; cat "$home/app.log"; exit 1; }
+start_app "$app"
 
 sleep 1 # let the analyser and meters tick a few times
 import -window root "$screenshot"

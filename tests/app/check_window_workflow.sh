@@ -11,13 +11,7 @@ fi
 app=$1
 source "$(dirname "$0")/app_window.sh"
 
-home=$(mktemp -d)
-HOME=$home XDG_CONFIG_HOME=$home/xdg "$app" > "$home/app.log" 2>&1 &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"; }
-trap cleanup EXIT
-
-size=$(wait_for_window "$pid" 946 752) || { echo "$size"; cat "$home/app.log"; exit 1; }
+start_app "$app"
 window=$(xdotool search --sync --name '^QF Braidwell$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 # The plug-in's 946 x 752 window fills the bottom of the app's, under its title and

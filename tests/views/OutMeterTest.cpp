@@ -28,12 +28,25 @@ struct OutMeterTest : ::testing::Test
             meter.tick();
     }
 
-    RecordingContext paint()
+    RecordingContext paint() { return paintOf (meter); }
+
+    static RecordingContext paintOf (OutMeter& m)
     {
         RecordingContext context;
         juce::Graphics g (context);
-        meter.paint (g);
+        m.paint (g);
         return context;
+    }
+
+    // A new meter after one tick at db on both channels, painted.
+    RecordingContext paintFreshAt (float db)
+    {
+        OutMeter fresh (published);
+        fresh.setSize (62, 332);
+        fed.outLevelDb[0].store (db);
+        fed.outLevelDb[1].store (db);
+        fresh.tick();
+        return paintOf (fresh);
     }
 };
 
@@ -97,16 +110,7 @@ TEST_F (OutMeterTest, FullScaleTurnsBarsMarkersAndReadoutOrange)
     };
     for (const auto& c : cases)
     {
-        OutMeter fresh (published);
-        fresh.setSize (62, 332);
-        fed.outLevelDb[0].store (c.db);
-        fed.outLevelDb[1].store (c.db);
-        fresh.tick();
-        RecordingContext context;
-        {
-            juce::Graphics g (context);
-            fresh.paint (g);
-        }
+        const auto context = paintFreshAt (c.db);
 
         int bars = 0;
         for (const auto& op : context.ofKind (DrawOp::Kind::path))
@@ -139,19 +143,7 @@ TEST_F (OutMeterTest, ReadoutSignsAPeakAboveFullScale)
 {
     const struct { float db; const char* text; } cases[] = { { 2.4f, "+2.4" }, { 0.0f, "0.0" }, { -3.0f, "-3.0" } };
     for (const auto& c : cases)
-    {
-        OutMeter fresh (published);
-        fresh.setSize (62, 332);
-        fed.outLevelDb[0].store (c.db);
-        fed.outLevelDb[1].store (c.db);
-        fresh.tick();
-        RecordingContext context;
-        {
-            juce::Graphics g (context);
-            fresh.paint (g);
-        }
-        EXPECT_NE (context.findText (c.text), nullptr) << c.text;
-    }
+        EXPECT_NE (paintFreshAt (c.db).findText (c.text), nullptr) << c.text;
 }
 
 TEST_F (OutMeterTest, HoldMarkerDisappearsAtMinus48)

@@ -30,25 +30,11 @@ juce::Image paintAfterAudio (const Window& window)
     for (const auto& [id, value] : window.settings)
         setReal (p, id, value);
 
-    p.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> block (2, 512);
-    juce::MidiBuffer midi;
-    juce::Random random (3);
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    for (int n = 0; n < 120; ++n)
-    {
-        for (int i = 0; i < 512; ++i)
-        {
-            const double t = (n * 512 + i) / 48000.0;
-            const float sample = 0.5f * (float) std::sin (2 * M_PI * 70 * t) + 0.2f * (float) std::sin (2 * M_PI * 1500 * t)
-                               + 0.05f * (float) std::sin (2 * M_PI * 7000 * t) + 0.1f * (random.nextFloat() - 0.5f);
-            block.setSample (0, i, sample);
-            block.setSample (1, i, sample);
-        }
-        p.processBlock (block, midi);
+    playMusicLike (p, 120, [&] (int n) {
         if (n == 100)
             editor.reset (p.createEditor());
-    }
+    });
     auto& scaled = dynamic_cast<qf::ScaledEditor&> (*editor);
     scaled.setScale ((float) window.percent / 100.0f);
     return scaled.createComponentSnapshot (scaled.getLocalBounds(), true, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "TemporaryFolder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -45,6 +46,28 @@ void ScopedConfigHome::store (const juce::String& content) const
 {
     sizeFile().getParentDirectory().createDirectory();
     sizeFile().replaceWithText (content);
+}
+
+void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void (int)>& afterBlock)
+{
+    p.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    for (int n = 0; n < blocks; ++n)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const double t = (n * 512 + i) / 48000.0;
+            const float sample = 0.5f * (float) std::sin (2 * M_PI * 70 * t) + 0.2f * (float) std::sin (2 * M_PI * 1500 * t)
+                               + 0.05f * (float) std::sin (2 * M_PI * 7000 * t) + 0.1f * (random.nextFloat() - 0.5f);
+            block.setSample (0, i, sample);
+            block.setSample (1, i, sample);
+        }
+        p.processBlock (block, midi);
+        if (afterBlock != nullptr)
+            afterBlock (n);
+    }
 }
 
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where, int modifiers)

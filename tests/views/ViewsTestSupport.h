@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <string>
 
 // Sets a parameter by its real value (a choice by its index), without a gesture.
@@ -36,6 +37,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedConfigHome)
 };
+
+// Plays blocks of 512 samples of a music-like test signal (70 Hz, 1.5 and 7 kHz and a
+// little noise, the same every run) through p at 48 kHz, calling afterBlock (n) after
+// block n.
+void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void (int)>& afterBlock = {});
 
 // A left-button mouse event at a position in c's own coordinates.
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where, int modifiers = 0);

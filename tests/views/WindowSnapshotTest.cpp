@@ -20,24 +20,11 @@ TEST (WindowSnapshot, PaintsTheWholeWindowAfterAudio)
         auto* param = p.apvts.getParameter (s.id);
         param->setValueNotifyingHost (param->convertTo0to1 (s.value));
     }
-    p.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> block (2, 512);
-    juce::MidiBuffer midi;
-    juce::Random random (3);
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    for (int n = 0; n < 200; ++n)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 512; ++i)
-            {
-                const double t = (n * 512 + i) / 48000.0;
-                block.setSample (c, i, 0.5f * (float) std::sin (2 * M_PI * 70 * t) + 0.2f * (float) std::sin (2 * M_PI * 1500 * t)
-                                           + 0.1f * (random.nextFloat() - 0.5f));
-            }
-        p.processBlock (block, midi);
+    playMusicLike (p, 200, [&] (int n) {
         if (n == 180)
             editor.reset (p.createEditor());
-    }
+    });
 
     auto* scaled = dynamic_cast<qf::ScaledEditor*> (editor.get());
     ASSERT_NE (scaled, nullptr);
