@@ -11,6 +11,8 @@ packages=(
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     lilv-utils lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool
+    # The window's text, and so its reference images, in the font JUCE picks here.
+    fonts-dejavu-core
     libjack-jackd2-dev jackd2
     clang libclang-rt-14-dev
     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
