@@ -4,8 +4,6 @@
 #include "ViewStyle.h"
 #include "Fonts.h"
 
-#include <vector>
-
 namespace bandgraphpainter
 {
 namespace
@@ -129,18 +127,19 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
 // numbers would touch (a band squeezed between crossovers), the lower band's show.
 bool thresholdTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
 {
+    // A band's threshold box, and its reduction box where one shows (else an empty one,
+    // which touches nothing); no allocation, as this runs in every paint.
     const auto boxesOf = [&] (int band) {
         const float xL = geo.x (snap.edges[band]), db = snap.bands[band].thresholdDb;
-        std::vector<juce::Rectangle<float>> boxes { thresholdTextBox (geo, db, xL) };
-        if (showsGainReduction (snap, band))
-            boxes.push_back (gainReductionTextBox (geo, db, xL));
-        return boxes;
+        return std::array<juce::Rectangle<float>, 2> { thresholdTextBox (geo, db, xL), showsGainReduction (snap, band)
+                                                                                           ? gainReductionTextBox (geo, db, xL)
+                                                                                           : juce::Rectangle<float>() };
     };
     const auto mine = boxesOf (b);
     for (int lower = 0; lower < b; ++lower)
         for (const auto& theirs : boxesOf (lower))
             for (const auto& box : mine)
-                if (box.intersects (theirs))
+                if (! box.isEmpty() && ! theirs.isEmpty() && box.intersects (theirs))
                     return true;
     return false;
 }
