@@ -10,7 +10,7 @@ packages=(
     libebur128-dev libsndfile1-dev ffmpeg time
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    lilv-utils lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool
+    lilv-utils liblilv-dev jalv lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool
     # The window's text, and so its reference images, in the font JUCE picks here.
     fonts-dejavu-core
     libjack-jackd2-dev jackd2

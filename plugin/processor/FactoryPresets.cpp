@@ -72,3 +72,14 @@ const FactoryPreset* findFactoryPreset (const juce::String& name)
             return &preset;
     return nullptr;
 }
+
+const std::vector<HostProgram>& hostPrograms()
+{
+    static const std::vector<HostProgram> programs = [] {
+        std::vector<HostProgram> list;
+        for (const auto& preset : factoryPresets())
+            list.push_back ({ list.empty() ? "Default" : preset.name, &preset });
+        return list;
+    }();
+    return programs;
+}

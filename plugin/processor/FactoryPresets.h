@@ -26,3 +26,14 @@ const std::vector<FactoryPreset>& factoryPresets();
 
 // The factory preset of that name, or null.
 const FactoryPreset* findFactoryPreset (const juce::String& name);
+
+// The factory presets as hosts list them, as programs (VST3) and presets (LV2): "Init"
+// first, under the name hosts have always shown for it, "Default"; then the others in menu
+// order.
+struct HostProgram
+{
+    const char* name;
+    const FactoryPreset* preset;
+};
+
+const std::vector<HostProgram>& hostPrograms();

@@ -1,5 +1,6 @@
 #include "MultibandProcessor.h"
 
+#include "FactoryPresets.h"
 #include "GainReductionInfo.h"
 #include "SavedState.h"
 
@@ -119,12 +120,34 @@ juce::AudioProcessorEditor* MultibandProcessor::createEditor()
 }
 
 bool MultibandProcessor::hasEditor() const { return editorFactory != nullptr; }
-int MultibandProcessor::getNumPrograms() { return 1; }
-int MultibandProcessor::getCurrentProgram() { return 0; }
-void MultibandProcessor::setCurrentProgram (int) {}
-// Hosts list the one program; a blank name shows as an empty entry and fails validation.
-const juce::String MultibandProcessor::getProgramName (int) { return "Default"; }
+int MultibandProcessor::getNumPrograms() { return (int) hostPrograms().size(); }
+
+int MultibandProcessor::getCurrentProgram()
+{
+    const auto origin = compare.activeOrigin();
+    const auto& programs = hostPrograms();
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (! origin.user && origin.name == programs[i].preset->name)
+            return (int) i;
+    return 0;
+}
+
+void MultibandProcessor::setCurrentProgram (int index)
+{
+    const auto& programs = hostPrograms();
+    if (juce::isPositiveAndBelow (index, programs.size()))
+        compare.loadPreset (programs[(size_t) index].preset->snapshot(), programs[(size_t) index].preset->name, false);
+}
+
+const juce::String MultibandProcessor::getProgramName (int index)
+{
+    const auto& programs = hostPrograms();
+    return juce::isPositiveAndBelow (index, programs.size()) ? programs[(size_t) index].name : "";
+}
+
 void MultibandProcessor::changeProgramName (int, const juce::String&) {}
+
+void MultibandProcessor::thresholdSetByHost (int band, float db) noexcept { thresholdLink.noteHostMove (band, db); }
 
 void MultibandProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

@@ -78,6 +78,11 @@ public:
     // One threshold-link step; the processor's own timer calls it every 33 ms.
     void linkThresholds();
 
+    // A band's threshold set by a host that cannot be told of other bands' changes (an
+    // LV2 port): the link leaves the other bands as they are. Call it before setting the
+    // parameter. Any thread.
+    void thresholdSetByHost (int band, float db) noexcept;
+
     // What the window does to the parameters, for undo and redo. Message thread.
     EditHistory& editHistory() noexcept { return history; }
 

@@ -15,6 +15,17 @@ void ThresholdLink::tick (const float (&current)[kBands], bool linked, const Set
         return;
     }
 
+    // A host's own move is the host's: the band keeps it and leads no other.
+    for (int b = 0; b < kBands; ++b)
+    {
+        float noted = hostMove[b].load();
+        if (noted != kNone && std::abs (cur[b] - noted) <= kMoveToleranceDb)
+        {
+            lastThr[b] = cur[b];
+            hostMove[b].compare_exchange_strong (noted, kNone);
+        }
+    }
+
     if (linked)
     {
         int changed = 0, moved = -1;

@@ -14,6 +14,7 @@ public:
     static constexpr int kBands = params::kNumBands;
     // Changes this small are rounding, not a user's move.
     static constexpr float kMoveToleranceDb = 0.049f;
+    static constexpr float kNone = -1.0e30f; // no host move pending
 
     using SetThreshold = std::function<void (int band, float db)>;
 
@@ -23,10 +24,16 @@ public:
     // The next tick only takes a snapshot: restored thresholds are not a user's move.
     void invalidate() noexcept { snapshotValid.store (false); }
 
+    // A threshold a host set where it cannot be told of followers (an LV2 port): once the
+    // band holds db, a tick takes it as it is and moves no other band. Any thread; call it
+    // before the parameter changes.
+    void noteHostMove (int band, float db) noexcept { hostMove[band].store (db); }
+
     // The thresholds as of the last tick, followers' new values included.
     float lastThreshold (int band) const noexcept { return lastThr[band]; }
 
 private:
     float lastThr[kBands] = {};
     std::atomic<bool> snapshotValid { false };
+    std::atomic<float> hostMove[kBands] { kNone, kNone, kNone, kNone, kNone };
 };

@@ -140,7 +140,7 @@ TEST (Vst3Extension, GainReductionReachedThroughTheEditController)
     EXPECT_NE (obj, nullptr);
 }
 
-TEST (Vst3Extension, OneNamedProgramInTheProgramList)
+TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
 {
     // What a validator's program scan and a host's preset list read.
     auto p = bundles::load (bundles::Format::vst3);
@@ -154,10 +154,25 @@ TEST (Vst3Extension, OneNamedProgramInTheProgramList)
     ASSERT_EQ (units->getProgramListCount(), 1);
     Vst::ProgramListInfo list {};
     ASSERT_EQ (units->getProgramListInfo (0, list), kResultOk);
-    EXPECT_EQ (list.programCount, 1);
-    Vst::String128 name {};
-    ASSERT_EQ (units->getProgramName (list.id, 0, name), kResultOk);
-    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))), "Default");
+    EXPECT_EQ (list.programCount, 6);
+    const auto nameOf = [&] (int index) {
+        Vst::String128 name {};
+        EXPECT_EQ (units->getProgramName (list.id, index, name), kResultOk);
+        return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name)));
+    };
+    EXPECT_EQ (nameOf (0), "Default");
+    EXPECT_EQ (nameOf (1), "Mix Bus Glue");
+    EXPECT_EQ (nameOf (5), "Low-End Tightener");
     units->release();
+
+    // Choosing one through the hosted instance sets the plug-in's parameters.
+    p->setCurrentProgram (2);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    p->processBlock (buffer, midi);
+    EXPECT_EQ (p->getCurrentProgram(), 2);
+    for (auto* param : p->getParameters())
+        if (param->getName (32) == "Low Thr")
+            EXPECT_TRUE (param->getCurrentValueAsText().startsWith ("-26.0")) << param->getCurrentValueAsText();
 }
 } // namespace

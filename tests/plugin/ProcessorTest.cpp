@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "FactoryPresets.h"
 #include "MultibandProcessor.h"
 
 #include <gtest/gtest.h>
@@ -46,13 +47,24 @@ TEST (Processor, FixedAnswersAndTheProgramList)
     // Without a window to make, as the tools run it; the formats give it theirs.
     EXPECT_FALSE (p.hasEditor());
     EXPECT_EQ (p.createEditor(), nullptr);
-    EXPECT_EQ (p.getNumPrograms(), 1);
+    // The factory presets as programs: "Default" (the "Init" settings) first.
+    ASSERT_EQ (p.getNumPrograms(), (int) factoryPresets().size());
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "Default");
-    p.setCurrentProgram (3);
+    EXPECT_EQ (p.getProgramName (1), "Mix Bus Glue");
+    EXPECT_EQ (p.getProgramName (p.getNumPrograms()), "");
+    p.setCurrentProgram (1);
+    EXPECT_EQ (p.getCurrentProgram(), 1);
+    EXPECT_FLOAT_EQ (p.parameter (params::kThreshold, 0).convertFrom0to1 (p.parameter (params::kThreshold, 0).getValue()), -18.0f);
+    EXPECT_EQ (p.compareSlots().activeOrigin().name, "Mix Bus Glue");
     p.changeProgramName (0, "renamed");
-    EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "Default");
+    p.setCurrentProgram (-1);
+    p.setCurrentProgram (p.getNumPrograms());
+    EXPECT_EQ (p.getCurrentProgram(), 1);
+    p.setCurrentProgram (0);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_FLOAT_EQ (p.parameter (params::kThreshold, 0).convertFrom0to1 (p.parameter (params::kThreshold, 0).getValue()), 0.0f);
     p.prepareToPlay (44100.0, 512);
     EXPECT_EQ (p.getLatencySamples(), 0);
     EXPECT_EQ (p.published().crossoverHz (0), 160.0f);

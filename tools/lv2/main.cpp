@@ -1,49 +1,44 @@
-#include "Lv2Metadata.h"
+#include "Lv2Turtle.h"
 
 #include <fstream>
+#include <cstdio>
 #include <iostream>
-#include <sstream>
 
-// Usage: braidwell_lv2_metadata BUNDLE_FOLDER PLUGIN_URI
-// Runs after JUCE has written the bundle's Turtle and mends it in place.
-namespace
-{
-bool mend (const std::string& path, lv2metadata::Result (*how) (std::string))
-{
-    std::ifstream in (path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (! in)
-    {
-        std::cerr << path << ": cannot read" << std::endl;
-        return false;
-    }
-    const auto result = how (text.str());
-    if (! result.error.empty())
-    {
-        std::cerr << path << ": " << result.error << std::endl;
-        return false;
-    }
-    std::ofstream out (path, std::ios::trunc);
-    out << result.text;
-    return static_cast<bool> (out);
-}
-
-std::string pluginUri;
-lv2metadata::Result mendManifest (std::string text) { return lv2metadata::mendManifest (std::move (text), pluginUri); }
-} // namespace
-
+// Usage: braidwell_lv2_turtle BUNDLE_FOLDER PLUGIN_URI BINARY_NAME VERSION
+// Writes the LV2 bundle's Turtle next to the plug-in's binary.
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 5)
     {
-        std::cerr << "usage: braidwell_lv2_metadata BUNDLE_FOLDER PLUGIN_URI" << std::endl;
+        std::cerr << "usage: braidwell_lv2_turtle BUNDLE_FOLDER PLUGIN_URI BINARY_NAME VERSION" << std::endl;
         return 2;
     }
-    const std::string bundle = argv[1];
-    pluginUri = argv[2];
-    const bool ok = mend (bundle + "/dsp.ttl", lv2metadata::mendPlugin)
-                 && mend (bundle + "/manifest.ttl", mendManifest)
-                 && mend (bundle + "/ui.ttl", lv2metadata::mendUi);
-    return ok ? 0 : 1;
+    const std::string folder = argv[1];
+    lv2turtle::Identity identity;
+    identity.uri = argv[2];
+    identity.binary = argv[3];
+    identity.version = argv[4];
+    // "1.2.3": LV2 versions are the minor and micro numbers.
+    if (std::sscanf (identity.version.c_str(), "%*d.%d.%d", &identity.minorVersion, &identity.microVersion) != 2)
+    {
+        std::cerr << "version " << identity.version << " is not MAJOR.MINOR.MICRO" << std::endl;
+        return 2;
+    }
+    const auto bundle = lv2turtle::write (identity);
+    const std::pair<const char*, const std::string*> files[] = {
+        { "manifest.ttl", &bundle.manifest }, { "dsp.ttl", &bundle.plugin }, { "ui.ttl", &bundle.ui }, { "presets.ttl", &bundle.presets },
+    };
+    for (const auto& [name, text] : files)
+    {
+        const auto path = folder + "/" + name;
+        std::ofstream out (path, std::ios::trunc);
+        out << *text;
+        out.close();
+        if (! out)
+        {
+            std::cerr << path << ": cannot write" << std::endl;
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -1,0 +1,44 @@
+#include "HostParameters.h"
+
+#include <cmath>
+
+HostParameters::HostParameters (MultibandProcessor& p) : processor (p)
+{
+    for (const auto& info : params::all())
+    {
+        parameters.push_back (&processor.parameter (*info.family, info.index));
+        thresholdBand.push_back (info.family == &params::kThreshold ? info.index : -1);
+        if (info.family == &params::kBypass)
+            bypass = (int) parameters.size() - 1;
+    }
+}
+
+float HostParameters::plain (int index) const noexcept
+{
+    const auto& p = parameter (index);
+    return p.convertFrom0to1 (p.getValue());
+}
+
+bool HostParameters::setFromHost (int index, float plainValue, bool hostCannotFollow) noexcept
+{
+    if (! std::isfinite (plainValue))
+        return false;
+    auto& p = parameter (index);
+    const auto& range = p.getNormalisableRange();
+    const float normalised = p.convertTo0to1 (juce::jlimit (range.start, range.end, plainValue));
+    if (normalised == p.getValue())
+        return false;
+    if (hostCannotFollow && thresholdBand[(size_t) index] >= 0)
+        processor.thresholdSetByHost (thresholdBand[(size_t) index], p.convertFrom0to1 (normalised));
+    p.setValue (normalised);
+    p.sendValueChangedMessageToListeners (normalised);
+    return true;
+}
+
+int HostParameters::indexOf (const juce::String& id) const noexcept
+{
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->paramID == id)
+            return (int) i;
+    return -1;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "MultibandProcessor.h"
+#include "ParameterTable.h"
+
+#include <vector>
+
+// The processor's parameters as a plug-in format of our own hands them to its host: in
+// the parameter table's order (the order of LV2 ports and CLAP ids), in plain units.
+class HostParameters
+{
+public:
+    explicit HostParameters (MultibandProcessor& processor);
+
+    int size() const noexcept { return (int) parameters.size(); }
+    const params::Parameter& info (int index) const noexcept { return params::all()[(size_t) index]; }
+    juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters[(size_t) index]; }
+
+    // The value in plain units. Any thread.
+    float plain (int index) const noexcept;
+
+    // Sets a value from the host on its audio thread, as JUCE's own wrappers do: clamped
+    // to the range; a value that is not finite is refused. Returns whether the parameter
+    // changed. A threshold set this way moves no other band through the link when
+    // hostCannotFollow (the host could not be told). No allocation.
+    bool setFromHost (int index, float plainValue, bool hostCannotFollow) noexcept;
+
+    // The index of the parameter with that ID, or -1.
+    int indexOf (const juce::String& id) const noexcept;
+
+    // The table index of the global bypass.
+    int bypassIndex() const noexcept { return bypass; }
+
+private:
+    MultibandProcessor& processor;
+    std::vector<juce::RangedAudioParameter*> parameters;
+    std::vector<int> thresholdBand; // per parameter: its band for a threshold, else -1
+    int bypass = -1;
+};

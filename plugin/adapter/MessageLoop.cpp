@@ -1,0 +1,72 @@
+#include "MessageLoop.h"
+
+namespace juce
+{
+// JUCE's Linux message queue; its own plug-in wrappers drive it through this.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace messageloop
+{
+class LoopThread : private juce::Thread
+{
+public:
+    LoopThread() : juce::Thread ("QF Braidwell messages") { start(); }
+    ~LoopThread() override { stop(); }
+
+    void start()
+    {
+        started.reset();
+        startThread (Priority::high);
+        // The processor's timers need a message thread as soon as the constructor returns.
+        started.wait (10000);
+    }
+
+    void stop()
+    {
+        signalThreadShouldExit();
+        stopThread (-1);
+    }
+
+private:
+    void run() override
+    {
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        started.signal();
+        while (! threadShouldExit())
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    juce::WaitableEvent started;
+};
+
+Instance::Instance() = default;
+Instance::~Instance() = default;
+
+// The first window stops the loop's thread and makes the host's UI thread the message
+// thread; the last one to close starts the thread again.
+struct HostDriven::Handover
+{
+    Handover()
+    {
+        thread->stop();
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    }
+
+    ~Handover() { thread->start(); }
+
+    juce::SharedResourcePointer<LoopThread> thread;
+};
+
+HostDriven::HostDriven() = default;
+HostDriven::~HostDriven() = default;
+
+void HostDriven::dispatchPending()
+{
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+} // namespace messageloop

@@ -1,0 +1,119 @@
+// The LV2 entry points: the plug-in (lv2_descriptor) and its window (lv2ui_descriptor).
+#include "Lv2Plugin.h"
+#include "Lv2Ui.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+
+#include <cstring>
+
+namespace
+{
+Lv2Plugin& pluginOf (LV2_Handle handle) { return *static_cast<Lv2Plugin*> (handle); }
+Lv2Ui& uiOf (LV2UI_Handle handle) { return *static_cast<Lv2Ui*> (handle); }
+
+const void* featureData (const LV2_Feature* const* features, const char* uri)
+{
+    for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
+        if (std::strcmp ((*f)->URI, uri) == 0)
+            return (*f)->data;
+    return nullptr;
+}
+
+LV2_State_Status saveState (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t,
+                            const LV2_Feature* const*)
+{
+    return pluginOf (handle).save (store, state);
+}
+
+LV2_State_Status restoreState (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, uint32_t,
+                               const LV2_Feature* const*)
+{
+    return pluginOf (handle).restore (retrieve, state);
+}
+
+const LV2_State_Interface stateInterface { saveState, restoreState };
+
+const LV2_Descriptor pluginDescriptor {
+    JucePlugin_LV2URI,
+    [] (const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) -> LV2_Handle {
+        return Lv2Plugin::create (rate, features).release();
+    },
+    [] (LV2_Handle handle, uint32_t port, void* data) { pluginOf (handle).connect (port, data); },
+    [] (LV2_Handle handle) { pluginOf (handle).activate(); },
+    [] (LV2_Handle handle, uint32_t samples) { pluginOf (handle).run (samples); },
+    [] (LV2_Handle) {},
+    [] (LV2_Handle handle) { delete &pluginOf (handle); },
+    [] (const char* uri) -> const void* { return std::strcmp (uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr; },
+};
+
+// ui:scaleFactor from the host's options, 1 when it gives none.
+float scaleFrom (const LV2_Options_Option* options, const LV2_URID_Map* map)
+{
+    if (options == nullptr || map == nullptr)
+        return 1.0f;
+    const auto key = map->map (map->handle, LV2_UI__scaleFactor);
+    const auto floatType = map->map (map->handle, LV2_ATOM__Float);
+    for (auto* o = options; o->key != 0; ++o)
+        if (o->key == key && o->type == floatType && o->size == sizeof (float) && o->value != nullptr)
+            return *static_cast<const float*> (o->value);
+    return 1.0f;
+}
+
+const LV2_URID_Map* uiMap = nullptr;
+
+uint32_t uiGetOptions (LV2_Handle, LV2_Options_Option*) { return LV2_OPTIONS_SUCCESS; }
+
+uint32_t uiSetOptions (LV2_Handle handle, const LV2_Options_Option* options)
+{
+    uiOf (handle).setScale (scaleFrom (options, uiMap));
+    return LV2_OPTIONS_SUCCESS;
+}
+
+const LV2UI_Idle_Interface idleInterface { [] (LV2UI_Handle handle) { return uiOf (handle).idle(); } };
+// The host may size its window as it likes; the window keeps the size chosen in it.
+const LV2UI_Resize resizeInterface { nullptr, [] (LV2UI_Feature_Handle, int, int) { return 0; } };
+const LV2_Options_Interface optionsInterface { uiGetOptions, uiSetOptions };
+
+const LV2UI_Descriptor uiDescriptor {
+    JucePlugin_LV2URI ":UI",
+    [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
+        LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle {
+        auto* plugin = static_cast<Lv2Plugin*> (const_cast<void*> (featureData (features, LV2_INSTANCE_ACCESS_URI)));
+        auto* parent = const_cast<void*> (featureData (features, LV2_UI__parent));
+        if (plugin == nullptr || parent == nullptr || write == nullptr || widget == nullptr)
+            return nullptr;
+        uiMap = static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map));
+        Lv2Ui::Host host;
+        host.write = write;
+        host.controller = controller;
+        host.resize = static_cast<const LV2UI_Resize*> (featureData (features, LV2_UI__resize));
+        host.touch = static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch));
+        const auto scale = scaleFrom (static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)), uiMap);
+        auto* ui = new Lv2Ui (*plugin, parent, host, scale);
+        *widget = ui->widget();
+        return ui;
+    },
+    [] (LV2UI_Handle handle) { delete &uiOf (handle); },
+    [] (LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+        uiOf (handle).portEvent (port, size, format, buffer);
+    },
+    [] (const char* uri) -> const void* {
+        if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+            return &idleInterface;
+        if (std::strcmp (uri, LV2_UI__resize) == 0)
+            return &resizeInterface;
+        if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+            return &optionsInterface;
+        return nullptr;
+    },
+};
+} // namespace
+
+extern "C"
+{
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index) { return index == 0 ? &pluginDescriptor : nullptr; }
+
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index) { return index == 0 ? &uiDescriptor : nullptr; }
+}

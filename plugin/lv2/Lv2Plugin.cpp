@@ -1,0 +1,208 @@
+#include "Lv2Plugin.h"
+
+#include "PluginWindow.h"
+#include "SavedState.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
+
+#include <cstring>
+
+namespace
+{
+template <typename T>
+const T* feature (const LV2_Feature* const* features, const char* uri)
+{
+    for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
+        if (std::strcmp ((*f)->URI, uri) == 0)
+            return static_cast<const T*> ((*f)->data);
+    return nullptr;
+}
+
+// The largest block the host promises, when it says; JUCE's processors like to know.
+int maxBlockFrom (const LV2_Feature* const* features)
+{
+    constexpr int kUnknown = 4096;
+    const auto* options = feature<LV2_Options_Option> (features, LV2_OPTIONS__options);
+    const auto* map = feature<LV2_URID_Map> (features, LV2_URID__map);
+    if (options == nullptr || map == nullptr)
+        return kUnknown;
+    const auto key = map->map (map->handle, LV2_BUF_SIZE__maxBlockLength);
+    const auto intType = map->map (map->handle, LV2_ATOM__Int);
+    for (auto* o = options; o->key != 0; ++o)
+        if (o->key == key && o->type == intType && o->value != nullptr && *static_cast<const int32_t*> (o->value) > 0)
+            return *static_cast<const int32_t*> (o->value);
+    return kUnknown;
+}
+
+bool differs (float a, float b) noexcept { return std::memcmp (&a, &b, sizeof a) != 0; }
+} // namespace
+
+std::string Lv2Plugin::stateKey() { return JucePlugin_LV2URI ":StateString"; }
+
+std::unique_ptr<Lv2Plugin> Lv2Plugin::create (double sampleRate, const LV2_Feature* const* features)
+{
+    if (! (sampleRate > 0.0))
+        return nullptr;
+    return std::unique_ptr<Lv2Plugin> (new Lv2Plugin (sampleRate, feature<LV2_URID_Map> (features, LV2_URID__map), maxBlockFrom (features)));
+}
+
+Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block)
+    : engine (std::make_unique<MultibandProcessor> (createPluginWindow)),
+      sampleRate (rate),
+      maxBlock (block)
+{
+    // Hosts that only render (lv2apply) give no features at all; the state needs the map.
+    if (map != nullptr)
+    {
+        stateKeyUrid = map->map (map->handle, stateKey().c_str());
+        atomString = map->map (map->handle, LV2_ATOM__String);
+    }
+    for (int i = 0; i < hostParameters.size(); ++i)
+        lastSeen[(size_t) i] = hostParameters.info (i).defaultValue();
+    engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
+    engine->prepareToPlay (sampleRate, maxBlock);
+}
+
+Lv2Plugin::~Lv2Plugin() = default;
+
+void Lv2Plugin::connect (std::uint32_t port, void* data) noexcept
+{
+    if (port <= lv2ports::audioOut2)
+        audio[port] = static_cast<float*> (data);
+    else if (port == lv2ports::latency)
+        latencyPort = static_cast<float*> (data);
+    else if (port == lv2ports::enabled)
+        enabledPort = static_cast<const float*> (data);
+    else if (lv2ports::isParameter (port))
+        controls[(size_t) lv2ports::parameterOf (port)] = static_cast<const float*> (data);
+    else if (port >= lv2ports::kFirstMeter && port < lv2ports::kNumPorts)
+        meters[port - lv2ports::kFirstMeter] = static_cast<float*> (data);
+}
+
+void Lv2Plugin::activate() { startPending = true; }
+
+void Lv2Plugin::holdForWindow (int index, bool held) noexcept { heldByWindow[(size_t) index].store (held); }
+
+void Lv2Plugin::applyPorts() noexcept
+{
+    const int bypass = hostParameters.bypassIndex();
+    bool bypassPortChanged = false;
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        if (controls[i] == nullptr)
+            continue;
+        const float value = *controls[i];
+        if (! differs (value, lastSeen[i]))
+            continue;
+        lastSeen[i] = value;
+        if (heldByWindow[i].load (std::memory_order_relaxed))
+            continue;
+        if ((int) i == bypass)
+            bypassPortChanged = true;
+        else
+            hostParameters.setFromHost ((int) i, value, true);
+    }
+
+    const float enabled = enabledPort != nullptr ? *enabledPort : 1.0f;
+    const bool enabledChanged = differs (enabled, lastEnabled);
+    lastEnabled = enabled;
+    applyBypass (bypassPortChanged, enabledChanged);
+}
+
+// The host's own bypass ("enabled" off) bypasses the plug-in whatever the bypass port
+// says; when the host enables it again, the bypass port's value holds.
+void Lv2Plugin::applyBypass (bool portChanged, bool enabledChanged) noexcept
+{
+    const int index = hostParameters.bypassIndex();
+    const bool hostBypassed = ! (lastEnabled >= 0.5f); // NaN counts as off
+    if (hostBypassed)
+    {
+        if (hostParameters.plain (index) < 0.5f)
+            hostParameters.setFromHost (index, 1.0f, true);
+        return;
+    }
+    if ((portChanged || enabledChanged) && controls[(size_t) index] != nullptr)
+        hostParameters.setFromHost (index, lastSeen[(size_t) index], true);
+    else if (enabledChanged)
+        hostParameters.setFromHost (index, 0.0f, true);
+}
+
+void Lv2Plugin::run (std::uint32_t numSamples) noexcept
+{
+    applyPorts();
+    // The first block after instantiation or activation starts from silence at the
+    // ports' values, as a render of those settings does: nothing glides in from the
+    // defaults. (Some hosts never activate; the engine's preparation allocates nothing.)
+    if (startPending)
+    {
+        startPending = false;
+        engine->prepareToPlay (sampleRate, maxBlock);
+    }
+    if (latencyPort != nullptr)
+        *latencyPort = 0.0f;
+
+    float* const* outputs = audio.data() + 2;
+    if (outputs[0] == nullptr || outputs[1] == nullptr || audio[0] == nullptr || audio[1] == nullptr)
+        return;
+    for (int c = 0; c < 2; ++c)
+        if (audio[(size_t) c] != outputs[c])
+            std::memmove (outputs[c], audio[(size_t) c], numSamples * sizeof (float));
+
+    juce::AudioBuffer<float> buffer (outputs, 2, (int) numSamples);
+    engine->processBlock (buffer, noMidi);
+    writeMeters();
+}
+
+void Lv2Plugin::writeMeters() noexcept
+{
+    const auto& published = engine->published();
+    const bool bypassed = hostParameters.plain (hostParameters.bypassIndex()) >= 0.5f;
+    for (int m = 0; m < lv2ports::kNumMeters; ++m)
+    {
+        float* port = meters[(size_t) m];
+        if (port == nullptr)
+            continue;
+        const auto& meter = lv2ports::meter (m);
+        float value;
+        if (m < params::kNumBands)
+            value = bypassed ? 0.0f : published.bandGainReductionDb (m);
+        else
+            value = std::max (published.outLevelDb (0), published.outLevelDb (1));
+        *port = juce::jlimit (meter.minimum, meter.maximum, value);
+    }
+}
+
+LV2_State_Status Lv2Plugin::save (LV2_State_Store_Function store, LV2_State_Handle handle)
+{
+    if (stateKeyUrid == 0)
+        return LV2_STATE_ERR_NO_FEATURE;
+    juce::MemoryBlock block;
+    engine->getStateInformation (block);
+    // JUCE's own base64, as the earlier release wrote it.
+    const auto text = block.toBase64Encoding();
+    return store (handle, stateKeyUrid, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, atomString,
+                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+{
+    if (stateKeyUrid == 0)
+        return LV2_STATE_ERR_NO_FEATURE;
+    size_t size = 0;
+    uint32_t type = 0, flags = 0;
+    const auto* data = static_cast<const char*> (retrieve (handle, stateKeyUrid, &size, &type, &flags));
+    // A preset of port values only: the host has set the ports already.
+    if (data == nullptr)
+        return LV2_STATE_SUCCESS;
+    if (type != atomString)
+        return LV2_STATE_ERR_BAD_TYPE;
+
+    juce::MemoryBlock block;
+    if (! block.fromBase64Encoding (juce::String::fromUTF8 (data, (int) strnlen (data, size)))
+        || savedstate::parse (block.getData(), (int) block.getSize()) == nullptr)
+        return LV2_STATE_ERR_UNKNOWN;
+    engine->setStateInformation (block.getData(), (int) block.getSize());
+    return LV2_STATE_SUCCESS;
+}
