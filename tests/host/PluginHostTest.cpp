@@ -53,36 +53,37 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     EXPECT_FALSE (p->producesMidi());
     EXPECT_EQ (p->getLatencySamples(), 0);
     EXPECT_TRUE (p->hasEditor());
-    // One program. LV2 hosts see it as the bundle's one preset, by name; JUCE's VST3
-    // hosting lists programs only behind a program-change parameter, which a single
-    // program has none of (Vst3ExtensionTest reads the VST3 program list itself).
-    if (GetParam() == Format::lv2)
+    // The factory presets as programs (VST3, "Default" first) and presets (LV2, which
+    // hosts list in an order of their own).
+    ASSERT_EQ (p->getNumPrograms(), 6);
+    juce::StringArray names;
+    for (int i = 0; i < p->getNumPrograms(); ++i)
+        names.add (p->getProgramName (i));
+    if (GetParam() == Format::vst3)
     {
-        ASSERT_EQ (p->getNumPrograms(), 1);
-        EXPECT_EQ (p->getProgramName (0), "Default");
+        EXPECT_EQ (names[0], "Default");
     }
-    else
-    {
-        EXPECT_LE (p->getNumPrograms(), 1);
-    }
+    for (const auto* name : { "Default", "Mix Bus Glue", "Drum Bus Punch", "Vocal Harshness", "Five-Band Master", "Low-End Tightener" })
+        EXPECT_TRUE (names.contains (name)) << name;
 }
 
 TEST_P (HostedPlugin, FortyOneParametersByIdWithTheirRanges)
 {
     auto p = bundles::load (GetParam());
     ASSERT_NE (p, nullptr);
-    // LV2 hosts also get the format's own "enabled" port, which JUCE shows as a 42nd,
-    // host-side bypass; VST3 hosts bypass through "bypass" itself.
+    // Each format adds one of its own: LV2 the "enabled" port, which JUCE shows as a
+    // host-side bypass (VST3 hosts bypass through "bypass" itself); VST3 the program list's
+    // program-change parameter.
     const auto* hostBypass = p->getBypassParameter();
     ASSERT_NE (hostBypass, nullptr);
+    EXPECT_EQ (p->getParameters().size(), 42);
     if (GetParam() == Format::vst3)
     {
-        EXPECT_EQ (p->getParameters().size(), 41);
         EXPECT_EQ (hostBypass, findParameter (*p, GetParam(), "bypass"));
+        EXPECT_EQ (p->getParameters().getLast()->getName (32), "Program");
     }
     else
     {
-        EXPECT_EQ (p->getParameters().size(), 42);
         EXPECT_NE (hostBypass, findParameter (*p, GetParam(), "bypass"));
     }
 
@@ -144,9 +145,8 @@ TEST_P (HostedPlugin, StateRoundTripThroughTheHostInterface)
         ASSERT_TRUE (pa != nullptr && pb != nullptr) << id;
         EXPECT_NEAR (pb->getValue(), pa->getValue(), 1e-6f) << id;
     }
-    // LV2 describes its choices by scale points, which JUCE's hosting shows only for
-    // ports; there the value is the index.
-    EXPECT_EQ (findParameter (*b, GetParam(), "link")->getCurrentValueAsText(), GetParam() == Format::vst3 ? "Free" : "0");
+    // A switch is a toggled port in LV2, which JUCE's hosting shows as "Off" and "On".
+    EXPECT_EQ (findParameter (*b, GetParam(), "link")->getCurrentValueAsText(), GetParam() == Format::vst3 ? "Free" : "Off");
 }
 
 TEST_P (HostedPlugin, DefaultSettingsPassAudioAsAnAllPass)

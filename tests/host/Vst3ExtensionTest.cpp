@@ -171,8 +171,19 @@ TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
     juce::MidiBuffer midi;
     p->processBlock (buffer, midi);
     EXPECT_EQ (p->getCurrentProgram(), 2);
-    for (auto* param : p->getParameters())
-        if (param->getName (32) == "Low Thr")
-            EXPECT_TRUE (param->getCurrentValueAsText().startsWith ("-26.0")) << param->getCurrentValueAsText();
+    // The plug-in's own state holds the preset's settings ("Drum Bus Punch": Low Thr -26).
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (hostXml, nullptr);
+    const auto* component = hostXml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock pluginState;
+    ASSERT_TRUE (pluginState.fromBase64Encoding (component->getAllSubText().trim()));
+    const auto pluginXml = juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
+    ASSERT_NE (pluginXml, nullptr);
+    const auto* thr1 = pluginXml->getChildByAttribute ("id", "thr1");
+    ASSERT_NE (thr1, nullptr);
+    EXPECT_FLOAT_EQ ((float) thr1->getDoubleAttribute ("value"), -26.0f);
 }
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built LV2 bundle against the LV2 schemas (Debian's lv2_validate), and the unit each
-# parameter carries as an independent Turtle reader (sordi) sees it.
+# parameter's port carries as an independent Turtle reader (sordi) sees it.
 set -euo pipefail
 bundle=$1
 uri=$2
@@ -8,8 +8,15 @@ uri=$2
 report=$(lv2_validate "$bundle"/*.ttl 2>&1 | grep -v '^Skipping' || true)
 grep -q '^Found 0 errors' <<<"$report" || { echo "$report"; exit 1; }
 
-triples=$(for ttl in "$bundle"/*.ttl; do sordi -i turtle -o ntriples "$ttl" "file://$ttl" 2>/dev/null; done)
-unit() { grep -F "<$uri:$1> <http://lv2plug.in/ns/extensions/units#unit> " <<<"$triples" | awk '{ print $3 }' | sort -u || true; }
+# The plug-in's own description: the presets name the same symbols for their values.
+triples=$(sordi -i turtle -o ntriples "$bundle/dsp.ttl" "file://$bundle/dsp.ttl" 2>/dev/null)
+# The unit of the port whose symbol is $1.
+unit() {
+    local port
+    port=$(grep -F "<http://lv2plug.in/ns/lv2core#symbol> \"$1\" ." <<<"$triples" | awk '{ print $1 }')
+    [ -n "$port" ] || { echo "no port $1"; return; }
+    grep -F "$port <http://lv2plug.in/ns/extensions/units#unit> " <<<"$triples" | awk '{ print $3 }' | sort -u || true
+}
 units='http://lv2plug.in/ns/extensions/units#'
 while read -r id expected; do
     got=$(unit "$id")
