@@ -21,7 +21,7 @@ float HostParameters::plain (int index) const noexcept
 
 bool HostParameters::setFromHost (int index, float plainValue, bool hostCannotFollow) noexcept
 {
-    if (! std::isfinite (plainValue))
+    if (std::isnan (plainValue))
         return false;
     auto& p = parameter (index);
     const auto& range = p.getNormalisableRange();

@@ -20,7 +20,7 @@ public:
     float plain (int index) const noexcept;
 
     // Sets a value from the host on its audio thread, as JUCE's own wrappers do: clamped
-    // to the range; a value that is not finite is refused. Returns whether the parameter
+    // to the range (infinities to its ends); NaN is refused. Returns whether the parameter
     // changed. A threshold set this way moves no other band through the link when
     // hostCannotFollow (the host could not be told). No allocation.
     bool setFromHost (int index, float plainValue, bool hostCannotFollow) noexcept;

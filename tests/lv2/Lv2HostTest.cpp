@@ -1,0 +1,418 @@
+#include "AllocationCounter.h"
+#include "LilvHost.h"
+
+#include <lv2/presets/presets.h>
+#include <lv2/ui/ui.h>
+#include <lv2/instance-access/instance-access.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+
+struct Stereo
+{
+    std::vector<float> left, right;
+    size_t size() const { return left.size(); }
+};
+
+// Two seconds of a loud tone over noise, different in each channel.
+Stereo testSignal (double seconds = 2.0)
+{
+    Stereo s;
+    uint32_t noise = 12345;
+    for (int i = 0; i < (int) (seconds * kRate); ++i)
+    {
+        noise = noise * 1664525u + 1013904223u;
+        const float n = ((float) (noise >> 8) / 16777216.0f - 0.5f) * 0.4f;
+        const float tone = 0.5f * (float) std::sin (2.0 * M_PI * 180.0 * i / kRate);
+        s.left.push_back (tone + n);
+        s.right.push_back (0.6f * tone - n);
+    }
+    return s;
+}
+
+Stereo render (LilvHost::Instance& instance, Stereo signal, int block = kBlock)
+{
+    for (size_t i = 0; i < signal.size(); i += (size_t) block)
+        instance.run (signal.left.data() + i, signal.right.data() + i, (int) std::min ((size_t) block, signal.size() - i));
+    return signal;
+}
+
+float largestDifference (const Stereo& a, const Stereo& b)
+{
+    float worst = 0.0f;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        worst = std::max ({ worst, std::abs (a.left[i] - b.left[i]), std::abs (a.right[i] - b.right[i]) });
+    return a.size() == b.size() ? worst : INFINITY;
+}
+
+float peak (const Stereo& s)
+{
+    float p = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i)
+        p = std::max ({ p, std::abs (s.left[i]), std::abs (s.right[i]) });
+    return p;
+}
+
+bool finite (const Stereo& s)
+{
+    for (size_t i = 0; i < s.size(); ++i)
+        if (! std::isfinite (s.left[i]) || ! std::isfinite (s.right[i]))
+            return false;
+    return true;
+}
+
+// The signal through the renderer (the plug-in's own code, no host) with its arguments.
+Stereo renderer (const Stereo& in, const std::string& arguments)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("braidwell-lv2-" + std::to_string (getpid()));
+    std::filesystem::create_directories (folder);
+    const auto inPath = (folder / "in.wav").string(), outPath = (folder / "out.wav").string();
+    SF_INFO info { 0, (int) kRate, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0, 0 };
+    SNDFILE* file = sf_open (inPath.c_str(), SFM_WRITE, &info);
+    std::vector<float> frames;
+    for (size_t i = 0; i < in.size(); ++i)
+        frames.insert (frames.end(), { in.left[i], in.right[i] });
+    sf_writef_float (file, frames.data(), (sf_count_t) in.size());
+    sf_close (file);
+
+    const auto command = std::string (BRAIDWELL_RENDERER) + " render '" + inPath + "' '" + outPath + "' --no-loudness " + arguments + " > /dev/null";
+    Stereo out;
+    if (std::system (command.c_str()) != 0)
+    {
+        ADD_FAILURE() << "the renderer failed: " << command;
+        return out;
+    }
+    info = {};
+    file = sf_open (outPath.c_str(), SFM_READ, &info);
+    frames.assign ((size_t) info.frames * 2, 0.0f);
+    sf_readf_float (file, frames.data(), info.frames);
+    sf_close (file);
+    for (size_t i = 0; i < (size_t) info.frames; ++i)
+    {
+        out.left.push_back (frames[2 * i]);
+        out.right.push_back (frames[2 * i + 1]);
+    }
+    std::filesystem::remove_all (folder);
+    return out;
+}
+
+// What a session of the earlier release (JUCE's LV2 wrapper) saved: the fixture's settings.
+const std::map<std::string, float> kPreviousSettings {
+    { "link", 0.0f }, { "thr1", -18.0f }, { "thr2", -24.5f }, { "thr4", -12.0f }, { "att3", 4.0f }, { "rel2", 450.0f },
+    { "lvl1", 3.0f }, { "lvl3", -6.5f }, { "byp5", 1.0f }, { "solo2", 0.0f }, { "xo1", 120.0f }, { "xo3", 3500.0f },
+    { "ratio", 6.0f }, { "auto", 1.0f }, { "dry", -3.0f }, { "out", 1.5f }, { "lvlall", 2.0f },
+};
+
+std::string previousSettingsAsArguments()
+{
+    std::string arguments;
+    for (const auto& [id, value] : kPreviousSettings)
+        arguments += " --set " + id + "=" + std::to_string (value);
+    return arguments;
+}
+
+std::string readFile (const char* path)
+{
+    std::ifstream in (path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The plug-in's own part of a saved state: the value under its state key.
+std::string pluginState (const std::string& turtle)
+{
+    const auto key = turtle.find ("StateString>");
+    const auto open = turtle.find ('"', key);
+    return turtle.substr (open, turtle.find ('"', open + 1) - open);
+}
+
+const char* const kParameterIds[] = {
+    "bypass", "thr1", "att1", "rel1", "lvl1", "byp1", "solo1", "thr2", "att2", "rel2", "lvl2", "byp2", "solo2",
+    "thr3", "att3", "rel3", "lvl3", "byp3", "solo3", "thr4", "att4", "rel4", "lvl4", "byp4", "solo4",
+    "thr5", "att5", "rel5", "lvl5", "byp5", "solo5", "xo1", "xo2", "xo3", "xo4", "ratio", "link", "auto", "dry", "out", "lvlall",
+};
+
+TEST (Lv2Host, FortyOneParameterPortsAfterTheEarlierReleasesNine)
+{
+    LilvHost host;
+    LilvHost::Instance instance (host, kRate);
+    for (size_t i = 0; i < std::size (kParameterIds); ++i)
+        EXPECT_EQ (instance.portIndex (kParameterIds[i]), 9 + i) << kParameterIds[i];
+    EXPECT_EQ (instance.portIndex ("enabled"), 8u);
+    EXPECT_EQ (instance.portIndex ("latency"), 6u);
+}
+
+TEST (Lv2Host, StateRoundTripGivesTheSameBytes)
+{
+    LilvHost host;
+    LilvHost::Instance a (host, kRate);
+    for (const auto& [id, value] : kPreviousSettings)
+        a.set (id, value);
+    render (a, testSignal (0.1));
+    const auto saved = a.saveState();
+    ASSERT_NE (saved.find ("StateString"), std::string::npos) << saved;
+
+    LilvHost::Instance b (host, kRate);
+    LilvState* state = lilv_state_new_from_string (host.world(), host.map(), saved.c_str());
+    ASSERT_TRUE (b.restore (state));
+    lilv_state_free (state);
+    render (b, testSignal (0.1));
+    const auto again = b.saveState();
+    EXPECT_EQ (pluginState (again), pluginState (saved));
+    for (const auto& [id, value] : kPreviousSettings)
+        EXPECT_EQ (b.get (id), value) << id;
+}
+
+// A session of the earlier release holds its settings only in the state; a host gives the
+// new ports their defaults. The state wins, and still wins after the host saves again.
+TEST (Lv2Host, PreviousReleaseSessionLoadsAndKeepsItsSettingsAfterASave)
+{
+    LilvHost host;
+    const auto signal = testSignal();
+    const auto expected = renderer (signal, previousSettingsAsArguments());
+    ASSERT_FALSE (expected.left.empty());
+    ASSERT_GT (largestDifference (expected, renderer (signal, "")), 0.05f * peak (expected)) << "the settings must be audible";
+
+    std::string session = readFile (BRAIDWELL_PREVIOUS_LV2_STATE);
+    for (int generation = 0; generation < 2; ++generation)
+    {
+        LilvHost::Instance instance (host, kRate);
+        LilvState* state = lilv_state_new_from_string (host.world(), host.map(), session.c_str());
+        ASSERT_TRUE (instance.restore (state)) << session;
+        lilv_state_free (state);
+        EXPECT_EQ (instance.get ("thr1"), 0.0f) << "the host's port keeps its default";
+        instance.activate();
+        const auto out = render (instance, signal);
+        EXPECT_LE (largestDifference (expected, out), 1.0e-5f * peak (expected)) << "generation " << generation;
+        session = instance.saveState();
+    }
+}
+
+TEST (Lv2Host, FactoryPresetThroughLilvRendersAsTheRenderer)
+{
+    LilvHost host;
+    const auto signal = testSignal();
+    for (const auto* name : { "Drum Bus Punch", "Vocal Harshness" })
+    {
+        const auto expected = renderer (signal, std::string ("--preset '") + name + "'");
+        LilvNode* presetClass = lilv_new_uri (host.world(), LV2_PRESETS__Preset);
+        LilvNode* label = lilv_new_uri (host.world(), LILV_NS_RDFS "label");
+        const LilvNodes* presets = lilv_plugin_get_related (host.plugin(), presetClass);
+        const LilvNode* chosen = nullptr;
+        LILV_FOREACH (nodes, i, presets)
+        {
+            const LilvNode* preset = lilv_nodes_get (presets, i);
+            lilv_world_load_resource (host.world(), preset);
+            LilvNodes* labels = lilv_world_find_nodes (host.world(), preset, label, nullptr);
+            if (labels != nullptr && std::string (lilv_node_as_string (lilv_nodes_get_first (labels))) == name)
+                chosen = preset;
+            lilv_nodes_free (labels);
+        }
+        ASSERT_NE (chosen, nullptr) << name;
+        LilvHost::Instance instance (host, kRate);
+        LilvState* state = lilv_state_new_from_world (host.world(), host.map(), chosen);
+        ASSERT_TRUE (instance.restore (state));
+        lilv_state_free (state);
+        lilv_node_free (presetClass);
+        lilv_node_free (label);
+        EXPECT_LE (largestDifference (expected, render (instance, signal)), 1.0e-5f * peak (expected)) << name;
+    }
+}
+
+// A port changed between blocks glides like a host's automation: no sample jumps further
+// than the sine itself moves in one, and the output arrives at the new gain.
+TEST (Lv2Host, PortChangedBetweenBlocksGlidesWithoutAClick)
+{
+    LilvHost host;
+    LilvHost::Instance instance (host, kRate);
+    Stereo sine;
+    for (int i = 0; i < (int) kRate; ++i)
+    {
+        const float x = 0.25f * (float) std::sin (2.0 * M_PI * 60.0 * i / kRate);
+        sine.left.push_back (x);
+        sine.right.push_back (x);
+    }
+    instance.set ("out", -12.0f);
+    auto out = sine;
+    float largestStep = 0.0f;
+    const float sineStep = 0.25f * (float) (2.0 * M_PI * 60.0 / kRate);
+    for (size_t i = 0; i < sine.size(); i += kBlock)
+    {
+        if (i == (size_t) kRate / 2 - (size_t) kRate / 2 % kBlock)
+            instance.set ("out", 12.0f);
+        instance.run (out.left.data() + i, out.right.data() + i, (int) std::min ((size_t) kBlock, sine.size() - i));
+    }
+    for (size_t i = 1; i < out.size(); ++i)
+        largestStep = std::max (largestStep, std::abs (out.left[i] - out.left[i - 1]));
+    // At +12 dB the sine's own largest step is 4 times its step at 0 dB.
+    EXPECT_LE (largestStep, 4.0f * sineStep * 1.1f);
+    float lastPeak = 0.0f;
+    for (size_t i = out.size() - 4800; i < out.size(); ++i)
+        lastPeak = std::max (lastPeak, std::abs (out.left[i]));
+    EXPECT_NEAR (lastPeak, 0.25f * 3.98f, 0.05f);
+}
+
+// Values no control should hold never reach the sound: out of range is clamped, not
+// finite is passed over. And run() allocates nothing while ports change.
+TEST (Lv2Host, HostileAndChangingPortValuesStaySafeAndAllocationFree)
+{
+    LilvHost host;
+    LilvHost::Instance hostile (host, kRate), sane (host, kRate);
+    hostile.set ("out", 1.0e9f);
+    sane.set ("out", 12.0f);
+    hostile.set ("xo1", -INFINITY);
+    sane.set ("xo1", 40.0f);
+    hostile.set ("thr1", NAN);
+    hostile.set ("lvl1", 1.0e30f);
+    sane.set ("lvl1", 12.0f);
+    const auto signal = testSignal (0.5);
+    const auto a = render (hostile, signal), b = render (sane, signal);
+    EXPECT_TRUE (finite (a));
+    EXPECT_EQ (largestDifference (a, b), 0.0f);
+
+    long allocations = 0;
+    auto buffer = testSignal (0.5);
+    for (size_t i = 0, n = 0; i + kBlock <= buffer.size(); i += kBlock, ++n)
+    {
+        hostile.set ("thr3", -40.0f + (float) (n % 40));
+        hostile.set ("xo2", 300.0f + 10.0f * (float) (n % 100));
+        hostile.set ("enabled", n % 50 < 25 ? 1.0f : 0.0f);
+        AllocationCounter counter;
+        hostile.run (buffer.left.data() + i, buffer.right.data() + i, kBlock);
+        allocations += counter.count();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_TRUE (finite (buffer));
+}
+
+// The host's own bypass switch ("enabled" off) bypasses whatever the bypass port says, as
+// the bypass port itself does; enabled again, the bypass port's value holds.
+TEST (Lv2Host, HostBypassAndTheBypassPortAgree)
+{
+    LilvHost host;
+    LilvHost::Instance viaEnabled (host, kRate), viaPort (host, kRate);
+    for (auto* i : { &viaEnabled, &viaPort })
+    {
+        i->set ("thr3", -40.0f);
+        i->set ("lvl3", 6.0f);
+    }
+    viaEnabled.set ("enabled", 0.0f);
+    viaPort.set ("bypass", 1.0f);
+    const auto signal = testSignal (0.5);
+    EXPECT_EQ (largestDifference (render (viaEnabled, signal), render (viaPort, signal)), 0.0f);
+
+    viaEnabled.set ("enabled", 1.0f);
+    viaPort.set ("bypass", 0.0f);
+    EXPECT_EQ (largestDifference (render (viaEnabled, signal), render (viaPort, signal)), 0.0f);
+}
+
+// The window as an LV2 X11 UI in a window of ours, as a host embeds it. Opened on a session
+// of the earlier release (its settings in the state, the ports at their defaults), it tells
+// the host the state's values through the port protocol, so the host's controls converge.
+struct UiHostLog
+{
+    std::map<uint32_t, float> written;
+    int width = 0, height = 0;
+};
+
+
+
+TEST (Lv2Host, WindowEmbedsAndTellsTheHostTheStateSettings)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no X display";
+    // As GTK and Qt hosts do: an X error is reported, not fatal. (On a bare X server with no
+    // window manager JUCE asks for window-manager properties that do not exist there.)
+    XSetErrorHandler ([] (Display*, XErrorEvent* e) {
+        std::fprintf (stderr, "X error %d, request %d\n", e->error_code, e->request_code);
+        return 0;
+    });
+    LilvHost host;
+    LilvHost::Instance instance (host, kRate);
+    LilvState* state = lilv_state_new_from_string (host.world(), host.map(), readFile (BRAIDWELL_PREVIOUS_LV2_STATE).c_str());
+    ASSERT_TRUE (instance.restore (state));
+    lilv_state_free (state);
+    render (instance, testSignal (0.1));
+
+    const LilvUIs* uis = lilv_plugin_get_uis (host.plugin());
+    ASSERT_EQ (lilv_uis_size (uis), 1u);
+    const LilvUI* ui = lilv_uis_get (uis, lilv_uis_begin (uis));
+    char* binary = lilv_file_uri_parse (lilv_node_as_uri (lilv_ui_get_binary_uri (ui)), nullptr);
+    void* library = dlopen (binary, RTLD_NOW | RTLD_LOCAL);
+    lilv_free (binary);
+    ASSERT_NE (library, nullptr) << dlerror();
+    const auto descriptorOf = reinterpret_cast<LV2UI_DescriptorFunction> (dlsym (library, "lv2ui_descriptor"));
+    ASSERT_NE (descriptorOf, nullptr);
+    const LV2UI_Descriptor* descriptor = descriptorOf (0);
+    ASSERT_NE (descriptor, nullptr);
+    EXPECT_EQ (std::string (descriptor->URI), host.uri (":UI"));
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*> (descriptor->extension_data (LV2_UI__idleInterface));
+    ASSERT_NE (idle, nullptr);
+
+    // Twice, as a user opens and closes the window.
+    for (int round = 0; round < 2; ++round)
+    {
+        const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 300, 0, 0, 0);
+        XMapWindow (display, parent);
+        XFlush (display);
+
+        UiHostLog log;
+        LV2UI_Resize resize { &log, [] (LV2UI_Feature_Handle handle, int w, int h) {
+                                 static_cast<UiHostLog*> (handle)->width = w;
+                                 static_cast<UiHostLog*> (handle)->height = h;
+                                 return 0;
+                             } };
+        const LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (parent) };
+        const LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle (instance.lilv()) };
+        const LV2_Feature resizeFeature { LV2_UI__resize, &resize };
+        const LV2_Feature* features[] = { &parentFeature, &instanceFeature, &resizeFeature, host.features()[0], nullptr };
+        LV2UI_Widget widget = nullptr;
+        const auto write = [] (LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
+            if (protocol == 0 && size == sizeof (float))
+                static_cast<UiHostLog*> (const_cast<void*> (controller))->written[port] = *static_cast<const float*> (buffer);
+        };
+        LV2UI_Handle handle = descriptor->instantiate (descriptor, host.uri().c_str(), "", write, &log, &widget, features);
+        ASSERT_NE (handle, nullptr);
+        EXPECT_NE (widget, nullptr);
+        // The host tells the UI its ports' values: the defaults, as the session had none.
+        for (const auto* id : kParameterIds)
+        {
+            const float value = instance.get (id);
+            descriptor->port_event (handle, instance.portIndex (id), sizeof (float), 0, &value);
+        }
+        for (int i = 0; i < 10; ++i)
+            idle->idle (handle);
+
+        EXPECT_GT (log.width, 600);
+        EXPECT_GT (log.height, 400);
+        for (const auto& [id, value] : kPreviousSettings)
+        {
+            const auto port = instance.portIndex (id);
+            if (value == instance.get (id))
+                continue; // the port already holds it
+            ASSERT_TRUE (log.written.count (port)) << id << " was not written to its port";
+            EXPECT_NEAR (log.written[port], value, 1.0e-4f) << id;
+        }
+        descriptor->cleanup (handle);
+        XDestroyWindow (display, parent);
+        XSync (display, False);
+    }
+    dlclose (library);
+    XCloseDisplay (display);
+}
+} // namespace
