@@ -80,3 +80,29 @@ TEST (ThresholdLink, NoMoveAfterInvalidate)
     EXPECT_TRUE (rec.calls.empty());
 }
 } // namespace
+
+namespace
+{
+// A host that cannot be told of followers (an LV2 port) moves its band alone: noted before
+// the parameter changes, whichever tick sees the change first.
+TEST (ThresholdLink, HostMovesLeadNoOtherBand)
+{
+    ThresholdLink link;
+    Recorder recorder;
+    Thresholds start { -10, -10, -10, -10, -10 };
+    link.tick (start, true, recorder.setter());
+
+    // Noted, but the tick comes before the parameter changes: the note waits for it.
+    link.noteHostMove (1, -30.0f);
+    link.tick (start, true, recorder.setter());
+    Thresholds moved { -10, -30, -10, -10, -10 };
+    link.tick (moved, true, recorder.setter());
+    EXPECT_TRUE (recorder.calls.empty());
+
+    // The next move of that band is the user's again, and leads.
+    Thresholds userMove { -10, -20, -10, -10, -10 };
+    link.tick (userMove, true, recorder.setter());
+    const std::vector<std::pair<int, float>> expected { { 0, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 0.0f } };
+    EXPECT_EQ (recorder.calls, expected);
+}
+} // namespace
