@@ -12,7 +12,10 @@ artefacts="$build/plugin/Braidwell_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"
 rm -rf "$HOME/.vst3/QF Braidwell.vst3" "$HOME/.lv2/QF Braidwell.lv2"
 cp -r "$artefacts/VST3/QF Braidwell.vst3" "$HOME/.vst3/"
-cp -r "$artefacts/LV2/QF Braidwell.lv2" "$HOME/.lv2/"
+# The bundle's own files only: a build folder that once held the JUCE-wrapped LV2 may still
+# have its library.
+mkdir -p "$HOME/.lv2/QF Braidwell.lv2"
+cp "$artefacts/LV2/QF Braidwell.lv2/"*.ttl "$artefacts/LV2/QF Braidwell.lv2/QF Braidwell.so" "$HOME/.lv2/QF Braidwell.lv2/"
 install -m 755 "$artefacts/Standalone/QF Braidwell" "$HOME/.local/bin/qf-braidwell"
 
 install -m 755 "$build/tools/render/braidwell" "$HOME/.local/bin/braidwell"
