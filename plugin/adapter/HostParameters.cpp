@@ -19,7 +19,7 @@ float HostParameters::plain (int index) const noexcept
     return p.convertFrom0to1 (p.getValue());
 }
 
-bool HostParameters::setFromHost (int index, float plainValue, bool hostCannotFollow) noexcept
+bool HostParameters::setFromHost (int index, float plainValue) noexcept
 {
     if (std::isnan (plainValue))
         return false;
@@ -28,7 +28,7 @@ bool HostParameters::setFromHost (int index, float plainValue, bool hostCannotFo
     const float normalised = p.convertTo0to1 (juce::jlimit (range.start, range.end, plainValue));
     if (normalised == p.getValue())
         return false;
-    if (hostCannotFollow && thresholdBand[(size_t) index] >= 0)
+    if (thresholdBand[(size_t) index] >= 0)
         processor.thresholdSetByHost (thresholdBand[(size_t) index], p.convertFrom0to1 (normalised));
     p.setValue (normalised);
     p.sendValueChangedMessageToListeners (normalised);

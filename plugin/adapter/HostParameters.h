@@ -21,9 +21,10 @@ public:
 
     // Sets a value from the host on its audio thread, as JUCE's own wrappers do: clamped
     // to the range (infinities to its ends); NaN is refused. Returns whether the parameter
-    // changed. A threshold set this way moves no other band through the link when
-    // hostCannotFollow (the host could not be told). No allocation.
-    bool setFromHost (int index, float plainValue, bool hostCannotFollow) noexcept;
+    // changed. A threshold set this way moves no other band through the link: an LV2 host
+    // could not be told, and a CLAP host's automation must play back as it was recorded.
+    // No allocation.
+    bool setFromHost (int index, float plainValue) noexcept;
 
     // The index of the parameter with that ID, or -1.
     int indexOf (const juce::String& id) const noexcept;

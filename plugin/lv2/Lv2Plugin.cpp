@@ -102,7 +102,7 @@ void Lv2Plugin::applyPorts() noexcept
         if ((int) i == bypass)
             bypassPortChanged = true;
         else
-            hostParameters.setFromHost ((int) i, value, true);
+            hostParameters.setFromHost ((int) i, value);
     }
 
     const float enabled = enabledPort != nullptr ? *enabledPort : 1.0f;
@@ -120,13 +120,13 @@ void Lv2Plugin::applyBypass (bool portChanged, bool enabledChanged) noexcept
     if (hostBypassed)
     {
         if (hostParameters.plain (index) < 0.5f)
-            hostParameters.setFromHost (index, 1.0f, true);
+            hostParameters.setFromHost (index, 1.0f);
         return;
     }
     if ((portChanged || enabledChanged) && controls[(size_t) index] != nullptr)
-        hostParameters.setFromHost (index, lastSeen[(size_t) index], true);
+        hostParameters.setFromHost (index, lastSeen[(size_t) index]);
     else if (enabledChanged)
-        hostParameters.setFromHost (index, 0.0f, true);
+        hostParameters.setFromHost (index, 0.0f);
 }
 
 void Lv2Plugin::run (std::uint32_t numSamples) noexcept
