@@ -7,6 +7,11 @@ HostParameters::HostParameters (MultibandProcessor& p) : processor (p)
     for (const auto& info : params::all())
     {
         parameters.push_back (&processor.parameter (*info.family, info.index));
+        plainValues.push_back (processor.apvts.getRawParameterValue (info.id));
+        double perUnit = 1.0;
+        while (perUnit < 1.0e6 && std::abs (info.range().interval * perUnit - std::round (info.range().interval * perUnit)) > 1.0e-4)
+            perUnit *= 10.0;
+        stepsPerUnit.push_back (perUnit);
         thresholdBand.push_back (info.family == &params::kThreshold ? info.index : -1);
         if (info.family == &params::kBypass)
             bypass = (int) parameters.size() - 1;
@@ -15,8 +20,8 @@ HostParameters::HostParameters (MultibandProcessor& p) : processor (p)
 
 float HostParameters::plain (int index) const noexcept
 {
-    const auto& p = parameter (index);
-    return p.convertFrom0to1 (p.getValue());
+    const double perUnit = stepsPerUnit[(size_t) index];
+    return (float) (std::round (plainValues[(size_t) index]->load (std::memory_order_relaxed) * perUnit) / perUnit);
 }
 
 bool HostParameters::setFromHost (int index, float plainValue) noexcept

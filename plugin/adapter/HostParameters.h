@@ -16,7 +16,8 @@ public:
     const params::Parameter& info (int index) const noexcept { return params::all()[(size_t) index]; }
     juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters[(size_t) index]; }
 
-    // The value in plain units. Any thread.
+    // The value in plain units on the parameter's step: the processor holds it to within
+    // a rounding error (a default of 10 ms may read 9.9999995). Any thread.
     float plain (int index) const noexcept;
 
     // Sets a value from the host on its audio thread, as JUCE's own wrappers do: clamped
@@ -35,6 +36,8 @@ public:
 private:
     MultibandProcessor& processor;
     std::vector<juce::RangedAudioParameter*> parameters;
+    std::vector<std::atomic<float>*> plainValues;
+    std::vector<double> stepsPerUnit; // 10 for a step of 0.1: plain values are read on the step
     std::vector<int> thresholdBand; // per parameter: its band for a threshold, else -1
     int bypass = -1;
 };

@@ -76,7 +76,7 @@ const clap_plugin_params kParams {
     [] (const clap_plugin* p, clap_id id, double value, char* display, uint32_t size) {
         auto& plugin = pluginOf (p);
         const int index = plugin.parameters().indexOf (id);
-        if (index < 0 || display == nullptr || size == 0)
+        if (index < 0 || display == nullptr || size == 0 || std::isnan (value))
             return false;
         const auto text = plugin.parameters().text (index, value);
         std::strncpy (display, text.c_str(), size - 1);

@@ -61,7 +61,7 @@ std::string ClapParameters::text (int index, double plainValue) const
 {
     const auto& p = parameters.parameter (index);
     const auto& range = p.getNormalisableRange();
-    const auto plain = std::isnan (plainValue) ? range.start : juce::jlimit (range.start, range.end, (float) plainValue);
+    const auto plain = juce::jlimit (range.start, range.end, (float) plainValue);
     const auto label = p.getLabel();
     return (p.getText (p.convertTo0to1 (plain), 64) + (label.isEmpty() ? "" : " " + label)).toStdString();
 }

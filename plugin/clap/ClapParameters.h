@@ -29,7 +29,7 @@ public:
     // The table index of a parameter by id (the cookie first, when the host keeps it), or -1.
     int indexOf (clap_id id, const void* cookie = nullptr) const noexcept;
 
-    // "-24.0 dB", "OFF", "Linked": the text for a plain value.
+    // "-24.0 dB", "OFF", "Linked": the text for a plain value, clamped to the range. Not NaN.
     std::string text (int index, double plainValue) const;
 
     // A value typed by a user: a number with or without the unit, a choice by its text or

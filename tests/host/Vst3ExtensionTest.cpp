@@ -1,3 +1,4 @@
+#include "MovedSettings.h"
 #include "PluginBundles.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -185,5 +186,37 @@ TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
     const auto* thr1 = pluginXml->getChildByAttribute ("id", "thr1");
     ASSERT_NE (thr1, nullptr);
     EXPECT_FLOAT_EQ ((float) thr1->getDoubleAttribute ("value"), -26.0f);
+}
+
+// The VST3 state the CLAP tests load (JUCE-free, they cannot make one) is what this VST3
+// writes for those settings. BRAIDWELL_REGENERATE_VST3_STATE=1 rewrites it.
+TEST (Vst3Extension, StateForTheClapTestsIsWhatTheVst3Writes)
+{
+    auto p = bundles::load (bundles::Format::vst3);
+    ASSERT_NE (p, nullptr);
+    for (const auto& [id, value] : kMovedSettings)
+        for (auto* param : p->getParameters())
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param))
+                if (hosted->getParameterID() == juce::String ((juce::uint32) juce::String (id).hashCode() & 0x7fffffffu))
+                    hosted->setValueNotifyingHost (hosted->isDiscrete() ? (float) value
+                                                                        : hosted->getValueForText (juce::String (value)));
+    render (*p, 0.1f, 4);
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (hostXml, nullptr);
+    const auto* component = hostXml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock written;
+    ASSERT_TRUE (written.fromBase64Encoding (component->getAllSubText().trim()));
+
+    const juce::File fixture (BRAIDWELL_VST3_STATE);
+    if (std::getenv ("BRAIDWELL_REGENERATE_VST3_STATE") != nullptr)
+    {
+        ASSERT_TRUE (fixture.replaceWithData (written.getData(), written.getSize()));
+    }
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (fixture.loadFileAsData (stored)) << fixture.getFullPathName();
+    EXPECT_EQ (stored, written) << "the VST3 writes other bytes now: check the CLAP still loads them, then regenerate";
 }
 } // namespace

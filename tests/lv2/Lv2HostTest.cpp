@@ -1,5 +1,7 @@
 #include "AllocationCounter.h"
 #include "LilvHost.h"
+#include "ParameterIds.h"
+#include "StereoAudio.h"
 
 #include <lv2/presets/presets.h>
 #include <lv2/ui/ui.h>
@@ -21,27 +23,12 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 
-struct Stereo
-{
-    std::vector<float> left, right;
-    size_t size() const { return left.size(); }
-};
+using Stereo = stereo::Audio;
+using stereo::finite;
+using stereo::largestDifference;
+using stereo::peak;
 
-// Two seconds of a loud tone over noise, different in each channel.
-Stereo testSignal (double seconds = 2.0)
-{
-    Stereo s;
-    uint32_t noise = 12345;
-    for (int i = 0; i < (int) (seconds * kRate); ++i)
-    {
-        noise = noise * 1664525u + 1013904223u;
-        const float n = ((float) (noise >> 8) / 16777216.0f - 0.5f) * 0.4f;
-        const float tone = 0.5f * (float) std::sin (2.0 * M_PI * 180.0 * i / kRate);
-        s.left.push_back (tone + n);
-        s.right.push_back (0.6f * tone - n);
-    }
-    return s;
-}
+Stereo testSignal (double seconds = 2.0) { return stereo::testSignal (seconds, kRate); }
 
 Stereo render (LilvHost::Instance& instance, Stereo signal, int block = kBlock)
 {
@@ -50,63 +37,10 @@ Stereo render (LilvHost::Instance& instance, Stereo signal, int block = kBlock)
     return signal;
 }
 
-float largestDifference (const Stereo& a, const Stereo& b)
-{
-    float worst = 0.0f;
-    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
-        worst = std::max ({ worst, std::abs (a.left[i] - b.left[i]), std::abs (a.right[i] - b.right[i]) });
-    return a.size() == b.size() ? worst : INFINITY;
-}
-
-float peak (const Stereo& s)
-{
-    float p = 0.0f;
-    for (size_t i = 0; i < s.size(); ++i)
-        p = std::max ({ p, std::abs (s.left[i]), std::abs (s.right[i]) });
-    return p;
-}
-
-bool finite (const Stereo& s)
-{
-    for (size_t i = 0; i < s.size(); ++i)
-        if (! std::isfinite (s.left[i]) || ! std::isfinite (s.right[i]))
-            return false;
-    return true;
-}
-
 // The signal through the renderer (the plug-in's own code, no host) with its arguments.
 Stereo renderer (const Stereo& in, const std::string& arguments)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("braidwell-lv2-" + std::to_string (getpid()));
-    std::filesystem::create_directories (folder);
-    const auto inPath = (folder / "in.wav").string(), outPath = (folder / "out.wav").string();
-    SF_INFO info { 0, (int) kRate, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0, 0 };
-    SNDFILE* file = sf_open (inPath.c_str(), SFM_WRITE, &info);
-    std::vector<float> frames;
-    for (size_t i = 0; i < in.size(); ++i)
-        frames.insert (frames.end(), { in.left[i], in.right[i] });
-    sf_writef_float (file, frames.data(), (sf_count_t) in.size());
-    sf_close (file);
-
-    const auto command = std::string (BRAIDWELL_RENDERER) + " render '" + inPath + "' '" + outPath + "' --no-loudness " + arguments + " > /dev/null";
-    Stereo out;
-    if (std::system (command.c_str()) != 0)
-    {
-        ADD_FAILURE() << "the renderer failed: " << command;
-        return out;
-    }
-    info = {};
-    file = sf_open (outPath.c_str(), SFM_READ, &info);
-    frames.assign ((size_t) info.frames * 2, 0.0f);
-    sf_readf_float (file, frames.data(), info.frames);
-    sf_close (file);
-    for (size_t i = 0; i < (size_t) info.frames; ++i)
-    {
-        out.left.push_back (frames[2 * i]);
-        out.right.push_back (frames[2 * i + 1]);
-    }
-    std::filesystem::remove_all (folder);
-    return out;
+    return stereo::throughRenderer (BRAIDWELL_RENDERER, in, kRate, arguments);
 }
 
 // What a session of the earlier release (JUCE's LV2 wrapper) saved: the fixture's settings.
@@ -139,12 +73,6 @@ std::string pluginState (const std::string& turtle)
     const auto open = turtle.find ('"', key);
     return turtle.substr (open, turtle.find ('"', open + 1) - open);
 }
-
-const char* const kParameterIds[] = {
-    "bypass", "thr1", "att1", "rel1", "lvl1", "byp1", "solo1", "thr2", "att2", "rel2", "lvl2", "byp2", "solo2",
-    "thr3", "att3", "rel3", "lvl3", "byp3", "solo3", "thr4", "att4", "rel4", "lvl4", "byp4", "solo4",
-    "thr5", "att5", "rel5", "lvl5", "byp5", "solo5", "xo1", "xo2", "xo3", "xo4", "ratio", "link", "auto", "dry", "out", "lvlall",
-};
 
 TEST (Lv2Host, FortyOneParameterPortsAfterTheEarlierReleasesNine)
 {
@@ -239,16 +167,9 @@ TEST (Lv2Host, PortChangedBetweenBlocksGlidesWithoutAClick)
 {
     LilvHost host;
     LilvHost::Instance instance (host, kRate);
-    Stereo sine;
-    for (int i = 0; i < (int) kRate; ++i)
-    {
-        const float x = 0.25f * (float) std::sin (2.0 * M_PI * 60.0 * i / kRate);
-        sine.left.push_back (x);
-        sine.right.push_back (x);
-    }
+    const auto sine = stereo::sine (1.0, kRate, 60.0, 0.25f);
     instance.set ("out", -12.0f);
     auto out = sine;
-    float largestStep = 0.0f;
     const float sineStep = 0.25f * (float) (2.0 * M_PI * 60.0 / kRate);
     for (size_t i = 0; i < sine.size(); i += kBlock)
     {
@@ -256,10 +177,8 @@ TEST (Lv2Host, PortChangedBetweenBlocksGlidesWithoutAClick)
             instance.set ("out", 12.0f);
         instance.run (out.left.data() + i, out.right.data() + i, (int) std::min ((size_t) kBlock, sine.size() - i));
     }
-    for (size_t i = 1; i < out.size(); ++i)
-        largestStep = std::max (largestStep, std::abs (out.left[i] - out.left[i - 1]));
     // At +12 dB the sine's own largest step is 4 times its step at 0 dB.
-    EXPECT_LE (largestStep, 4.0f * sineStep * 1.1f);
+    EXPECT_LE (stereo::largestStep (out), 4.0f * sineStep * 1.1f);
     float lastPeak = 0.0f;
     for (size_t i = out.size() - 4800; i < out.size(); ++i)
         lastPeak = std::max (lastPeak, std::abs (out.left[i]));

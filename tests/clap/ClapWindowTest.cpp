@@ -1,0 +1,255 @@
+// The window through clap.gui in a window of our host's, JUCE's messages run by the
+// host's timer, and a user's real X input: what they do there reaches the host as events.
+#include "ClapHost.h"
+
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+ClapHost& host()
+{
+    static auto* loaded = new ClapHost (BRAIDWELL_CLAP_BINARY);
+    return *loaded;
+}
+
+long residentKilobytes()
+{
+    std::ifstream status ("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key)
+        if (key == "VmRSS:" && status >> value)
+            return value;
+    return 0;
+}
+
+class ClapWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // A settings folder of its own: the window opens at 100 %, whatever a user chose.
+        const auto folder = std::filesystem::temp_directory_path() / ("braidwell-clap-window-" + std::to_string (getpid()));
+        std::filesystem::create_directories (folder);
+        setenv ("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            GTEST_SKIP() << "no X display";
+        // As GTK and Qt hosts do: an X error is reported, not fatal. (On a bare X server
+        // JUCE asks for window-manager properties that do not exist there.)
+        XSetErrorHandler ([] (Display*, XErrorEvent* e) {
+            std::fprintf (stderr, "X error %d, request %d\n", e->error_code, e->request_code);
+            return 0;
+        });
+        ASSERT_TRUE (instance.created());
+        gui = instance.gui();
+        ASSERT_NE (gui, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    // Runs the host's timers at the period the plug-in asked for, as a host's loop does.
+    void pump (int milliseconds)
+    {
+        const auto until = Clock::now() + std::chrono::milliseconds (milliseconds);
+        while (Clock::now() < until)
+        {
+            instance.runTimers();
+            std::this_thread::sleep_for (std::chrono::milliseconds (std::max<std::uint32_t> (instance.timerPeriod(), 1)));
+        }
+    }
+
+    Window open (std::uint32_t& width, std::uint32_t& height)
+    {
+        EXPECT_TRUE (gui->create (instance.clap(), CLAP_WINDOW_API_X11, false));
+        EXPECT_TRUE (gui->set_scale (instance.clap(), 1.0));
+        EXPECT_TRUE (gui->get_size (instance.clap(), &width, &height));
+        const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, width, height, 0, 0, 0);
+        XMapWindow (display, parent);
+        XSync (display, False);
+        clap_window window {};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = parent;
+        EXPECT_TRUE (gui->set_parent (instance.clap(), &window));
+        EXPECT_TRUE (gui->show (instance.clap()));
+        pump (300);
+        return parent;
+    }
+
+    std::vector<Window> children (Window parent)
+    {
+        Window root = 0, up = 0, *list = nullptr;
+        unsigned int count = 0;
+        XSync (display, False);
+        std::vector<Window> found;
+        if (XQueryTree (display, parent, &root, &up, &list, &count) != 0 && list != nullptr)
+        {
+            found.assign (list, list + count);
+            XFree (list);
+        }
+        return found;
+    }
+
+    void wheelDown (int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent (display, 5, True, CurrentTime);
+        XTestFakeButtonEvent (display, 5, False, CurrentTime);
+        XFlush (display);
+    }
+
+    void click (int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XFlush (display);
+    }
+
+    Display* display = nullptr;
+    ClapHost::Instance instance { host() };
+    const clap_plugin_gui* gui = nullptr;
+};
+
+TEST_F (ClapWindow, OpensAndClosesAgainAndAgainInTheHostsWindow)
+{
+    EXPECT_TRUE (gui->is_api_supported (instance.clap(), CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE (gui->is_api_supported (instance.clap(), CLAP_WINDOW_API_X11, true)) << "embedded only";
+    EXPECT_FALSE (gui->is_api_supported (instance.clap(), CLAP_WINDOW_API_WAYLAND, false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (gui->get_preferred_api (instance.clap(), &api, &floating));
+    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE (floating);
+    ASSERT_TRUE (instance.activate (48000.0, 256));
+
+    long afterSecond = 0;
+    std::vector<float> left (256, 0.1f), right (256, -0.1f);
+    for (int round = 0; round < 8; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::uint32_t width = 0, height = 0;
+        const Window parent = open (width, height);
+        EXPECT_EQ (width, 946u);
+        EXPECT_EQ (height, 752u);
+        EXPECT_FALSE (gui->create (instance.clap(), CLAP_WINDOW_API_X11, false)) << "one window at a time";
+        EXPECT_EQ (instance.timerCount(), 1u);
+        EXPECT_EQ (instance.timerPeriod(), 16u);
+        EXPECT_FALSE (gui->set_scale (instance.clap(), std::nan ("")));
+        EXPECT_FALSE (gui->can_resize (instance.clap()));
+        EXPECT_TRUE (gui->set_size (instance.clap(), width, height));
+        EXPECT_FALSE (gui->set_size (instance.clap(), width + 10, height));
+
+        for (int block = 0; block < 20; ++block)
+            instance.process (left.data(), right.data(), 256);
+        pump (100);
+        const auto inside = children (parent);
+        ASSERT_EQ (inside.size(), 1u) << "the plug-in's window inside the host's";
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, inside[0], &attributes);
+        EXPECT_EQ ((std::uint32_t) attributes.width, width);
+        EXPECT_EQ ((std::uint32_t) attributes.height, height);
+        EXPECT_EQ (attributes.map_state, IsViewable);
+
+        EXPECT_TRUE (gui->hide (instance.clap()));
+        gui->destroy (instance.clap());
+        EXPECT_EQ (instance.timerCount(), 0u) << "the timer goes with the window";
+        EXPECT_TRUE (children (parent).empty()) << "nothing left in the host's window";
+        XDestroyWindow (display, parent);
+        if (round == 1)
+            afterSecond = residentKilobytes();
+    }
+    // Six more rounds after the caches are warm: no window's worth of memory stays behind.
+    EXPECT_LT (residentKilobytes() - afterSecond, 6 * 1024) << "kB";
+}
+
+// The wheel over the Low band's plot turns its threshold; with the thresholds linked the
+// other bands follow. The host gets every change with the gestures around the user's,
+// through the flush it was asked for; a host change while the window is open does not
+// come back. The size button asks the host for the new size.
+TEST_F (ClapWindow, UserChangesReachTheHost)
+{
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    instance.takeOutput();
+    const int requestsBefore = instance.flushRequests();
+
+    const auto sent = Clock::now();
+    wheelDown (100, 396);
+    auto firstRequest = Clock::time_point {};
+    for (int i = 0; i < 200 && firstRequest == Clock::time_point {}; ++i)
+    {
+        pump (1);
+        if (instance.flushRequests() > requestsBefore)
+            firstRequest = Clock::now();
+    }
+    ASSERT_NE (firstRequest, Clock::time_point {}) << "the host was never asked to flush";
+    const auto latencyMs = std::chrono::duration<double, std::milli> (firstRequest - sent).count();
+    RecordProperty ("wheel_to_flush_request_ms", std::to_string (latencyMs));
+    std::printf ("wheel to flush request: %.1f ms at a %u ms timer\n", latencyMs, instance.timerPeriod());
+    wheelDown (100, 396);
+    pump (300); // the link follows on its own timer
+
+    instance.flush();
+    const auto events = instance.takeOutput();
+    std::map<clap_id, double> last;
+    std::map<clap_id, int> begins, ends;
+    for (const auto& e : events)
+    {
+        if (e.type == CLAP_EVENT_PARAM_VALUE)
+            last[e.id] = e.value;
+        else if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN)
+            ++begins[e.id];
+        else
+            ++ends[e.id];
+    }
+    const double low = instance.get ("thr1");
+    EXPECT_LT (low, 0.0) << "the wheel turned the threshold down";
+    for (const char* id : { "thr1", "thr2", "thr3", "thr4", "thr5" })
+    {
+        ASSERT_TRUE (last.count (ClapHost::idOf (id))) << id << " was not sent";
+        EXPECT_EQ (last[ClapHost::idOf (id)], instance.get (id)) << id;
+        EXPECT_NEAR (instance.get (id), low, 1.0e-4) << id << " follows through the link";
+    }
+    EXPECT_GE (begins[ClapHost::idOf ("thr1")], 1);
+    EXPECT_EQ (begins[ClapHost::idOf ("thr1")], ends[ClapHost::idOf ("thr1")]) << "every gesture ends";
+
+    instance.set ("ratio", 8.0);
+    instance.flush();
+    pump (100);
+    instance.flush();
+    EXPECT_TRUE (instance.takeOutput().empty()) << "the host's own change came back";
+
+    click ((int) width - 28, 13); // the size button: 100 % to 85 %
+    pump (300);
+    std::uint32_t newWidth = 0, newHeight = 0;
+    ASSERT_TRUE (gui->get_size (instance.clap(), &newWidth, &newHeight));
+    EXPECT_NEAR (newWidth, 0.85 * width, 2.0);
+    EXPECT_NEAR (newHeight, 0.85 * height, 2.0);
+    EXPECT_EQ (instance.requestedSize(), std::make_pair (newWidth, newHeight));
+
+    gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
+} // namespace
