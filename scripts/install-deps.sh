@@ -14,6 +14,9 @@ packages=(
     # The window's text, and so its reference images, in the font JUCE picks here.
     fonts-dejavu-core
     libjack-jackd2-dev jackd2
+    # The CLAP 1.1 headers (under /usr/share/dpf/distrho/src/clap), and Qtractor's CLAP
+    # scanner; real X input for the CLAP window's test.
+    dpf-source qtractor libxtst-dev
     clang libclang-rt-14-dev
     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
 )

@@ -1,5 +1,7 @@
 #include "MessageLoop.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 namespace juce
 {
 // JUCE's Linux message queue; its own plug-in wrappers drive it through this.
@@ -68,5 +70,11 @@ void HostDriven::dispatchPending()
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
+    // An X call that waits for the server's reply reads every event that came before it
+    // into Xlib's own queue, where polling the connection no longer sees them: a click
+    // could wait there for the next unrelated event. Each callback runs once anyway; each
+    // does nothing when there is nothing to do.
+    for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
 }
 } // namespace messageloop

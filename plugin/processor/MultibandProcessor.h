@@ -78,9 +78,10 @@ public:
     // One threshold-link step; the processor's own timer calls it every 33 ms.
     void linkThresholds();
 
-    // A band's threshold set by a host that cannot be told of other bands' changes (an
-    // LV2 port): the link leaves the other bands as they are. Call it before setting the
-    // parameter. Any thread.
+    // A band's threshold set by a host whose moves lead no other band (an LV2 port, which
+    // the plug-in may not write; CLAP automation, which must play back as recorded): the
+    // link leaves the other bands as they are. Call it before setting the parameter. Any
+    // thread.
     void thresholdSetByHost (int band, float db) noexcept;
 
     // What the window does to the parameters, for undo and redo. Message thread.

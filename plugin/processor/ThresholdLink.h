@@ -24,9 +24,9 @@ public:
     // The next tick only takes a snapshot: restored thresholds are not a user's move.
     void invalidate() noexcept { snapshotValid.store (false); }
 
-    // A threshold a host set where it cannot be told of followers (an LV2 port): once the
-    // band holds db, a tick takes it as it is and moves no other band. Any thread; call it
-    // before the parameter changes.
+    // A threshold a host set that must lead no other band (an LV2 port, CLAP automation):
+    // once the band holds db, a tick takes it as it is and moves no other band. Any
+    // thread; call it before the parameter changes.
     void noteHostMove (int band, float db) noexcept { hostMove[band].store (db); }
 
     // The thresholds as of the last tick, followers' new values included.

@@ -39,16 +39,13 @@ long residentKilobytes()
 class ClapWindow : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // A settings folder of its own: the window opens at 100 %, whatever a user chose.
-        const auto folder = std::filesystem::temp_directory_path() / ("braidwell-clap-window-" + std::to_string (getpid()));
-        std::filesystem::create_directories (folder);
-        setenv ("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-
     void SetUp() override
     {
+        // A settings folder of its own: the window opens at 100 %, whatever a user or
+        // another test chose.
+        std::filesystem::remove_all (settings);
+        std::filesystem::create_directories (settings);
+        setenv ("XDG_CONFIG_HOME", settings.c_str(), 1);
         display = XOpenDisplay (nullptr);
         if (display == nullptr)
             GTEST_SKIP() << "no X display";
@@ -67,6 +64,7 @@ protected:
     {
         if (display != nullptr)
             XCloseDisplay (display);
+        std::filesystem::remove_all (settings);
     }
 
     // Runs the host's timers at the period the plug-in asked for, as a host's loop does.
@@ -93,8 +91,23 @@ protected:
         window.x11 = parent;
         EXPECT_TRUE (gui->set_parent (instance.clap(), &window));
         EXPECT_TRUE (gui->show (instance.clap()));
+        // Input reaches the window only once the X server has mapped it (slower on a busy machine).
+        for (int i = 0; i < 600 && ! mappedChild (parent); ++i)
+            pump (16);
+        EXPECT_TRUE (mappedChild (parent)) << "the window was never shown";
         pump (300);
         return parent;
+    }
+
+    bool mappedChild (Window parent)
+    {
+        for (const auto child : children (parent))
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, child, &attributes) != 0 && attributes.map_state == IsViewable)
+                return true;
+        }
+        return false;
     }
 
     std::vector<Window> children (Window parent)
@@ -111,9 +124,12 @@ protected:
         return found;
     }
 
+    // The pointer moves there first, as a user's does, then the wheel turns one notch.
     void wheelDown (int x, int y)
     {
         XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XFlush (display);
+        pump (50);
         XTestFakeButtonEvent (display, 5, True, CurrentTime);
         XTestFakeButtonEvent (display, 5, False, CurrentTime);
         XFlush (display);
@@ -122,11 +138,14 @@ protected:
     void click (int x, int y)
     {
         XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XFlush (display);
+        pump (50);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XFlush (display);
     }
 
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() / ("braidwell-clap-window-" + std::to_string (getpid()));
     Display* display = nullptr;
     ClapHost::Instance instance { host() };
     const clap_plugin_gui* gui = nullptr;
@@ -195,8 +214,13 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     instance.takeOutput();
     const int requestsBefore = instance.flushRequests();
 
+    XTestFakeMotionEvent (display, -1, 100, 396, CurrentTime);
+    XFlush (display);
+    pump (50);
     const auto sent = Clock::now();
-    wheelDown (100, 396);
+    XTestFakeButtonEvent (display, 5, True, CurrentTime);
+    XTestFakeButtonEvent (display, 5, False, CurrentTime);
+    XFlush (display);
     auto firstRequest = Clock::time_point {};
     for (int i = 0; i < 200 && firstRequest == Clock::time_point {}; ++i)
     {
@@ -240,6 +264,18 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     pump (100);
     instance.flush();
     EXPECT_TRUE (instance.takeOutput().empty()) << "the host's own change came back";
+
+    // While the host processes, the changes leave with the next block instead.
+    ASSERT_TRUE (instance.activate (48000.0, 256));
+    wheelDown (100, 396);
+    pump (300);
+    std::vector<float> left (256, 0.1f), right (256, 0.1f);
+    instance.process (left.data(), right.data(), 256);
+    bool sentInProcess = false;
+    for (const auto& e : instance.takeOutput())
+        sentInProcess |= e.type == CLAP_EVENT_PARAM_VALUE && e.id == ClapHost::idOf ("thr1") && e.value == instance.get ("thr1");
+    EXPECT_TRUE (sentInProcess);
+    EXPECT_LT (instance.get ("thr1"), low) << "turned further";
 
     click ((int) width - 28, 13); // the size button: 100 % to 85 %
     pump (300);

@@ -1,6 +1,8 @@
-// The LV2's cost per stereo sample in a lilv host against the engine alone, both at
-// 256-sample blocks with every band compressing: what our entry adds (ports read, the
-// processor, the meters) over the DSP.
+// Each of our own format entries' cost per stereo sample in a host against the engine
+// alone, all at 256-sample blocks with every band compressing: what an entry adds (ports
+// or events read, the processor, the meters) over the DSP. The LV2 in lilv, the CLAP in
+// our CLAP host.
+#include "ClapHost.h"
 #include "LilvHost.h"
 #include "MultibandEngine.h"
 
@@ -76,8 +78,23 @@ void lv2InLilv (benchmark::State& state)
     run (state, [&] (float* l, float* r) { instance.run (l, r, kBlock); });
 }
 
+void clapInOurHost (benchmark::State& state)
+{
+    ClapHost host (BRAIDWELL_CLAP_BINARY);
+    ClapHost::Instance instance (host);
+    for (int b = 1; b <= 5; ++b)
+    {
+        instance.set ("thr" + std::to_string (b), -40.0);
+        instance.set ("lvl" + std::to_string (b), 0.0);
+    }
+    instance.flush();
+    instance.activate (kRate, kBlock);
+    run (state, [&] (float* l, float* r) { instance.process (l, r, kBlock); });
+}
+
 BENCHMARK (engineAlone);
 BENCHMARK (lv2InLilv);
+BENCHMARK (clapInOurHost);
 } // namespace
 
 BENCHMARK_MAIN();
