@@ -124,24 +124,19 @@ protected:
         return found;
     }
 
-    // The pointer moves there first, as a user's does, then the wheel turns one notch.
-    void wheelDown (int x, int y)
+    // The pointer moves there, as a user's does, and the window sees it arrive.
+    void moveTo (int x, int y)
     {
         XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
         XFlush (display);
         pump (50);
-        XTestFakeButtonEvent (display, 5, True, CurrentTime);
-        XTestFakeButtonEvent (display, 5, False, CurrentTime);
-        XFlush (display);
     }
 
-    void click (int x, int y)
+    // Button 1 clicks; button 5 turns the wheel one notch down.
+    void press (unsigned int button)
     {
-        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-        XFlush (display);
-        pump (50);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XTestFakeButtonEvent (display, button, True, CurrentTime);
+        XTestFakeButtonEvent (display, button, False, CurrentTime);
         XFlush (display);
     }
 
@@ -214,13 +209,10 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     instance.takeOutput();
     const int requestsBefore = instance.flushRequests();
 
-    XTestFakeMotionEvent (display, -1, 100, 396, CurrentTime);
-    XFlush (display);
-    pump (50);
+    const int lowPlot[] = { 100, 396 }; // the Low band's plot, away from its threshold line
+    moveTo (lowPlot[0], lowPlot[1]);
     const auto sent = Clock::now();
-    XTestFakeButtonEvent (display, 5, True, CurrentTime);
-    XTestFakeButtonEvent (display, 5, False, CurrentTime);
-    XFlush (display);
+    press (5);
     auto firstRequest = Clock::time_point {};
     for (int i = 0; i < 200 && firstRequest == Clock::time_point {}; ++i)
     {
@@ -232,7 +224,7 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     const auto latencyMs = std::chrono::duration<double, std::milli> (firstRequest - sent).count();
     RecordProperty ("wheel_to_flush_request_ms", std::to_string (latencyMs));
     std::printf ("wheel to flush request: %.1f ms at a %u ms timer\n", latencyMs, instance.timerPeriod());
-    wheelDown (100, 396);
+    press (5);
     pump (300); // the link follows on its own timer
 
     instance.flush();
@@ -267,7 +259,7 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
 
     // While the host processes, the changes leave with the next block instead.
     ASSERT_TRUE (instance.activate (48000.0, 256));
-    wheelDown (100, 396);
+    press (5);
     pump (300);
     std::vector<float> left (256, 0.1f), right (256, 0.1f);
     instance.process (left.data(), right.data(), 256);
@@ -277,7 +269,8 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     EXPECT_TRUE (sentInProcess);
     EXPECT_LT (instance.get ("thr1"), low) << "turned further";
 
-    click ((int) width - 28, 13); // the size button: 100 % to 85 %
+    moveTo ((int) width - 28, 13); // the size button: 100 % to 85 %
+    press (1);
     pump (300);
     std::uint32_t newWidth = 0, newHeight = 0;
     ASSERT_TRUE (gui->get_size (instance.clap(), &newWidth, &newHeight));

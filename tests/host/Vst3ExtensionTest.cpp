@@ -107,6 +107,19 @@ void render (juce::AudioPluginInstance& p, float level, int blocks)
     }
 }
 
+// The plug-in's own state as a VST3 host stores it: the component's part of what JUCE's
+// hosting saves. Empty, with a failure recorded, when it is not there.
+juce::MemoryBlock componentState (juce::AudioPluginInstance& p)
+{
+    juce::MemoryBlock state, component;
+    p.getStateInformation (state);
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    const auto* element = hostXml != nullptr ? hostXml->getChildByName ("IComponent") : nullptr;
+    if (element == nullptr || ! component.fromBase64Encoding (element->getAllSubText().trim()))
+        ADD_FAILURE() << "no component state in what the host saved";
+    return component;
+}
+
 juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& p, const juce::String& name)
 {
     for (auto* param : p.getParameters())
@@ -173,14 +186,7 @@ TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
     p->processBlock (buffer, midi);
     EXPECT_EQ (p->getCurrentProgram(), 2);
     // The plug-in's own state holds the preset's settings ("Drum Bus Punch": Low Thr -26).
-    juce::MemoryBlock state;
-    p->getStateInformation (state);
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    ASSERT_NE (hostXml, nullptr);
-    const auto* component = hostXml->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-    juce::MemoryBlock pluginState;
-    ASSERT_TRUE (pluginState.fromBase64Encoding (component->getAllSubText().trim()));
+    const auto pluginState = componentState (*p);
     const auto pluginXml = juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
     ASSERT_NE (pluginXml, nullptr);
     const auto* thr1 = pluginXml->getChildByAttribute ("id", "thr1");
@@ -201,14 +207,8 @@ TEST (Vst3Extension, StateForTheClapTestsIsWhatTheVst3Writes)
                     hosted->setValueNotifyingHost (hosted->isDiscrete() ? (float) value
                                                                         : hosted->getValueForText (juce::String (value)));
     render (*p, 0.1f, 4);
-    juce::MemoryBlock state;
-    p->getStateInformation (state);
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    ASSERT_NE (hostXml, nullptr);
-    const auto* component = hostXml->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-    juce::MemoryBlock written;
-    ASSERT_TRUE (written.fromBase64Encoding (component->getAllSubText().trim()));
+    const auto written = componentState (*p);
+    ASSERT_GT (written.getSize(), 0u);
 
     const juce::File fixture (BRAIDWELL_VST3_STATE);
     if (std::getenv ("BRAIDWELL_REGENERATE_VST3_STATE") != nullptr)
