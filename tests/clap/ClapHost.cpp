@@ -8,6 +8,7 @@
 #include <utility>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 
 ClapHost::ClapHost (const std::string& path)
 {
@@ -57,15 +58,17 @@ struct InputEvents
 struct OutputEvents
 {
     std::vector<ClapHost::OutputEvent>* into;
+    std::mutex* lock;
     clap_output_events list { this, [] (const clap_output_events* l, const clap_event_header* e) {
-                                 auto& out = *static_cast<OutputEvents*> (l->ctx)->into;
+                                 auto& self = *static_cast<OutputEvents*> (l->ctx);
+                                 const std::lock_guard<std::mutex> held (*self.lock);
                                  if (e->type == CLAP_EVENT_PARAM_VALUE)
                                  {
                                      const auto* v = reinterpret_cast<const clap_event_param_value*> (e);
-                                     out.push_back ({ e->type, v->param_id, v->value });
+                                     self.into->push_back ({ e->type, v->param_id, v->value });
                                  }
                                  else if (e->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || e->type == CLAP_EVENT_PARAM_GESTURE_END)
-                                     out.push_back ({ e->type, reinterpret_cast<const clap_event_param_gesture*> (e)->param_id, 0.0 });
+                                     self.into->push_back ({ e->type, reinterpret_cast<const clap_event_param_gesture*> (e)->param_id, 0.0 });
                                  return true;
                              } };
 };
@@ -74,8 +77,8 @@ struct OutputEvents
 const void* ClapHost::Instance::hostExtension (const clap_host*, const char* name)
 {
     static const clap_host_thread_check threadCheck {
-        [] (const clap_host* h) { return std::this_thread::get_id() == of (h).mainThread && ! of (h).processing.load(); },
-        [] (const clap_host* h) { return of (h).processing.load(); },
+        [] (const clap_host* h) { return std::this_thread::get_id() == of (h).mainThread && ! of (h).inProcess(); },
+        [] (const clap_host* h) { return of (h).inProcess(); },
     };
     static const clap_host_params params {
         [] (const clap_host* h, clap_param_rescan_flags) { ++of (h).rescanCount; },
@@ -180,7 +183,7 @@ void ClapHost::Instance::flush()
     InputEvents in;
     for (const auto& e : waiting)
         in.events.push_back (&e.header);
-    OutputEvents out { &received };
+    OutputEvents out { &received, &receivedLock };
     params->flush (plugin, &in.list, &out.list);
     waiting.clear();
 }
@@ -200,7 +203,7 @@ void ClapHost::Instance::run (const clap_audio_buffer& in, clap_audio_buffer& ou
     inEvents.events.clear();
     for (const auto& e : waiting)
         inEvents.events.push_back (&e.header);
-    OutputEvents outEvents { &received };
+    OutputEvents outEvents { &received, &receivedLock };
     clap_process process {};
     process.steady_time = -1;
     process.frames_count = frames;
@@ -210,6 +213,7 @@ void ClapHost::Instance::run (const clap_audio_buffer& in, clap_audio_buffer& ou
     process.audio_outputs_count = 1;
     process.in_events = &inEvents.list;
     process.out_events = &outEvents.list;
+    audioThread = std::this_thread::get_id();
     processing = true;
     plugin->process (plugin, &process);
     processing = false;
@@ -231,8 +235,11 @@ void ClapHost::Instance::process (const float* const* in, float* const* out, std
     run (input, output, frames);
 }
 
+bool ClapHost::Instance::inProcess() const { return processing.load() && std::this_thread::get_id() == audioThread.load(); }
+
 std::vector<ClapHost::OutputEvent> ClapHost::Instance::takeOutput()
 {
+    const std::lock_guard<std::mutex> held (receivedLock);
     auto taken = std::exchange (received, {});
     received.reserve (kRoomForEvents);
     return taken;

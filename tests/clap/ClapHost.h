@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,7 +17,9 @@
 
 // A small CLAP host: loads the built .clap with dlopen as CLAP hosts do, with no JUCE and
 // none of the plug-in's code. The thread that makes an instance is its main thread; the
-// thread inside process() is its audio thread.
+// thread inside process() is its audio thread. An instance is used from one thread at a
+// time, except that process() may run on an audio thread of its own beside the window,
+// the state and takeOutput() on the main thread.
 class ClapHost
 {
 public:
@@ -96,12 +99,17 @@ public:
         clap_host host {};
         const clap_plugin* plugin = nullptr;
         bool active = false;
+        // Whether the calling thread is inside process(): the audio thread, for thread-check.
+        bool inProcess() const;
+
         std::thread::id mainThread = std::this_thread::get_id();
+        std::atomic<std::thread::id> audioThread {};
         std::atomic<bool> processing { false };
         static constexpr std::size_t kRoomForEvents = 4096;
         std::vector<clap_event_param_value> waiting;
         std::vector<const clap_event_header*> eventPointers;
-        std::vector<OutputEvent> received;
+        std::vector<OutputEvent> received; // what process() or flush() sent, on any thread
+        std::mutex receivedLock;
         std::atomic<int> requestedFlushes { 0 };
         int rescanCount = 0;
         std::map<clap_id, std::uint32_t> timers;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -279,6 +280,66 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     EXPECT_EQ (instance.requestedSize(), std::make_pair (newWidth, newHeight));
 
     gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
+
+// A host processes on an audio thread of its own while the user works in the window and
+// the host saves and loads the state on its main thread: the window's changes leave with
+// the audio thread's blocks, a loaded state's values hold, nothing breaks.
+TEST_F (ClapWindow, WorksWhileTheHostProcessesOnItsOwnThread)
+{
+    ClapHost::Instance other (host());
+    other.set ("link", 0.0);
+    other.set ("thr1", -42.0);
+    other.flush();
+    const auto otherState = other.save();
+
+    ASSERT_TRUE (instance.activate (48000.0, 256));
+    std::atomic<bool> running { true };
+    std::atomic<long> blocks { 0 };
+    std::thread audio ([&] {
+        std::vector<float> left (256), right (256);
+        double phase = 0.0;
+        while (running)
+        {
+            for (size_t i = 0; i < left.size(); ++i)
+                left[i] = right[i] = 0.3f * (float) std::sin (phase += 0.05);
+            instance.process (left.data(), right.data(), 256);
+            ++blocks;
+            // About the period of 256 samples at 48 kHz.
+            std::this_thread::sleep_for (std::chrono::microseconds (5333));
+        }
+    });
+
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    moveTo (100, 396);
+    for (int turn = 0; turn < 5; ++turn)
+    {
+        press (5);
+        pump (60);
+    }
+    pump (300);
+    const auto saved = instance.save();
+    double lastLow = std::nan ("");
+    for (const auto& e : instance.takeOutput())
+        if (e.type == CLAP_EVENT_PARAM_VALUE && e.id == ClapHost::idOf ("thr1"))
+            lastLow = e.value;
+    EXPECT_LT (lastLow, 0.0) << "the wheel's changes reached the host from the audio thread";
+    EXPECT_EQ (lastLow, instance.get ("thr1"));
+
+    ASSERT_TRUE (instance.load (otherState));
+    pump (200);
+    EXPECT_EQ (instance.get ("thr1"), -42.0);
+    EXPECT_EQ (instance.get ("link"), 0.0);
+    ASSERT_TRUE (instance.load (saved));
+    pump (200);
+    EXPECT_EQ (instance.get ("thr1"), lastLow);
+
+    gui->destroy (instance.clap());
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 50);
     XDestroyWindow (display, parent);
 }
 } // namespace
