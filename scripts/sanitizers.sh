@@ -2,7 +2,8 @@
 # Sanitizer runs, each in its own build folder with only the suites it runs:
 #   address  the suites labelled "unit" (all but those that need the plug-in bundles)
 #            under AddressSanitizer and UndefinedBehaviorSanitizer
-#   thread   the suite labelled "stress", the threaded stress test, under ThreadSanitizer
+#   thread   the tests labelled "stress" (the threaded stress test, and the CLAP window
+#            beside a host's audio thread) under ThreadSanitizer
 # Any sanitizer report fails the run. Usage: scripts/sanitizers.sh [address|thread]...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

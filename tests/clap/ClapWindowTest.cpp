@@ -79,6 +79,16 @@ protected:
         }
     }
 
+    // Runs the timers until the condition holds: up to ten seconds on a slow machine (under
+    // ThreadSanitizer, with other tests beside it).
+    template <typename Condition>
+    bool waitFor (Condition&& condition)
+    {
+        for (int i = 0; i < 200 && ! condition(); ++i)
+            pump (50);
+        return condition();
+    }
+
     Window open (std::uint32_t& width, std::uint32_t& height)
     {
         EXPECT_TRUE (gui->create (instance.clap(), CLAP_WINDOW_API_X11, false));
@@ -92,10 +102,8 @@ protected:
         window.x11 = parent;
         EXPECT_TRUE (gui->set_parent (instance.clap(), &window));
         EXPECT_TRUE (gui->show (instance.clap()));
-        // Input reaches the window only once the X server has mapped it (slower on a busy machine).
-        for (int i = 0; i < 600 && ! mappedChild (parent); ++i)
-            pump (16);
-        EXPECT_TRUE (mappedChild (parent)) << "the window was never shown";
+        // Input reaches the window only once the X server has mapped it.
+        EXPECT_TRUE (waitFor ([&] { return mappedChild (parent); })) << "the window was never shown";
         pump (300);
         return parent;
     }
@@ -226,7 +234,8 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     RecordProperty ("wheel_to_flush_request_ms", std::to_string (latencyMs));
     std::printf ("wheel to flush request: %.1f ms at a %u ms timer\n", latencyMs, instance.timerPeriod());
     press (5);
-    pump (300); // the link follows on its own timer
+    // The link follows on its own 33 ms timer.
+    waitFor ([&] { return instance.get ("thr5") == instance.get ("thr1"); });
 
     instance.flush();
     const auto events = instance.takeOutput();
@@ -261,18 +270,17 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     // While the host processes, the changes leave with the next block instead.
     ASSERT_TRUE (instance.activate (48000.0, 256));
     press (5);
-    pump (300);
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("thr1") < low; })) << "turned further";
     std::vector<float> left (256, 0.1f), right (256, 0.1f);
     instance.process (left.data(), right.data(), 256);
     bool sentInProcess = false;
     for (const auto& e : instance.takeOutput())
         sentInProcess |= e.type == CLAP_EVENT_PARAM_VALUE && e.id == ClapHost::idOf ("thr1") && e.value == instance.get ("thr1");
     EXPECT_TRUE (sentInProcess);
-    EXPECT_LT (instance.get ("thr1"), low) << "turned further";
 
     moveTo ((int) width - 28, 13); // the size button: 100 % to 85 %
     press (1);
-    pump (300);
+    waitFor ([&] { return instance.requestedSize().first != 0; });
     std::uint32_t newWidth = 0, newHeight = 0;
     ASSERT_TRUE (gui->get_size (instance.clap(), &newWidth, &newHeight));
     EXPECT_NEAR (newWidth, 0.85 * width, 2.0);
@@ -319,12 +327,15 @@ TEST_F (ClapWindow, WorksWhileTheHostProcessesOnItsOwnThread)
         press (5);
         pump (60);
     }
-    pump (300);
-    const auto saved = instance.save();
+    // The changes leave with the audio thread's next blocks.
     double lastLow = std::nan ("");
-    for (const auto& e : instance.takeOutput())
-        if (e.type == CLAP_EVENT_PARAM_VALUE && e.id == ClapHost::idOf ("thr1"))
-            lastLow = e.value;
+    waitFor ([&] {
+        for (const auto& e : instance.takeOutput())
+            if (e.type == CLAP_EVENT_PARAM_VALUE && e.id == ClapHost::idOf ("thr1"))
+                lastLow = e.value;
+        return lastLow < 0.0 && lastLow == instance.get ("thr1");
+    });
+    const auto saved = instance.save();
     EXPECT_LT (lastLow, 0.0) << "the wheel's changes reached the host from the audio thread";
     EXPECT_EQ (lastLow, instance.get ("thr1"));
 
