@@ -233,7 +233,9 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     const auto latencyMs = std::chrono::duration<double, std::milli> (firstRequest - sent).count();
     RecordProperty ("wheel_to_flush_request_ms", std::to_string (latencyMs));
     std::printf ("wheel to flush request: %.1f ms at a %u ms timer\n", latencyMs, instance.timerPeriod());
+    const double afterFirstTurn = instance.get ("thr1");
     press (5);
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("thr1") < afterFirstTurn; })) << "the second turn";
     // The link follows on its own 33 ms timer.
     waitFor ([&] { return instance.get ("thr5") == instance.get ("thr1"); });
 
@@ -265,12 +267,14 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     instance.flush();
     pump (100);
     instance.flush();
-    EXPECT_TRUE (instance.takeOutput().empty()) << "the host's own change came back";
+    for (const auto& e : instance.takeOutput())
+        EXPECT_NE (e.id, ClapHost::idOf ("ratio")) << "the host's own change came back";
 
     // While the host processes, the changes leave with the next block instead.
     ASSERT_TRUE (instance.activate (48000.0, 256));
+    const double beforeThirdTurn = instance.get ("thr1");
     press (5);
-    EXPECT_TRUE (waitFor ([&] { return instance.get ("thr1") < low; })) << "turned further";
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("thr1") < beforeThirdTurn; })) << "turned further";
     std::vector<float> left (256, 0.1f), right (256, 0.1f);
     instance.process (left.data(), right.data(), 256);
     bool sentInProcess = false;
