@@ -1,5 +1,6 @@
 #include "ClapPlugin.h"
 
+#include "ClapHostExtension.h"
 #include "PluginWindow.h"
 #include "SavedState.h"
 
@@ -8,12 +9,6 @@
 
 namespace
 {
-template <typename Extension>
-const Extension* hostExtension (const clap_host* host, const char* id)
-{
-    return host != nullptr && host->get_extension != nullptr ? static_cast<const Extension*> (host->get_extension (host, id)) : nullptr;
-}
-
 // Far beyond any state a build writes: a host's stream that never ends is refused.
 constexpr std::size_t kLargestState = 16 * 1024 * 1024;
 } // namespace

@@ -1,13 +1,6 @@
 #include "ClapWindow.h"
 
-namespace
-{
-template <typename Extension>
-const Extension* hostExtension (const clap_host* host, const char* id)
-{
-    return host != nullptr && host->get_extension != nullptr ? static_cast<const Extension*> (host->get_extension (host, id)) : nullptr;
-}
-} // namespace
+#include "ClapHostExtension.h"
 
 bool ClapWindow::hostCanDrive (const clap_host* host)
 {

@@ -1,4 +1,5 @@
 // The LV2 entry points: the plug-in (lv2_descriptor) and its window (lv2ui_descriptor).
+#include "Lv2Features.h"
 #include "Lv2Plugin.h"
 #include "Lv2Ui.h"
 
@@ -13,13 +14,7 @@ namespace
 Lv2Plugin& pluginOf (LV2_Handle handle) { return *static_cast<Lv2Plugin*> (handle); }
 Lv2Ui& uiOf (LV2UI_Handle handle) { return *static_cast<Lv2Ui*> (handle); }
 
-const void* featureData (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp ((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
+using lv2features::feature;
 
 LV2_State_Status saveState (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t,
                             const LV2_Feature* const*)
@@ -51,14 +46,8 @@ const LV2_Descriptor pluginDescriptor {
 // ui:scaleFactor from the host's options, 1 when it gives none.
 float scaleFrom (const LV2_Options_Option* options, const LV2_URID_Map* map)
 {
-    if (options == nullptr || map == nullptr)
-        return 1.0f;
-    const auto key = map->map (map->handle, LV2_UI__scaleFactor);
-    const auto floatType = map->map (map->handle, LV2_ATOM__Float);
-    for (auto* o = options; o->key != 0; ++o)
-        if (o->key == key && o->type == floatType && o->size == sizeof (float) && o->value != nullptr)
-            return *static_cast<const float*> (o->value);
-    return 1.0f;
+    const auto* scale = lv2features::option<float> (options, map, LV2_UI__scaleFactor, LV2_ATOM__Float);
+    return scale != nullptr ? *scale : 1.0f;
 }
 
 const LV2_URID_Map* uiMap = nullptr;
@@ -80,17 +69,17 @@ const LV2UI_Descriptor uiDescriptor {
     JucePlugin_LV2URI ":UI",
     [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
         LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle {
-        auto* plugin = static_cast<Lv2Plugin*> (const_cast<void*> (featureData (features, LV2_INSTANCE_ACCESS_URI)));
-        auto* parent = const_cast<void*> (featureData (features, LV2_UI__parent));
+        auto* plugin = const_cast<Lv2Plugin*> (feature<Lv2Plugin> (features, LV2_INSTANCE_ACCESS_URI));
+        auto* parent = const_cast<void*> (feature<void> (features, LV2_UI__parent));
         if (plugin == nullptr || parent == nullptr || write == nullptr || widget == nullptr)
             return nullptr;
-        uiMap = static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map));
+        uiMap = feature<LV2_URID_Map> (features, LV2_URID__map);
         Lv2Ui::Host host;
         host.write = write;
         host.controller = controller;
-        host.resize = static_cast<const LV2UI_Resize*> (featureData (features, LV2_UI__resize));
-        host.touch = static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch));
-        const auto scale = scaleFrom (static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)), uiMap);
+        host.resize = feature<LV2UI_Resize> (features, LV2_UI__resize);
+        host.touch = feature<LV2UI_Touch> (features, LV2_UI__touch);
+        const auto scale = scaleFrom (feature<LV2_Options_Option> (features, LV2_OPTIONS__options), uiMap);
         auto* ui = new Lv2Ui (*plugin, parent, host, scale);
         *widget = ui->widget();
         return ui;

@@ -1,39 +1,25 @@
 #include "Lv2Plugin.h"
 
+#include "Lv2Features.h"
 #include "PluginWindow.h"
 #include "SavedState.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
-#include <lv2/options/options.h>
 
 #include <cstring>
 
 namespace
 {
-template <typename T>
-const T* feature (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp ((*f)->URI, uri) == 0)
-            return static_cast<const T*> ((*f)->data);
-    return nullptr;
-}
+using lv2features::feature;
 
 // The largest block the host promises, when it says; JUCE's processors like to know.
 int maxBlockFrom (const LV2_Feature* const* features)
 {
-    constexpr int kUnknown = 4096;
-    const auto* options = feature<LV2_Options_Option> (features, LV2_OPTIONS__options);
-    const auto* map = feature<LV2_URID_Map> (features, LV2_URID__map);
-    if (options == nullptr || map == nullptr)
-        return kUnknown;
-    const auto key = map->map (map->handle, LV2_BUF_SIZE__maxBlockLength);
-    const auto intType = map->map (map->handle, LV2_ATOM__Int);
-    for (auto* o = options; o->key != 0; ++o)
-        if (o->key == key && o->type == intType && o->value != nullptr && *static_cast<const int32_t*> (o->value) > 0)
-            return *static_cast<const int32_t*> (o->value);
-    return kUnknown;
+    const auto* block = lv2features::option<int32_t> (feature<LV2_Options_Option> (features, LV2_OPTIONS__options),
+                                                      feature<LV2_URID_Map> (features, LV2_URID__map),
+                                                      LV2_BUF_SIZE__maxBlockLength, LV2_ATOM__Int);
+    return block != nullptr && *block > 0 ? *block : 4096;
 }
 
 bool differs (float a, float b) noexcept { return std::memcmp (&a, &b, sizeof a) != 0; }

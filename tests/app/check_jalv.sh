@@ -8,13 +8,13 @@ bundle=$1
 uri=$2
 probe=$3
 source "$(dirname "$0")/jack_session.sh"
+source "$(dirname "$0")/../host/lv2_folder.sh"
 
 home=$(mktemp -d)
 jalv_pid=""
 trap 'exec 3>&- || true; [ -n "$jalv_pid" ] && kill "$jalv_pid" 2>/dev/null; jack_session_stop; rm -rf "$home"' EXIT
-mkdir -p "$home/.lv2"
-ln -s "$bundle" "$home/.lv2/$(basename "$bundle")"
-export LV2_PATH="$home/.lv2"
+LV2_PATH=$(lv2_folder "$bundle" "$home")
+export LV2_PATH
 
 jack_session_start "$home"
 mkfifo "$home/console"

@@ -5,10 +5,10 @@ bundle=$1
 uri=$2
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/.lv2"
-ln -s "$bundle" "$home/.lv2/$(basename "$bundle")"
+source "$(dirname "$0")/lv2_folder.sh"
 # The plug-in classes are defined by the LV2 schema bundles Debian installs in /usr/lib/lv2.
-export LV2_PATH="$home/.lv2:/usr/lib/lv2"
+LV2_PATH="$(lv2_folder "$bundle" "$home"):/usr/lib/lv2"
+export LV2_PATH
 
 fail() { echo "$1"; echo "${info:-}"; exit 1; }
 

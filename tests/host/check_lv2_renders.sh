@@ -9,9 +9,9 @@ uri=$2
 renderer=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/.lv2"
-ln -s "$bundle" "$work/.lv2/$(basename "$bundle")"
-export LV2_PATH="$work/.lv2"
+source "$(dirname "$0")/lv2_folder.sh"
+LV2_PATH=$(lv2_folder "$bundle" "$work")
+export LV2_PATH
 
 # Half a minute's worth of work for the hosts is not needed: three seconds of a loud tone
 # over noise, different in each channel, at 48 kHz.
