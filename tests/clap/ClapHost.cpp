@@ -287,3 +287,9 @@ void ClapHost::Instance::runTimers()
     for (const auto& [id, period] : current)
         support->on_timer (plugin, id);
 }
+
+ClapHost& builtPlugin()
+{
+    static auto* loaded = new ClapHost (BRAIDWELL_CLAP_BINARY);
+    return *loaded;
+}

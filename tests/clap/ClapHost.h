@@ -122,3 +122,6 @@ private:
     const clap_plugin_entry* entry = nullptr;
     const clap_plugin_factory* factory = nullptr;
 };
+
+// The built plug-in, loaded once for the whole run, as a host keeps a plug-in library loaded.
+ClapHost& builtPlugin();

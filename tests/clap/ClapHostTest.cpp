@@ -23,13 +23,6 @@ constexpr std::uint32_t kBlock = 256;
 
 using Stereo = stereo::Audio;
 
-ClapHost& host()
-{
-    // Loaded once for the whole run, as a host keeps a plug-in library loaded.
-    static auto* loaded = new ClapHost (BRAIDWELL_CLAP_BINARY);
-    return *loaded;
-}
-
 Stereo render (ClapHost::Instance& instance, Stereo signal, std::uint32_t block = kBlock)
 {
     for (size_t i = 0; i < signal.size(); i += block)
@@ -59,9 +52,9 @@ const auto& kSettings = kMovedSettings;
 
 TEST (ClapPlugin, DescribesItselfAsAStereoCompressorEffect)
 {
-    ASSERT_TRUE (host().loaded()) << BRAIDWELL_CLAP_BINARY;
-    EXPECT_EQ (host().pluginFactory()->get_plugin_count (host().pluginFactory()), 1u);
-    const auto* d = host().descriptor();
+    ASSERT_TRUE (builtPlugin().loaded()) << BRAIDWELL_CLAP_BINARY;
+    EXPECT_EQ (builtPlugin().pluginFactory()->get_plugin_count (builtPlugin().pluginFactory()), 1u);
+    const auto* d = builtPlugin().descriptor();
     ASSERT_NE (d, nullptr);
     EXPECT_STREQ (d->id, BRAIDWELL_CLAP_ID);
     EXPECT_STREQ (d->name, "QF Braidwell");
@@ -72,7 +65,7 @@ TEST (ClapPlugin, DescribesItselfAsAStereoCompressorEffect)
         features.insert (*f);
     EXPECT_EQ (features, (std::set<std::string> { "audio-effect", "compressor", "stereo" }));
 
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     ASSERT_TRUE (instance.created());
     const auto* ports = instance.extension<clap_plugin_audio_ports> (CLAP_EXT_AUDIO_PORTS);
     ASSERT_NE (ports, nullptr);
@@ -91,14 +84,14 @@ TEST (ClapPlugin, DescribesItselfAsAStereoCompressorEffect)
 
     // Another id, or a host from before CLAP 1.0, gets nothing.
     clap_host early { { 0, 19, 0 }, nullptr, "early", "", "", "", nullptr, nullptr, nullptr, nullptr };
-    EXPECT_EQ (host().pluginFactory()->create_plugin (host().pluginFactory(), &early, d->id), nullptr);
+    EXPECT_EQ (builtPlugin().pluginFactory()->create_plugin (builtPlugin().pluginFactory(), &early, d->id), nullptr);
     clap_host current { CLAP_VERSION_INIT, nullptr, "current", "", "", "", nullptr, nullptr, nullptr, nullptr };
-    EXPECT_EQ (host().pluginFactory()->create_plugin (host().pluginFactory(), &current, "com.example.other"), nullptr);
+    EXPECT_EQ (builtPlugin().pluginFactory()->create_plugin (builtPlugin().pluginFactory(), &current, "com.example.other"), nullptr);
 }
 
 TEST (ClapPlugin, ParametersHaveStableIdsFlagsModulesAndRanges)
 {
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     ASSERT_EQ (params->count (instance.clap()), std::size (kParameterIds));
     // Sessions store these numbers: they must never change.
@@ -146,7 +139,7 @@ TEST (ClapPlugin, ParametersHaveStableIdsFlagsModulesAndRanges)
 
 TEST (ClapPlugin, ValuesAndTextsAsTheWindowShowsThem)
 {
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     const struct
     {
@@ -225,7 +218,7 @@ TEST (ClapPlugin, GoldenRendersAtAnyHostBlockSize)
         for (const std::uint32_t block : { 1u, 37u, 512u, 4096u })
         {
             SCOPED_TRACE (std::string (c.name) + " in blocks of " + std::to_string (block));
-            ClapHost::Instance instance (host());
+            ClapHost::Instance instance (builtPlugin());
             std::map<std::string, double> settings;
             for (const auto& [id, value] : c.settings)
                 settings[id] = value;
@@ -263,7 +256,7 @@ TEST (ClapPlugin, RenderWithSettingsEqualsTheRenderer)
     {
         SCOPED_TRACE (rate);
         const auto atRate = rate == kRate ? expected : stereo::throughRenderer (BRAIDWELL_RENDERER, signal, rate, arguments (kSettings));
-        ClapHost::Instance instance (host());
+        ClapHost::Instance instance (builtPlugin());
         settle (instance, kSettings, rate);
         EXPECT_LE (stereo::largestDifference (render (instance, signal), atRate), 1.0e-5f * stereo::peak (atRate));
     }
@@ -275,7 +268,7 @@ TEST (ClapPlugin, EventsTakeEffectAtTheirSample)
 {
     const auto signal = stereo::testSignal (0.5, kRate);
     const auto renderWith = [&] (std::uint32_t block, std::uint32_t eventAt) {
-        ClapHost::Instance instance (host());
+        ClapHost::Instance instance (builtPlugin());
         settle (instance, { { "thr1", -30 }, { "lvl1", 0 }, { "dry", -40 } }, kRate, 4096);
         auto out = signal;
         for (std::uint32_t start = 0; start < out.size(); start += block)
@@ -301,7 +294,7 @@ TEST (ClapPlugin, EventsAtOddPositionsGlideWithoutAClick)
 {
     const float amplitude = 0.25f;
     const auto sine = stereo::sine (1.5, kRate, 60.0, amplitude);
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     settle (instance, { { "out", -12.0 } });
     auto out = sine;
     const std::uint32_t positions[] = { 37, 129, 211, 3, 255, 101 };
@@ -322,13 +315,13 @@ TEST (ClapPlugin, EventsAtOddPositionsGlideWithoutAClick)
 
 TEST (ClapPlugin, StateSavedLoadsInAFreshInstanceAndSavesTheSameBytes)
 {
-    ClapHost::Instance a (host());
+    ClapHost::Instance a (builtPlugin());
     settle (a, kSettings);
     render (a, stereo::testSignal (0.1, kRate));
     const auto saved = a.save();
     ASSERT_GT (saved.size(), 100u);
 
-    ClapHost::Instance b (host());
+    ClapHost::Instance b (builtPlugin());
     ASSERT_TRUE (b.load (saved, 7)) << "read a few bytes at a time";
     EXPECT_GE (b.rescans(), 1) << "the host is told to read the values again";
     for (const auto& [id, value] : kSettings)
@@ -340,7 +333,7 @@ TEST (ClapPlugin, StateSavedLoadsInAFreshInstanceAndSavesTheSameBytes)
 
 TEST (ClapPlugin, DamagedStatesAreRefusedAndChangeNothing)
 {
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     settle (instance, kSettings);
     const auto good = instance.save();
     std::vector<std::uint8_t> flipped = good, cut (good.begin(), good.begin() + (long) good.size() / 2), noise (3000);
@@ -361,7 +354,7 @@ TEST (ClapPlugin, DamagedStatesAreRefusedAndChangeNothing)
         { "noise", noise, -1 },       { "garbled XML", garbled, -1 },         { "stream fails part-way", good, 100 },
         { "endless", std::vector<std::uint8_t> (20u << 20, 'x'), -1 },
     };
-    ClapHost::Instance other (host());
+    ClapHost::Instance other (builtPlugin());
     for (const auto& d : damaged)
     {
         EXPECT_FALSE (other.load (d.bytes, 65536, d.failAfter)) << d.name;
@@ -378,7 +371,7 @@ TEST (ClapPlugin, Vst3StateLoadsAndRendersTheSame)
     std::ifstream file (BRAIDWELL_VST3_STATE, std::ios::binary);
     const std::vector<std::uint8_t> vst3 ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
     ASSERT_GT (vst3.size(), 100u);
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     ASSERT_TRUE (instance.load (vst3));
     ASSERT_TRUE (instance.activate (kRate, kBlock));
     const auto signal = stereo::testSignal (1.0, kRate);
@@ -392,7 +385,7 @@ TEST (ClapPlugin, Vst3StateLoadsAndRendersTheSame)
 // inactive sets the values.
 TEST (ClapPlugin, HostChangesAreNotSentBack)
 {
-    ClapHost::Instance instance (host());
+    ClapHost::Instance instance (builtPlugin());
     instance.set ("thr1", -20.0);
     instance.set ("ratio", 8.0);
     instance.flush();

@@ -15,12 +15,6 @@
 
 namespace
 {
-ClapHost& host()
-{
-    static auto* loaded = new ClapHost (BRAIDWELL_CLAP_BINARY);
-    return *loaded;
-}
-
 // The most gain the parameters allow (+37 dB) and 6 dB for the crossovers' phase shifts.
 constexpr float kLoudestGain = 141.0f;
 
@@ -87,7 +81,7 @@ protected:
     const double rate = std::get<0> (GetParam());
     const std::uint32_t block = std::get<1> (GetParam());
     const std::uint32_t longest = 4 * block + 8192 + 3;
-    ClapHost::Instance instance { host() };
+    ClapHost::Instance instance { builtPlugin() };
     std::vector<std::pair<double, double>> ranges;
     std::mt19937 rng { (unsigned) (rate + block) };
     stereo::Audio signal = stereo::testSignal (0.5, rate);

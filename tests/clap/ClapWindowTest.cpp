@@ -20,12 +20,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-ClapHost& host()
-{
-    static auto* loaded = new ClapHost (BRAIDWELL_CLAP_BINARY);
-    return *loaded;
-}
-
 long residentKilobytes()
 {
     std::ifstream status ("/proc/self/status");
@@ -151,7 +145,7 @@ protected:
 
     const std::filesystem::path settings = std::filesystem::temp_directory_path() / ("braidwell-clap-window-" + std::to_string (getpid()));
     Display* display = nullptr;
-    ClapHost::Instance instance { host() };
+    ClapHost::Instance instance { builtPlugin() };
     const clap_plugin_gui* gui = nullptr;
 };
 
@@ -300,7 +294,7 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
 // the audio thread's blocks, a loaded state's values hold, nothing breaks.
 TEST_F (ClapWindow, WorksWhileTheHostProcessesOnItsOwnThread)
 {
-    ClapHost::Instance other (host());
+    ClapHost::Instance other (builtPlugin());
     other.set ("link", 0.0);
     other.set ("thr1", -42.0);
     other.flush();

@@ -1,4 +1,5 @@
 #include "MultibandProcessor.h"
+#include "ProcessorAccess.h"
 #include "PreviousReleaseStateReader.h"
 
 #include <gtest/gtest.h>
@@ -7,22 +8,10 @@ namespace
 {
 using Slot = CompareSlots::Slot;
 
-float value (MultibandProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
-
-void set (MultibandProcessor& p, const char* id, float v)
-{
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (v));
-}
-
-juce::MemoryBlock stateOf (MultibandProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void load (MultibandProcessor& p, const juce::MemoryBlock& block) { p.setStateInformation (block.getData(), (int) block.getSize()); }
+using processoraccess::load;
+using processoraccess::savedState;
+using processoraccess::set;
+using processoraccess::value;
 
 // A processor comparing two settings: A with ratio 3 and thr2 -20, B with ratio 7 and
 // thr2 -35, B active.
@@ -39,7 +28,7 @@ TEST (CompareSlots, BothSlotsSurviveSavingAndLoading)
 {
     MultibandProcessor saved, reopened;
     compareTwoSettings (saved);
-    load (reopened, stateOf (saved));
+    load (reopened, savedState (saved));
 
     EXPECT_EQ (reopened.compareSlots().active(), Slot::b);
     EXPECT_FLOAT_EQ (value (reopened, "ratio"), 7.0f);
@@ -51,7 +40,7 @@ TEST (CompareSlots, BothSlotsSurviveSavingAndLoading)
     EXPECT_FLOAT_EQ (value (reopened, "ratio"), 7.0f);
 
     // Saving again gives the same bytes: nothing is lost or doubled on the way.
-    EXPECT_EQ (stateOf (reopened), stateOf (saved));
+    EXPECT_EQ (savedState (reopened), savedState (saved));
 }
 
 TEST (CompareSlots, StateFromBeforeTheSlotsLoadsWithBEqualToA)
@@ -78,7 +67,7 @@ TEST (CompareSlots, PreviousReleaseLoadsTheActiveSettingsOfANewState)
 {
     MultibandProcessor saved, old;
     compareTwoSettings (saved);
-    const auto block = stateOf (saved);
+    const auto block = savedState (saved);
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
     ASSERT_TRUE (text.contains ("<COMPARE")); // the held slot is in there
 

@@ -1,5 +1,6 @@
 #include "GoldenCases.h"
 #include "MultibandProcessor.h"
+#include "ProcessorAccess.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -30,12 +31,7 @@ juce::AudioBuffer<float> testSignal (int channels)
     return signal;
 }
 
-void set (MultibandProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using processoraccess::set;
 
 juce::AudioBuffer<float> render (const Case& c)
 {

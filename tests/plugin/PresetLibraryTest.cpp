@@ -1,5 +1,6 @@
 #include "FactoryPresets.h"
 #include "MultibandProcessor.h"
+#include "ProcessorAccess.h"
 #include "PresetLibrary.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,7 @@ struct ScratchPresets
     ~ScratchPresets() { root.getFile().deleteRecursively(); }
 };
 
-juce::MemoryBlock stateOf (const juce::String& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
-    return block;
-}
+using processoraccess::stateOf;
 
 TEST (PresetLibrary, FolderFollowsXdgConfigHome)
 {

@@ -1,16 +1,14 @@
 #include "MultibandProcessor.h"
+#include "ProcessorAccess.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-float value (MultibandProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
-
-void set (MultibandProcessor& p, const char* id, float v)
-{
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (v));
-}
+using processoraccess::load;
+using processoraccess::set;
+using processoraccess::stateOf;
+using processoraccess::value;
 
 std::vector<float> allValues (MultibandProcessor& p)
 {
@@ -20,15 +18,6 @@ std::vector<float> allValues (MultibandProcessor& p)
     return values;
 }
 
-juce::MemoryBlock stateOf (const juce::String& xml)
-{
-    auto doc = juce::parseXML (xml);
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*doc, block);
-    return block;
-}
-
-void load (MultibandProcessor& p, const juce::MemoryBlock& block) { p.setStateInformation (block.getData(), (int) block.getSize()); }
 
 TEST (SavedState, ByteLayout)
 {

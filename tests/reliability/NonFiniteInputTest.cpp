@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
+constexpr double kInputRate = 48000.0;
+constexpr int kInputBlock = 512;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -60,11 +60,11 @@ TEST_P (NonFiniteInput, OutputIsFiniteInTheBadBlockAndEveryBlockAfter)
     const auto& [bad, setting, channels] = GetParam();
     MultibandProcessor processor;
     setting.apply (processor);
-    processor.prepareToPlay (kRate, kBlock);
+    processor.prepareToPlay (kInputRate, kInputBlock);
 
-    juce::AudioBuffer<float> block (channels, kBlock);
+    juce::AudioBuffer<float> block (channels, kInputBlock);
     juce::MidiBuffer midi;
-    TestSignal signal (kRate, 100.0f, 0.4f, 0.1f);
+    TestSignal signal (kInputRate, 100.0f, 0.4f, 0.1f);
     for (int i = 0; i < 20; ++i)
     {
         signal.fill (block);
@@ -73,7 +73,7 @@ TEST_P (NonFiniteInput, OutputIsFiniteInTheBadBlockAndEveryBlockAfter)
 
     int nonFinite = 0;
     for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < kBlock; ++i)
+        for (int i = 0; i < kInputBlock; ++i)
         {
             block.setSample (c, i, bad.sample (c, i));
             nonFinite += std::isfinite (block.getSample (c, i)) ? 0 : 1;

@@ -74,7 +74,7 @@ juce::MemoryBlock damaged (juce::MemoryBlock bytes, size_t from, size_t count)
     return bytes;
 }
 
-struct Case
+struct HostileCase
 {
     const char* name;
     // Makes the bad input in the folder; returns the launch (arguments after the program).
@@ -106,7 +106,7 @@ Launch renderWithAutomation (const ScratchFolder& f, const juce::MemoryBlock& cs
 
 juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
 
-const Case kCases[] = {
+const HostileCase kHostileCases[] = {
     // Damaged or odd audio.
     { "FlacCutInHalf",
       [] (const ScratchFolder& f) {
@@ -231,7 +231,7 @@ const Case kCases[] = {
       1, "out.flac", "" },
 };
 
-class HostileInput : public ::testing::TestWithParam<Case>
+class HostileInput : public ::testing::TestWithParam<HostileCase>
 {
 };
 } // namespace
@@ -270,5 +270,5 @@ TEST_P (HostileInput, FailsWithOneLineAndDamagesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, HostileInput, ::testing::ValuesIn (kCases),
-                          [] (const ::testing::TestParamInfo<Case>& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, HostileInput, ::testing::ValuesIn (kHostileCases),
+                          [] (const ::testing::TestParamInfo<HostileCase>& testCase) { return std::string (testCase.param.name); });

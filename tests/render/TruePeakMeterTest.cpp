@@ -181,7 +181,7 @@ Signal constant (double rate, float level)
     return x;
 }
 
-struct Case
+struct PeakCase
 {
     const char* name;
     std::function<Signal (double)> make;
@@ -195,7 +195,7 @@ struct Case
 // puts real energy where the filters differ, and at 96 kHz libebur128 oversamples only
 // 2x: there the two differ by up to ~0.6 dB, so that row is a sanity bound; the filter
 // model above is what pins our reading down exactly.
-const std::vector<Case> kCases {
+const std::vector<PeakCase> kPeakCases {
     { "sine 997 Hz", [] (double fs) { return sine (fs, 997.0, 0.0, 0.5); }, 0.1, 0.0 },
     { "sine fs/4 at 45 degrees", [] (double fs) { return sine (fs, fs / 4.0, 45.0, 0.9); }, 0.1, 2.9 },
     { "sine 0.35 fs at 45 degrees", [] (double fs) { return sine (fs, 0.35 * fs, 45.0, 0.5); }, 0.1, 0.05 },
@@ -212,7 +212,7 @@ constexpr std::array<double, 3> kRates { 44100.0, 48000.0, 96000.0 };
 TEST (TruePeakMeter, MatchesTheFilterModelAndLibebur128AndIsNeverBelowTheSamplePeak)
 {
     for (const double rate : kRates)
-        for (const auto& c : kCases)
+        for (const auto& c : kPeakCases)
         {
             SCOPED_TRACE (std::string (c.name) + " at " + std::to_string (static_cast<int> (rate)) + " Hz");
             const Signal x = c.make (rate);

@@ -1,5 +1,6 @@
 #include "FixtureProcessor.h"
 #include "RecordingContext.h"
+#include "RectExpectations.h"
 #include "Fonts.h"
 #include "Palette.h"
 
@@ -32,14 +33,6 @@ struct EditorPaint : ::testing::Test
         return found;
     }
 };
-
-void expectRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.01f)
-{
-    EXPECT_NEAR (actual.getX(), expected.getX(), tolerance) << actual.toString();
-    EXPECT_NEAR (actual.getY(), expected.getY(), tolerance) << actual.toString();
-    EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << actual.toString();
-    EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString();
-}
 } // namespace
 
 TEST_F (EditorPaint, LatencyReadoutNamesTheProcessorsLatency)
@@ -108,7 +101,7 @@ TEST_F (EditorPaint, LogoFillsTheLeftColumnCentred)
 
         const auto images = context.ofKind (DrawOp::Kind::image);
         ASSERT_EQ (images.size(), 1u);
-        expectRect (images[0].bounds, c.logo);
+        expectRect (images[0].bounds, c.logo, 0.01f);
     }
 }
 
@@ -134,7 +127,7 @@ TEST_F (EditorPaint, SectionHeaderIsUpperCaseWithARuleBelow)
     const auto rules = withColour (qf::kCyan.withAlpha ((juce::uint8) 0x59));
     ASSERT_EQ (rules.size(), 1u);
     EXPECT_EQ (rules[0].kind, DrawOp::Kind::rect);
-    expectRect (rules[0].bounds, { 196.0f, 136.0f + 71.0f, 2.0f * 104.0f - 12.0f, 1.0f });
+    expectRect (rules[0].bounds, { 196.0f, 136.0f + 71.0f, 2.0f * 104.0f - 12.0f, 1.0f }, 0.01f);
 }
 
 TEST_F (EditorPaint, GroupFrameTakesATabOnlyForAKnobFollowedByButtons)
@@ -192,7 +185,7 @@ TEST_F (EditorPaint, FeedMeterBarAndTexts)
 
         const auto panels = withColour (qf::kPanel);
         ASSERT_FALSE (panels.empty());
-        expectRect (panels.back().bounds, { 734.0f, 66.0f, 22.0f, 128.0f });
+        expectRect (panels.back().bounds, { 734.0f, 66.0f, 22.0f, 128.0f }, 0.01f);
 
         const auto bars = withColour (qf::kCyan);
         ASSERT_EQ (bars.size(), 1u) << c.value;

@@ -1,4 +1,5 @@
 #include "RecordingContext.h"
+#include "RectExpectations.h"
 #include "Look.h"
 #include "Palette.h"
 
@@ -7,14 +8,6 @@
 namespace
 {
 constexpr float kTolerance = 0.02f;
-
-void expectRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = kTolerance)
-{
-    EXPECT_NEAR (actual.getX(), expected.getX(), tolerance) << actual.toString();
-    EXPECT_NEAR (actual.getY(), expected.getY(), tolerance) << actual.toString();
-    EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << actual.toString();
-    EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString();
-}
 
 struct LookFixture : ::testing::Test
 {
@@ -59,15 +52,15 @@ TEST_F (LookFixture, KnobOf104PixelsHasTheDocumentedRadii)
 
     const auto ops = paths();
     ASSERT_EQ (ops.size(), 9u);
-    expectRect (ops[0].bounds, { 9.0f, 12.5f, 86.0f, 86.0f });             // shadow: R1 43 at (52, 55.5)
+    expectRect (ops[0].bounds, { 9.0f, 12.5f, 86.0f, 86.0f }, kTolerance);             // shadow: R1 43 at (52, 55.5)
     EXPECT_TRUE (ops[0].isGradient());
     expectRect (ops[1].bounds, { 6.5f, 6.5f, 91.0f, 91.0f }, 0.1f);         // track: Rt 43, stroke 5
     EXPECT_EQ (ops[1].colour(), qf::kPanel.brighter (0.25f));
     EXPECT_LT (ops[2].bounds.getWidth(), 5.01f);                            // value arc of zero length
     EXPECT_NEAR (ops[2].bounds.getCentreY(), 9.0f, 0.1f);
-    expectRect (ops[3].bounds, { 17.0f, 17.0f, 70.0f, 70.0f });            // body: R0 35
-    expectRect (ops[4].bounds, { 20.85f, 20.85f, 62.3f, 62.3f });          // cap: Ri 31.15
-    expectRect (ops[8].bounds, { 50.5f, 52.0f - 28.15f, 3.0f, 28.15f - 12.575f }); // needle
+    expectRect (ops[3].bounds, { 17.0f, 17.0f, 70.0f, 70.0f }, kTolerance);            // body: R0 35
+    expectRect (ops[4].bounds, { 20.85f, 20.85f, 62.3f, 62.3f }, kTolerance);          // cap: Ri 31.15
+    expectRect (ops[8].bounds, { 50.5f, 52.0f - 28.15f, 3.0f, 28.15f - 12.575f }, kTolerance); // needle
     EXPECT_EQ (ops[8].colour(), qf::kCream);
     EXPECT_EQ (ops[7].colour().getAlpha(), 0x73);
 }
@@ -141,7 +134,7 @@ TEST_F (LookFixture, FlatButtonOutlineFollowsTheToggleState)
 
         const auto ops = paths();
         ASSERT_EQ (ops.size(), 2u);
-        expectRect (ops[0].bounds, { 0.75f, 0.75f, 78.5f, 26.5f });
+        expectRect (ops[0].bounds, { 0.75f, 0.75f, 78.5f, 26.5f }, kTolerance);
         EXPECT_EQ (ops[0].colour(), qf::kPanel);
         expectRect (ops[1].bounds, { 0.4f, 0.4f, 79.2f, 27.2f }, 0.05f); // outline, line 0.7
         EXPECT_EQ (ops[1].colour().getARGB(), c.outline);
@@ -162,9 +155,9 @@ TEST_F (LookFixture, DefaultButtonHidesItsOutlineAndBrightensItsHighlightWhenOn)
 
         const auto ops = paths();
         ASSERT_EQ (ops.size(), 4u);
-        expectRect (ops[0].bounds, { 0.5f, 1.5f, 91.0f, 26.0f });   // drop shadow
+        expectRect (ops[0].bounds, { 0.5f, 1.5f, 91.0f, 26.0f }, kTolerance);   // drop shadow
         EXPECT_EQ (ops[0].colour().getAlpha(), 0x61);
-        expectRect (ops[1].bounds, { 0.5f, 0.5f, 91.0f, 26.0f });   // body
+        expectRect (ops[1].bounds, { 0.5f, 0.5f, 91.0f, 26.0f }, kTolerance);   // body
         EXPECT_TRUE (ops[1].isGradient());
         EXPECT_EQ (ops[2].colour().getAlpha(), c.highlightAlpha);
         EXPECT_EQ (ops[3].colour().getAlpha(), c.outlineAlpha);
@@ -181,7 +174,7 @@ TEST_F (LookFixture, PressedDefaultButtonSinksHalfAPixelWithoutShadow)
 
     const auto ops = paths();
     ASSERT_EQ (ops.size(), 2u);
-    expectRect (ops[0].bounds, { 0.5f, 1.0f, 91.0f, 26.0f });
+    expectRect (ops[0].bounds, { 0.5f, 1.0f, 91.0f, 26.0f }, kTolerance);
 }
 
 TEST_F (LookFixture, EmptyButtonsDrawEmptyBodies)

@@ -12,7 +12,7 @@
 // pictures; look at them before committing.
 namespace
 {
-struct Window
+struct ReferenceWindow
 {
     const char* name;
     int percent;
@@ -20,7 +20,7 @@ struct Window
     std::vector<std::pair<const char*, float>> settings;
 };
 
-juce::Image paintAfterAudio (const Window& window)
+juce::Image paintAfterAudio (const ReferenceWindow& window)
 {
     ScopedConfigHome home;
     MultibandProcessor p { createPluginWindow };
@@ -57,7 +57,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 
 TEST (ReferenceImages, WindowsLookAsTheyDid)
 {
-    const Window windows[] = {
+    const ReferenceWindow windows[] = {
         { "window-default-100", 100, nullptr, {} },
         { "window-mix-bus-glue-85", 85, "Mix Bus Glue", {} },
         { "window-crowded-75", 75, nullptr, { { "link", 0.0f }, { "thr3", -60.0f }, { "thr2", -6.0f }, { "lvl1", 8.0f },

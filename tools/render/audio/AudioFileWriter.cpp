@@ -1,5 +1,6 @@
 #include "AudioFileWriter.h"
 
+#include "RiffSizes.h"
 #include "SoundFileError.h"
 
 #include <sndfile.h>
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr juce::uint32 kUnknownSize = 0xffffffff;
 constexpr juce::uint16 kPcmTag = 1, kFloatTag = 3;
 
 void put16 (std::vector<char>& out, juce::uint16 value)
@@ -38,7 +38,7 @@ std::vector<char> wavHeader (int channels, int sampleRate, int bits)
     const auto bytesPerFrame = (juce::uint32) (channels * bits / 8);
     std::vector<char> header;
     putTag (header, "RIFF");
-    put32 (header, kUnknownSize);
+    put32 (header, kRiffUnknownSize);
     putTag (header, "WAVE");
     putTag (header, "fmt ");
     put32 (header, 16);
@@ -49,7 +49,7 @@ std::vector<char> wavHeader (int channels, int sampleRate, int bits)
     put16 (header, (juce::uint16) bytesPerFrame);
     put16 (header, (juce::uint16) bits);
     putTag (header, "data");
-    put32 (header, kUnknownSize);
+    put32 (header, kRiffUnknownSize);
     return header;
 }
 } // namespace

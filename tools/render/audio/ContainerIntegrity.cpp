@@ -1,10 +1,10 @@
 #include "ContainerIntegrity.h"
 
+#include "RiffSizes.h"
+
 namespace
 {
 constexpr juce::int64 kChunkHeaderBytes = 8;
-// Writers that stream without seeking back leave this in the data chunk's size.
-constexpr juce::uint32 kUnknownSize = 0xffffffff;
 
 juce::String readTag (juce::InputStream& stream)
 {
@@ -26,7 +26,7 @@ std::optional<juce::String> checkChunks (juce::InputStream& stream, const juce::
         const auto end = position + kChunkHeaderBytes + (juce::int64) size;
         if (tag == audioTag)
         {
-            if (size != kUnknownSize && end > fileSize)
+            if (size != kRiffUnknownSize && end > fileSize)
                 return "truncated: the audio data needs " + juce::String (end) + " bytes, the file has " + juce::String (fileSize);
             return std::nullopt;
         }
