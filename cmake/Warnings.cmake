@@ -22,7 +22,7 @@ function(braidwell_our_target target)
     else()
         # A unity source includes the files, and GCC would take each fixture in an
         # anonymous namespace for one declared in a header.
-        target_compile_options(${target} PRIVATE ${BRAIDWELL_WARNING_FLAGS} -Wno-subobject-linkage)
+        target_compile_options(${target} PRIVATE ${BRAIDWELL_WARNING_FLAGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
 endfunction()
