@@ -1,6 +1,5 @@
 #include "CrossoverNetwork.h"
 
-#include "CrossoverSplit.h"
 #include "SectionRetune.h"
 
 #include <algorithm>
@@ -107,17 +106,6 @@ void CrossoverNetwork::invalidate() noexcept
 {
     for (auto& hz : crossoverHz)
         hz.store (-1.0f, std::memory_order_relaxed);
-}
-
-void CrossoverNetwork::split (float left, float right, float (&band)[kBands][kChannels]) noexcept
-{
-    Lanes bands[kBands];
-    split (left, right, bands);
-    for (int b = 0; b < kBands; ++b)
-    {
-        band[b][0] = bands[b][0];
-        band[b][1] = bands[b][2];
-    }
 }
 
 Biquad CrossoverNetwork::lowPass (int j) const noexcept { return splitSection (j, 0); }

@@ -46,16 +46,6 @@ public:
 
     void clearState() noexcept;
 
-    // Splits one sample of both channels into five bands, each as the lanes
-    // { left, left, right, right }. A mono caller passes 0 for the right channel, whose
-    // band values then stay 0.
-    // Defined in CrossoverSplit.h, which only the engine includes: the wide lanes it
-    // uses must not be passed across a library boundary.
-    inline void split (float left, float right, Lanes (&bands)[kBands]) noexcept;
-
-    // The same, as band[0..4][channel].
-    void split (float left, float right, float (&band)[kBands][kChannels]) noexcept;
-
     // The low-pass and high-pass section of crossover j as currently computed.
     Biquad lowPass (int j) const noexcept;
     Biquad highPass (int j) const noexcept;

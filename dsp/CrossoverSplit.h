@@ -281,14 +281,3 @@ BRAIDWELL_LANE_INLINE void splitSamples (Shape& shape, const float* left, const 
         splitStep<false> (shape, t, left, right, n, lefts, rights, stride);
 }
 } // namespace crossoversplit
-
-inline void CrossoverNetwork::split (float left, float right, Lanes (&bands)[kBands]) noexcept
-{
-    crossoversplit::SplitLanes4 lanes;
-    lanes.load (*this);
-    lanes.a (left, right);
-    lanes.b();
-    lanes.c();
-    lanes.d (bands);
-    lanes.store (*this);
-}

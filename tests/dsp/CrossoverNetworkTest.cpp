@@ -1,4 +1,5 @@
 #include "CrossoverNetwork.h"
+#include "CrossoverSampleSplit.h"
 #include "Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ std::vector<float> bandSumImpulseResponse (const Hz& user, double sampleRate, si
     for (size_t i = 0; i < length; ++i)
     {
         float band[5][2] = {};
-        net.split (i == 0 ? 1.0f : 0.0f, 0.0f, band);
+        splitSample (net, i == 0 ? 1.0f : 0.0f, 0.0f, band);
         for (int b = 0; b < 5; ++b)
             h[i] += b == flippedBand ? -band[b][0] : band[b][0];
     }
@@ -150,7 +151,7 @@ TEST (CrossoverNetwork, MonoLeavesTheRightBandsAtZero)
     for (int i = 0; i < 1000; ++i)
     {
         float band[5][2] = {};
-        net.split (i % 7 == 0 ? 0.9f : -0.2f, 0.0f, band);
+        splitSample (net, i % 7 == 0 ? 0.9f : -0.2f, 0.0f, band);
         for (auto& b : band)
             ASSERT_EQ (b[1], 0.0f);
     }
@@ -175,11 +176,11 @@ TEST (CrossoverNetwork, RecoversFromNonFiniteState)
     const Hz user = { 160, 800, 4000, 11000 };
     net.update (user, 48000.0);
     float band[5][2] = {};
-    net.split (1.0f, 0.0f, band);
+    splitSample (net, 1.0f, 0.0f, band);
     EXPECT_FALSE (net.recoverFromNonFinite());
-    net.split (std::numeric_limits<float>::quiet_NaN(), 0.0f, band);
+    splitSample (net, std::numeric_limits<float>::quiet_NaN(), 0.0f, band);
     EXPECT_TRUE (net.recoverFromNonFinite());
-    net.split (0.5f, 0.0f, band);
+    splitSample (net, 0.5f, 0.0f, band);
     for (auto& b : band)
         EXPECT_TRUE (std::isfinite (b[0]));
 }

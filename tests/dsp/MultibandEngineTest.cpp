@@ -1,4 +1,5 @@
 #include "CrossoverNetwork.h"
+#include "CrossoverSampleSplit.h"
 #include "MultibandEngine.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ std::vector<float> allPassCopy (const std::vector<float>& x, const EngineParamet
     for (size_t i = 0; i < x.size(); ++i)
     {
         float band[5][2] = {};
-        net.split (x[i], 0.0f, band);
+        splitSample (net, x[i], 0.0f, band);
         y[i] = band[0][0] + band[1][0] + band[2][0] + band[3][0] + band[4][0];
     }
     return y;

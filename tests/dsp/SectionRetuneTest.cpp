@@ -1,4 +1,5 @@
 #include "CrossoverNetwork.h"
+#include "CrossoverSampleSplit.h"
 #include "SectionRetune.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST (SectionRetune, JumpingCrossoversKeepTheBandsBounded)
             net.update (user, rate);
 
             float band[5][2] = {};
-            net.split (input (rng), input (rng), band);
+            splitSample (net, input (rng), input (rng), band);
             for (int c = 0; c < 2; ++c)
             {
                 float sum = 0.0f;
