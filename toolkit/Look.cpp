@@ -1,6 +1,7 @@
 #include "Look.h"
 
 #include "Palette.h"
+#include "ValueBox.h"
 
 namespace qf
 {
@@ -62,6 +63,12 @@ Look::Look()
     setColour (juce::TextButton::textColourOffId, kCream);
     setColour (juce::TextButton::textColourOnId, kBg);
     setColour (juce::ComboBox::buttonColourId, kPanel);
+}
+
+juce::Label* Look::createSliderTextBox (juce::Slider& slider)
+{
+    const std::unique_ptr<juce::Label> standard (LookAndFeel_V4::createSliderTextBox (slider));
+    return new ValueBox (*standard);
 }
 
 void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button,

@@ -18,6 +18,8 @@ public:
                        int buttonW, int buttonH, juce::ComboBox&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position,
                            float startAngle, float endAngle, juce::Slider&) override;
+    // A value box that opens on a double-click with its text selected (ValueBox).
+    juce::Label* createSliderTextBox (juce::Slider&) override;
 
 private:
     void drawFlatBackground (juce::Graphics&, juce::Button&, juce::Colour fill, bool highlighted,

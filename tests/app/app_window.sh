@@ -18,8 +18,10 @@ wait_for_window() {
     local deadline=$((SECONDS + seconds)) id info width=0 height=0 seen="no window titled QF Braidwell"
     while [ "$SECONDS" -lt "$deadline" ]; do
         kill -0 "$pid" 2>/dev/null || { echo "the app exited early"; return 1; }
-        id=$(xwininfo -root -tree 2>/dev/null | awk '/"QF Braidwell"/ { print $1; exit }')
-        if [ -n "$id" ] && info=$(xwininfo -id "$id" 2>/dev/null); then
+        # Every window of that title: the app keeps small hidden ones, and a window
+        # manager's frame changes the order they are listed in.
+        for id in $(xwininfo -root -tree 2>/dev/null | awk '/"QF Braidwell"/ { print $1 }'); do
+            info=$(xwininfo -id "$id" 2>/dev/null) || continue
             width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
             height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
             if grep -q 'Map State: IsViewable' <<<"$info"; then
@@ -28,10 +30,10 @@ wait_for_window() {
                     echo "${width}x${height}"
                     return 0
                 fi
-            else
+            elif [ "$seen" = "no window titled QF Braidwell" ]; then
                 seen="window ${width}x${height} never shown"
             fi
-        fi
+        done
         sleep "$pause"
     done
     echo "$seen after ${seconds} s"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A user's session in the Standalone app on the current (virtual) display, driven with
+# A user's session in the Standalone app on a virtual display of its own, driven with
 # real X input events: save a user preset from the strip's dialog, turn a threshold with
-# the mouse wheel, save again under the same name, refuse the replace prompt, then
-# accept it. The preset file on disk tells what happened.
+# the mouse wheel, save again under the same name, refuse the replace prompt, then accept
+# it; type values into the knobs' boxes (what is typed replaces what they show; Return or
+# a click elsewhere applies it, Escape cancels, text without a number is refused). The
+# preset files on disk tell what happened.
 set -euo pipefail
 # A display of its own: other tests' windows on a shared one could take the clicks.
 if [ -z "${BRAIDWELL_WORKFLOW_DISPLAY:-}" ]; then
@@ -12,8 +14,16 @@ app=$1
 source "$(dirname "$0")/app_window.sh"
 
 start_app "$app"
-window=$(xdotool search --sync --name '^QF Braidwell$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+window=$(xdotool search --sync --onlyvisible --name '^QF Braidwell$' | head -n 1)
+# The window manager places the window after it first shows: wait until it stays put.
+geometry=""
+for _ in $(seq 50); do
+    now=$(xdotool getwindowgeometry --shell "$window")
+    [ "$now" = "$geometry" ] && break
+    geometry=$now
+    sleep 0.3
+done
+eval "$geometry" # X, Y, WIDTH, HEIGHT
 # The plug-in's 946 x 752 window fills the bottom of the app's, under its title and
 # notice bars, one pixel in from the side.
 left=$((X + 1)) top=$((Y + HEIGHT - 752))
@@ -23,10 +33,26 @@ click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0
 key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
 wheel_down() { xdotool mousemove --sync $((left + $1)) $((top + $2)); for _ in $(seq "$3"); do xdotool click 5; sleep 0.05; done; sleep 0.5; }
 fingerprint() { md5sum < "$preset" | cut -d' ' -f1; }
+# A parameter's value as a saved preset holds it.
+saved_value() {
+    python3 - "$1" "$2" <<'PYTHON'
+import re, sys
+found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].encode()), open(sys.argv[1], 'rb').read())
+print(float(found.group(1)) if found else 'missing')
+PYTHON
+}
+# Double-click a knob's value box and type over it.
+type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; xdotool type --delay 20 -- "$3"; sleep 0.3; }
 fail() { echo "$1"; import -window root "$home/failed.png" 2>/dev/null && cp "$home/failed.png" "${TMPDIR:-/tmp}/braidwell-workflow-failed.png"; exit 1; }
 
 save_button=(284 13)      # "Save" in the strip
 low_plot=(100 396)        # LOW's plot, away from its threshold line
+# The knobs' value boxes, each pointed at over its last digit, where a double-click
+# would select just the word under it.
+ratio_value=(270 186)     # "4.0"
+output_value=(775 186)    # "0.0 dB"
+low_attack_value=(130 653) # "30.0 ms"
+logo=(118 138)            # nothing to edit there
 
 # Save: the name field has the keys at once.
 click "${save_button[@]}"
@@ -51,3 +77,21 @@ key Return   # "Replace"
 [ "$(fingerprint)" != "$first" ] || fail "the preset was not replaced after Replace"
 kill -0 "$pid" || fail "the app died"
 echo "saved, asked before replacing, replaced on Replace"
+
+# Typed values replace what the box shows: Return applies, and so does a click elsewhere.
+type_value "${ratio_value[@]}" 3;        key Return
+type_value "${output_value[@]}" -3;      click "${logo[@]}"
+type_value "${low_attack_value[@]}" x;   key Return  # no number: refused
+type_value "${ratio_value[@]}" 6;        key Escape  # cancelled
+type_value "${output_value[@]}" abc;     key Return  # refused
+click "${save_button[@]}"
+xdotool type --delay 20 "Typed"; sleep 0.3
+key Return
+typed="$(dirname "$preset")/Typed.bwpreset"
+[ -s "$typed" ] || fail "the preset with the typed values was not saved"
+for expected in "ratio 3.0" "out -3.0" "att1 30.0"; do
+    set -- $expected
+    [ "$(saved_value "$typed" "$1")" = "$2" ] || fail "$1 is $(saved_value "$typed" "$1") after typing, not $2"
+done
+kill -0 "$pid" || fail "the app died"
+echo "typed values replaced, applied, refused and cancelled as typed"
