@@ -37,6 +37,26 @@ juce::String PresetLibrary::nameProblem (const juce::String& name)
     return {};
 }
 
+juce::String PresetLibrary::saveNameProblem (const juce::String& name)
+{
+    if (const auto problem = nameProblem (name); problem.isNotEmpty())
+        return problem;
+    for (const auto& preset : factoryPresets())
+        if (name.equalsIgnoreCase (preset.name))
+            return "\"" + juce::String (preset.name) + "\" is a factory preset";
+    return {};
+}
+
+juce::String PresetLibrary::presetNamed (const juce::String& name) const
+{
+    if (fileFor (name).existsAsFile())
+        return name;
+    for (const auto& stored : names())
+        if (stored.equalsIgnoreCase (name))
+            return stored;
+    return {};
+}
+
 juce::File PresetLibrary::fileFor (const juce::String& name) const { return folder.getChildFile (name + kExtension); }
 
 juce::StringArray PresetLibrary::names() const
@@ -51,7 +71,7 @@ juce::StringArray PresetLibrary::names() const
 
 juce::Result PresetLibrary::save (const juce::String& name, const ParameterSnapshot& settings) const
 {
-    if (const auto problem = nameProblem (name); problem.isNotEmpty())
+    if (const auto problem = saveNameProblem (name); problem.isNotEmpty())
         return juce::Result::fail (problem);
     if (! folder.createDirectory())
         return juce::Result::fail ("cannot create the preset folder " + folder.getFullPathName());
@@ -61,8 +81,19 @@ juce::Result PresetLibrary::save (const juce::String& name, const ParameterSnaps
     juce::MemoryBlock bytes;
     savedstate::write (document, bytes);
     // replaceWithData writes a temporary file beside the target and renames it over.
+    const auto replaced = presetNamed (name);
     if (! fileFor (name).replaceWithData (bytes.getData(), bytes.getSize()))
         return juce::Result::fail ("cannot write " + fileFor (name).getFullPathName());
+    // Renamed in its letter case: the old spelling goes once the new one is written,
+    // unless the file system holds both spellings as one file.
+    if (replaced.isNotEmpty() && replaced != name)
+    {
+        const auto old = fileFor (replaced);
+        std::error_code error;
+        if (! std::filesystem::equivalent (old.getFullPathName().toStdString(), fileFor (name).getFullPathName().toStdString(), error)
+            && ! error && ! old.deleteFile())
+            return juce::Result::fail ("saved, but cannot delete " + old.getFullPathName());
+    }
     return juce::Result::ok();
 }
 

@@ -23,10 +23,19 @@ public:
     // become file names, so nothing that could leave the folder or hide the file.
     static juce::String nameProblem (const juce::String& name);
 
+    // Why a new preset cannot be saved under name, or an empty string when it can: what
+    // nameProblem says, and a factory preset's name in any letter case ("init").
+    static juce::String saveNameProblem (const juce::String& name);
+
+    // The stored preset that saving under name replaces: the one of that name, or of a
+    // name that differs only in letter case (a user reads "live vocal" and "Live Vocal"
+    // as one name, and some file systems hold them as one file). Empty when there is none.
+    juce::String presetNamed (const juce::String& name) const;
+
     // The stored presets' names, sorted without regard to case.
     juce::StringArray names() const;
 
-    // Writes a preset through a temporary file, replacing one of the same name.
+    // Writes a preset through a temporary file, replacing the one presetNamed finds.
     juce::Result save (const juce::String& name, const ParameterSnapshot& settings) const;
 
     // Reads a stored preset. A damaged or foreign file fails with a reason and leaves

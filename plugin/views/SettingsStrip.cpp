@@ -169,12 +169,16 @@ bool SettingsStrip::loadUserPreset (const juce::String& name)
 
 bool SettingsStrip::saveUserPreset (const juce::String& name)
 {
-    const auto result = PresetLibrary().save (name, ParameterSnapshot::capture (processor.apvts));
+    const PresetLibrary library;
+    const auto replaced = library.presetNamed (name);
+    const auto result = library.save (name, ParameterSnapshot::capture (processor.apvts));
     if (result.failed())
     {
         showMessage ("Preset not saved: " + result.getErrorMessage());
         return false;
     }
+    if (replaced.isNotEmpty() && replaced != name)
+        processor.compareSlots().forgetUserPreset (replaced);
     processor.compareSlots().savedAsPreset (name);
     refresh();
     return true;
@@ -221,11 +225,12 @@ void SettingsStrip::askForNameAndSave (const juce::String& text, const juce::Str
         if (safe == nullptr || chosen != 1)
             return;
         const auto name = closed.getText();
-        if (const auto refusal = PresetLibrary::nameProblem (name); refusal.isNotEmpty())
+        if (const auto refusal = PresetLibrary::saveNameProblem (name); refusal.isNotEmpty())
             return safe->askForNameAndSave (name, "Not saved: " + refusal + ". Another name:");
-        if (! PresetLibrary().fileFor (name).exists())
+        const auto replaced = PresetLibrary().presetNamed (name);
+        if (replaced.isEmpty())
             return (void) safe->saveUserPreset (name);
-        safe->dialog = &qf::WindowDialog::ask (*safe, "Save preset", "Replace the user preset \"" + name + "\"?", "Replace", [safe, name] (bool replace) {
+        safe->dialog = &qf::WindowDialog::ask (*safe, "Save preset", "Replace the user preset \"" + replaced + "\"?", "Replace", [safe, name] (bool replace) {
             if (safe == nullptr)
                 return;
             if (replace)

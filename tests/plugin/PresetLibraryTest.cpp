@@ -75,6 +75,36 @@ TEST (PresetLibrary, SavingReplacesWholeFilesAndListsNames)
     EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "A side" }));
 }
 
+TEST (PresetLibrary, NamesThatDifferOnlyInLetterCaseAreOneName)
+{
+    ScratchPresets scratch;
+    MultibandProcessor p;
+    ASSERT_TRUE (scratch.library.save ("Live Vocal", ParameterSnapshot::capture (p.apvts)).wasOk());
+    EXPECT_EQ (scratch.library.presetNamed ("live VOCAL"), "Live Vocal");
+    EXPECT_EQ (scratch.library.presetNamed ("Live Vocal"), "Live Vocal");
+    EXPECT_TRUE (scratch.library.presetNamed ("Live Vocals").isEmpty());
+
+    // Saved in another spelling, it replaces the preset and takes the new spelling.
+    ASSERT_TRUE (scratch.library.save ("live vocal", findFactoryPreset ("Low-End Tightener")->snapshot()).wasOk());
+    EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "live vocal" }));
+    ParameterSnapshot settings;
+    ASSERT_TRUE (scratch.library.load ("live vocal", p.apvts, settings).wasOk());
+    EXPECT_FLOAT_EQ (*settings.find ("xo1"), 120.0f);
+
+    // A factory preset's name in any letter case is not a new preset's; a file of such a
+    // name that an earlier release saved stays listed and loads.
+    for (const auto* name : { "init", "INIT", "mix bus glue" })
+    {
+        EXPECT_TRUE (PresetLibrary::saveNameProblem (name).contains ("is a factory preset")) << name;
+        EXPECT_TRUE (scratch.library.save (name, ParameterSnapshot::capture (p.apvts)).failed()) << name;
+    }
+    const auto older = stateOf ("<QFMultiband><PARAM id=\"thr1\" value=\"-9\"/></QFMultiband>");
+    scratch.library.fileFor ("init").replaceWithData (older.getData(), older.getSize());
+    EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "init", "live vocal" }));
+    ASSERT_TRUE (scratch.library.load ("init", p.apvts, settings).wasOk());
+    EXPECT_FLOAT_EQ (*settings.find ("thr1"), -9.0f);
+}
+
 TEST (FactoryPresets, EveryPresetNamesRealParametersWithinTheirRanges)
 {
     MultibandProcessor p;

@@ -415,6 +415,22 @@ TEST (Presets, SaveAsksForANameKeepsARefusedOneAndAsksBeforeReplacing)
     EXPECT_NE (bytes(), original);
     EXPECT_EQ (shown (strip), "Keep");
 
+    // The same name in other letters is the same preset: asked about by its stored name,
+    // then replaced under the new spelling.
+    strip.getSaveButton().triggerClick();
+    dispatchPendingMessages();
+    strip.getOpenDialog()->getTextField()->setText ("keep");
+    strip.getOpenDialog()->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    dialog = strip.getOpenDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->getMessage().contains ("\"Keep\"")) << dialog->getMessage();
+    dialog->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (w.presets().getChildFile ("keep.bwpreset").existsAsFile());
+    EXPECT_EQ (shown (strip), "keep");
+
     // Escape closes without saving.
     strip.getSaveButton().triggerClick();
     dispatchPendingMessages();
