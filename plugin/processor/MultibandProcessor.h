@@ -5,6 +5,7 @@
 #include "MultibandEngine.h"
 #include "ParameterTable.h"
 #include "PublishedValues.h"
+#include "ThresholdGestures.h"
 #include "ThresholdLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -117,6 +118,7 @@ private:
     std::atomic<float>* lvlAllParam = nullptr;
 
     ThresholdLink thresholdLink;
+    ThresholdGestures thresholdGestures { apvts, thresholdLink };
     std::unique_ptr<qf::GainReductionInfo> grInfo;
     EditHistory history { apvts };
     CompareSlots compare { apvts, history };

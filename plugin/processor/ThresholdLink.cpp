@@ -12,6 +12,7 @@ void ThresholdLink::tick (const float (&current)[kBands], bool linked, const Set
     {
         std::copy (std::begin (cur), std::end (cur), lastThr);
         snapshotValid.store (true);
+        anchorBand = kNoGesture; // an open gesture anchors again at the next tick
         return;
     }
 
@@ -24,6 +25,14 @@ void ThresholdLink::tick (const float (&current)[kBands], bool linked, const Set
             lastThr[b] = cur[b];
             hostMove[b].compare_exchange_strong (noted, kNone);
         }
+    }
+
+    // A gesture that began since the last tick: its bands' places are the last tick's.
+    const int gesture = gestureBand.load();
+    if (gesture != kNoGesture && gesture != anchorBand)
+    {
+        anchorBand = gesture;
+        std::copy (std::begin (lastThr), std::end (lastThr), anchor);
     }
 
     if (linked)
@@ -41,16 +50,27 @@ void ThresholdLink::tick (const float (&current)[kBands], bool linked, const Set
         if (changed == 1)
         {
             const auto& range = params::kThreshold.range();
-            const float delta = cur[moved] - lastThr[moved];
+            const bool fromAnchors = moved == anchorBand;
+            const float delta = cur[moved] - (fromAnchors ? anchor[moved] : lastThr[moved]);
             for (int k = 0; k < kBands; ++k)
             {
                 if (k == moved)
                     continue;
-                cur[k] = std::clamp (cur[k] + delta, range.min, range.max);
+                cur[k] = std::clamp ((fromAnchors ? anchor[k] : cur[k]) + delta, range.min, range.max);
                 setThreshold (k, cur[k]);
             }
         }
     }
 
+    // An ended gesture's last move was placed from its anchors above.
+    if (gesture == kNoGesture)
+        anchorBand = kNoGesture;
     std::copy (std::begin (cur), std::end (cur), lastThr);
+}
+
+void ThresholdLink::gestureEnded (int band) noexcept
+{
+    // Only the gesture that is open ends; the next tick then drops its anchors.
+    int open = band;
+    gestureBand.compare_exchange_strong (open, kNoGesture);
 }

@@ -6,8 +6,11 @@
 #include <functional>
 
 // Couples the band thresholds: when exactly one moved since the last tick, the others
-// follow by the same number of dB, each clamped to the threshold range. Runs on the
-// message thread; invalidate() may be called from any thread.
+// follow by the same number of dB, each clamped to the threshold range. Within a gesture
+// on one threshold (a drag), each follower is placed from where it stood when the gesture
+// began, so a band clamped at the range's end on the way out regains its spacing on the
+// way back. Runs on the message thread; invalidate(), noteHostMove() and the gesture
+// calls may come from any thread.
 class ThresholdLink
 {
 public:
@@ -29,6 +32,10 @@ public:
     // thread; call it before the parameter changes.
     void noteHostMove (int band, float db) noexcept { hostMove[band].store (db); }
 
+    // A gesture on band's threshold begins or ends. Call before its first change.
+    void gestureBegan (int band) noexcept { gestureBand.store (band); }
+    void gestureEnded (int band) noexcept;
+
     // The thresholds as of the last tick, followers' new values included.
     float lastThreshold (int band) const noexcept { return lastThr[band]; }
 
@@ -36,4 +43,9 @@ private:
     float lastThr[kBands] = {};
     std::atomic<bool> snapshotValid { false };
     std::atomic<float> hostMove[kBands] { kNone, kNone, kNone, kNone, kNone };
+    static constexpr int kNoGesture = -1;
+    std::atomic<int> gestureBand { kNoGesture };
+    // Where every band stood when the open gesture began (its band is anchorBand).
+    int anchorBand = kNoGesture;
+    float anchor[kBands] = {};
 };

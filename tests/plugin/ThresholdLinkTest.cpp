@@ -1,3 +1,4 @@
+#include "MultibandProcessor.h"
 #include "ThresholdLink.h"
 
 #include <gtest/gtest.h>
@@ -106,3 +107,68 @@ TEST (ThresholdLink, HostMovesLeadNoOtherBand)
     EXPECT_EQ (recorder.calls, expected);
 }
 } // namespace
+
+// A drag on Mid that takes the others to the range's end and back, in one gesture: each
+// lands where it started. The same moves without a gesture lose the clamped distances.
+TEST (ThresholdLink, WithinAGestureFollowersKeepTheirSpacing)
+{
+    const float start[5] = { -10, -20, -30, -25, -15 };
+    for (const bool inGesture : { true, false })
+    {
+        ThresholdLink link;
+        float now[5];
+        std::copy (std::begin (start), std::end (start), now);
+        const auto tick = [&] { link.tick (now, true, [&now] (int band, float db) { now[band] = db; }); };
+        tick();
+        if (inGesture)
+            link.gestureBegan (2);
+        for (const float mid : { -20.0f, -8.0f, -19.0f, -30.0f }) // one value a tick
+        {
+            now[2] = mid;
+            tick();
+        }
+        if (inGesture)
+            link.gestureEnded (2);
+        tick();
+        if (inGesture)
+            for (int b = 0; b < 5; ++b)
+                EXPECT_FLOAT_EQ (now[b], start[b]) << "band " << b;
+        else
+            EXPECT_FLOAT_EQ (now[0], -22.0f) << "without a gesture, Low keeps what clamping took";
+
+        // After the gesture, a move is followed by its own distance again.
+        const float before = now[1];
+        now[2] -= 2.0f;
+        tick();
+        EXPECT_FLOAT_EQ (now[1], before - 2.0f);
+    }
+}
+
+// The processor tells the link of gestures on the thresholds, as the window and hosts
+// make them.
+TEST (ThresholdLink, TheProcessorsGesturesKeepTheSpacingOfADrag)
+{
+    MultibandProcessor p;
+    const auto set = [&p] (const char* id, float db) {
+        auto& parameter = *p.apvts.getParameter (id);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (db));
+    };
+    const auto low = [&p] { return p.apvts.getRawParameterValue ("thr1")->load(); };
+    p.linkThresholds();
+    set ("thr1", -40.0f); // two moved at once: neither leads
+    set ("thr2", -45.0f);
+    p.linkThresholds();
+    ASSERT_FLOAT_EQ (low(), -40.0f);
+
+    auto& mid = *p.apvts.getParameter ("thr3");
+    const float midStart = mid.convertFrom0to1 (mid.getValue());
+    mid.beginChangeGesture();
+    for (const float db : { midStart - 30.0f, midStart - 10.0f, midStart })
+    {
+        set ("thr3", db);
+        p.linkThresholds();
+    }
+    mid.endChangeGesture();
+    p.linkThresholds();
+    EXPECT_FLOAT_EQ (low(), -40.0f);
+}
