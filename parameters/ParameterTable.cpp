@@ -1,5 +1,8 @@
 #include "ParameterTable.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace params
 {
 namespace
@@ -36,5 +39,12 @@ const std::vector<Parameter>& all()
         return result;
     }();
     return list;
+}
+bool isListeningAid (std::string_view id)
+{
+    for (const auto& parameter : all())
+        if (parameter.id == id)
+            return std::find (std::begin (kListeningAids), std::end (kListeningAids), parameter.family) != std::end (kListeningAids);
+    return false;
 }
 } // namespace params

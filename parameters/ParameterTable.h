@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every fact about the plug-in's parameters, in plain C++ so that the engine, the
@@ -122,4 +123,12 @@ std::string id (const Family& family, int index = 0);
 
 // All parameters in registration order.
 const std::vector<Parameter>& all();
+
+// Listening aids: what a user switches to hear the sound another way (the whole plug-in
+// bypassed, bands soloed). They are not settings: presets and the compare slots neither
+// hold nor change them, and they never mark a preset modified. Hosts still automate them.
+inline constexpr const Family* kListeningAids[] = { &kBypass, &kSolo };
+
+// Whether the parameter of that ID is a listening aid.
+bool isListeningAid (std::string_view id);
 } // namespace params

@@ -7,6 +7,8 @@ ParameterSnapshot FactoryPreset::snapshot() const
     ParameterSnapshot result;
     for (const auto& parameter : params::all())
     {
+        if (params::isListeningAid (parameter.id))
+            continue;
         float value = parameter.defaultValue();
         for (const auto& setting : settings)
             if (parameter.id == setting.id)

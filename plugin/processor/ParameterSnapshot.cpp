@@ -1,5 +1,7 @@
 #include "ParameterSnapshot.h"
 
+#include "ParameterTable.h"
+
 #include <cmath>
 
 namespace
@@ -11,7 +13,7 @@ ParameterSnapshot ParameterSnapshot::capture (const juce::AudioProcessorValueTre
 {
     ParameterSnapshot snapshot;
     for (auto* parameter : apvts.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! params::isListeningAid (ranged->paramID.toStdString()))
             snapshot.entries.push_back ({ ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()) });
     return snapshot;
 }
@@ -23,7 +25,7 @@ ParameterSnapshot ParameterSnapshot::fromXml (const juce::XmlElement& parent, co
     {
         const auto id = child->getStringAttribute (kId);
         auto* parameter = apvts.getParameter (id);
-        if (parameter == nullptr || snapshot.find (id))
+        if (parameter == nullptr || snapshot.find (id) || params::isListeningAid (id.toStdString()))
             continue;
         const float value = child->hasAttribute (kValue) ? (float) child->getDoubleAttribute (kValue)
                                                          : parameter->convertFrom0to1 (parameter->getDefaultValue());

@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
-// Parameter values by ID in their own units: what a preset and a compare slot hold.
+// Parameter values by ID in their own units: what a preset and a compare slot hold. They
+// hold settings only: a listening aid (params::isListeningAid) is never captured, read or
+// applied through one, so presets and slots leave bypass and solo as they are.
 struct ParameterSnapshot
 {
     struct Entry
@@ -16,12 +18,12 @@ struct ParameterSnapshot
 
     std::vector<Entry> entries;
 
-    // Every parameter's current value, in registration order. Message thread.
+    // Every setting's current value, in registration order. Message thread.
     static ParameterSnapshot capture (const juce::AudioProcessorValueTreeState& apvts);
 
     // The "PARAM" children of parent as a saved state loads them: unknown IDs are passed
     // over, a child without a value stands for the default, and parameters it does not
-    // name are absent.
+    // name are absent, and so are listening aids (an older preset may hold them).
     static ParameterSnapshot fromXml (const juce::XmlElement& parent, const juce::AudioProcessorValueTreeState& apvts);
 
     // Appends one "PARAM" child per entry, as the saved state writes them.

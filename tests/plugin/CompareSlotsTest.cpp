@@ -1,3 +1,4 @@
+#include "FactoryPresets.h"
 #include "MultibandProcessor.h"
 #include "ProcessorAccess.h"
 #include "PreviousReleaseStateReader.h"
@@ -100,3 +101,28 @@ TEST (CompareSlots, SwitchAndCopyAreOneStepEach)
     EXPECT_FLOAT_EQ (value (p, "ratio"), 3.0f);
 }
 } // namespace
+
+// Bypass and solo are for listening: switching slots, copying them and loading presets
+// leave them as they are, and they never mark a preset modified.
+TEST (CompareSlots, ListeningAidsStayAcrossSlotsAndPresetsAndModifyNothing)
+{
+    MultibandProcessor p;
+    p.compareSlots().loadPreset (findFactoryPreset ("Drum Bus Punch")->snapshot(), "Drum Bus Punch", false);
+    set (p, "bypass", 1.0f);
+    set (p, "solo2", 1.0f);
+    EXPECT_FALSE (p.compareSlots().activeIsModified());
+
+    p.compareSlots().switchTo (Slot::b);
+    set (p, "ratio", 7.0f);
+    p.compareSlots().switchTo (Slot::a);
+    p.compareSlots().copy (Slot::a);
+    p.compareSlots().loadPreset (findFactoryPreset ("Init")->snapshot(), "Init", false);
+    EXPECT_FLOAT_EQ (value (p, "bypass"), 1.0f);
+    EXPECT_FLOAT_EQ (value (p, "solo2"), 1.0f);
+    EXPECT_FALSE (p.compareSlots().activeIsModified());
+
+    // Nor does a state's held slot carry them.
+    const auto held = p.compareSlots().toXml();
+    for (const auto* id : { "bypass", "solo1", "solo2" })
+        EXPECT_EQ (held->getChildByAttribute ("id", id), nullptr) << id;
+}

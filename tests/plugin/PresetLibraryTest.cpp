@@ -69,7 +69,8 @@ TEST (PresetLibrary, SavingReplacesWholeFilesAndListsNames)
     ParameterSnapshot settings;
     ASSERT_TRUE (scratch.library.load ("b side", p.apvts, settings).wasOk());
     EXPECT_FLOAT_EQ (*settings.find ("xo1"), 120.0f);
-    EXPECT_EQ (settings.entries.size(), (size_t) params::kNumParameters);
+    // Every setting: the listening aids (bypass and the five solos) are not settings.
+    EXPECT_EQ (settings.entries.size(), (size_t) params::kNumParameters - 1 - params::kNumBands);
     EXPECT_TRUE (scratch.library.remove ("b side").wasOk());
     EXPECT_TRUE (scratch.library.remove ("b side").failed());
     EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "A side" }));
@@ -103,6 +104,32 @@ TEST (PresetLibrary, NamesThatDifferOnlyInLetterCaseAreOneName)
     EXPECT_EQ (scratch.library.names(), juce::StringArray ({ "init", "live vocal" }));
     ASSERT_TRUE (scratch.library.load ("init", p.apvts, settings).wasOk());
     EXPECT_FLOAT_EQ (*settings.find ("thr1"), -9.0f);
+}
+
+TEST (PresetLibrary, ListeningAidsAreNeitherSavedNorLoaded)
+{
+    ScratchPresets scratch;
+    MultibandProcessor p;
+    processoraccess::set (p, "bypass", 1.0f);
+    processoraccess::set (p, "solo4", 1.0f);
+    processoraccess::set (p, "thr4", -31.0f);
+    ASSERT_TRUE (scratch.library.save ("Aids", ParameterSnapshot::capture (p.apvts)).wasOk());
+    ParameterSnapshot settings;
+    ASSERT_TRUE (scratch.library.load ("Aids", p.apvts, settings).wasOk());
+    EXPECT_FLOAT_EQ (*settings.find ("thr4"), -31.0f);
+    EXPECT_FALSE (settings.find ("bypass").has_value());
+    EXPECT_FALSE (settings.find ("solo4").has_value());
+
+    // A preset an earlier release saved with the plug-in bypassed loads without bypassing.
+    const auto older = stateOf ("<QFMultiband><PARAM id=\"bypass\" value=\"1\"/><PARAM id=\"solo1\" value=\"1\"/>"
+                                "<PARAM id=\"thr1\" value=\"-12\"/></QFMultiband>");
+    scratch.library.fileFor ("Older").replaceWithData (older.getData(), older.getSize());
+    MultibandProcessor fresh;
+    ASSERT_TRUE (scratch.library.load ("Older", fresh.apvts, settings).wasOk());
+    fresh.compareSlots().loadPreset (settings, "Older", true);
+    EXPECT_FLOAT_EQ (processoraccess::value (fresh, "thr1"), -12.0f);
+    EXPECT_FLOAT_EQ (processoraccess::value (fresh, "bypass"), 0.0f);
+    EXPECT_FLOAT_EQ (processoraccess::value (fresh, "solo1"), 0.0f);
 }
 
 TEST (FactoryPresets, EveryPresetNamesRealParametersWithinTheirRanges)

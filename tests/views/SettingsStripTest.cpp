@@ -156,8 +156,10 @@ TEST (Presets, FactoryPresetLoadsAsOneStepWithOneGesturePerChangedParameter)
     for (size_t i = 0; i < params::all().size(); ++i)
     {
         const auto& id = params::all()[i].id;
-        EXPECT_FLOAT_EQ (getReal (w.processor, id), *target.find (id)) << id;
-        changed += before[i] != *target.find (id) ? 1 : 0;
+        // The listening aids stay as they were.
+        const auto expected = params::isListeningAid (id) ? before[i] : *target.find (id);
+        EXPECT_FLOAT_EQ (getReal (w.processor, id), expected) << id;
+        changed += before[i] != expected ? 1 : 0;
     }
     EXPECT_GT (changed, 20);
     EXPECT_EQ (log.events.size(), 3 * changed); // begin, set and end for each
@@ -352,6 +354,15 @@ TEST (Presets, PreviousAndNextStepThroughFactoryThenUserPresetsAndWrap)
     EXPECT_EQ (strip.getPresetName(), factory.back().name);
     const auto target = factory.back().snapshot();
     EXPECT_FLOAT_EQ (getReal (w.processor, "thr1"), *target.find ("thr1"));
+
+    // Stepping while bypassed and soloed keeps listening that way.
+    setReal (w.processor, "bypass", 1.0f);
+    setReal (w.processor, "solo3", 1.0f);
+    click (strip.getNextButton());
+    click (strip.getNextButton());
+    EXPECT_FLOAT_EQ (getReal (w.processor, "bypass"), 1.0f);
+    EXPECT_FLOAT_EQ (getReal (w.processor, "solo3"), 1.0f);
+    EXPECT_EQ (shown (strip), juce::String (factory.front().name)); // past "Mine"; not marked modified
 }
 
 TEST (Presets, SaveAsksForANameKeepsARefusedOneAndAsksBeforeReplacing)
