@@ -3,12 +3,9 @@
 # libraries and one with GoogleTest's headers too for the suites (executables, so built
 # position-independent as executables are). A copy is only used with the macros it was
 # built with, so each comes from a target of its own that defines nothing else.
-# OWN: the target has JUCE settings of its own (the host tests' hosting), so it
-# precompiles its own copy. Only for targets whose sources are all ours: JUCE's module
-# sources set up their own headers before including them.
-# Usage: braidwell_precompile_juce(target [WITH_GTEST] [OWN])
+# Usage: braidwell_precompile_juce(target [WITH_GTEST])
 function(braidwell_precompile_juce target)
-    cmake_parse_arguments(PCH "WITH_GTEST;OWN" "" "" ${ARGN})
+    cmake_parse_arguments(PCH "WITH_GTEST" "" "" ${ARGN})
     set(headers <juce_audio_processors/juce_audio_processors.h> <juce_audio_formats/juce_audio_formats.h>)
     set(shared braidwell_juce_headers)
     set(links braidwell_juce)
@@ -16,10 +13,6 @@ function(braidwell_precompile_juce target)
         list(APPEND headers <gtest/gtest.h>)
         set(shared braidwell_juce_test_headers)
         list(APPEND links GTest::gtest)
-    endif()
-    if(PCH_OWN)
-        target_precompile_headers(${target} PRIVATE ${headers})
-        return()
     endif()
     if(NOT TARGET ${shared})
         set(source ${CMAKE_BINARY_DIR}/${shared}.cpp)

@@ -8,9 +8,9 @@ set(BRAIDWELL_WARNING_FLAGS
 # compiler run: the headers they share are parsed, and their templates instantiated and
 # optimised, once a batch instead of once a file, which halves the time of our code in
 # every build folder. SEPARATE: the target also compiles JUCE's own sources (the plug-in
-# wrappers), precompiles headers of its own, or sets flags per file (the engine's
-# instruction sets); the warnings go on the sources it lists itself (those that reach it
-# through JUCE's module libraries are not listed there), each file compiled alone.
+# wrappers) or sets flags per file (the engine's instruction sets); the warnings go on the
+# sources it lists itself (those that reach it through JUCE's module libraries are not
+# listed there), each file compiled alone.
 # Call it after the target has all its own sources.
 # Usage: braidwell_our_target(target [SEPARATE])
 function(braidwell_our_target target)

@@ -167,6 +167,7 @@ TEST (FactoryPresets, GainReductionOnTheDemoMixFitsTheirPurpose)
         RenderOptions options;
         options.output = config.folder.file ("demo.wav").getFullPathName();
         options.preset = c.name;
+        options.loudness = false; // only the reduction counts here
         RenderSession session;
         ASSERT_FALSE (session.configure (options, {}).has_value()) << c.name;
         MemoryInput demo (DemoMix::make(), "the demo mix");
