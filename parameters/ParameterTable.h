@@ -63,6 +63,21 @@ struct Family
     constexpr float defaultValue (int index = 0) const noexcept { return defaults[(size_t) index]; }
 };
 
+// How a value's unit reads after it ("-2.0 dB", "4 : 1"), also where a host's label is
+// empty (the band level, whose own text says "OFF").
+constexpr const char* unitText (Unit unit) noexcept
+{
+    switch (unit)
+    {
+        case Unit::decibels: return "dB";
+        case Unit::milliseconds: return "ms";
+        case Unit::hertz: return "Hz";
+        case Unit::ratio: return ": 1";
+        case Unit::none: break;
+    }
+    return "";
+}
+
 // A choice holds its index as its value; the engine switches on above this.
 constexpr bool isOn (float choiceValue) noexcept { return choiceValue > 0.5f; }
 

@@ -24,6 +24,12 @@ void setTextIfChanged (juce::TextButton& button, const juce::String& text)
     }
 }
 
+// Hovering names the button's parameter and its value ("Link Thr: Linked").
+void describe (juce::Button& button, const juce::RangedAudioParameter& parameter)
+{
+    button.setTooltip (parameter.getName (64) + ": " + parameter.getCurrentValueAsText());
+}
+
 // Flips a two-state parameter as one gesture.
 std::function<void()> flipOnClick (juce::ParameterAttachment& attachment,
                                    const juce::RangedAudioParameter& parameter)
@@ -51,10 +57,11 @@ void bindToggle (EditorControl& control, juce::RangedAudioParameter& parameter, 
 
     control.attachment = std::make_unique<juce::ParameterAttachment> (
         parameter,
-        [&button, names, invert] (float value) {
+        [&button, &parameter, names, invert] (float value) {
             const bool on = isSwitchedOn (value);
             setTextIfChanged (button, names[on ? 1 : 0]);
             button.setToggleState (on != invert, juce::dontSendNotification);
+            describe (button, parameter);
         });
     button.onClick = flipOnClick (*control.attachment, parameter);
     control.attachment->sendInitialUpdate();
@@ -69,12 +76,13 @@ void bindThreeState (EditorControl& control, juce::RangedAudioParameter& paramet
 
     control.attachment = std::make_unique<juce::ParameterAttachment> (
         parameter,
-        [&button, names, hasOff] (float value) {
+        [&button, &parameter, names, hasOff] (float value) {
             const auto index = juce::jlimit (0, 2, juce::roundToInt (value));
             button.setColour (juce::TextButton::buttonOnColourId,
                               index == 2 && hasOff ? kThirdStateAccent : kCyan);
             setTextIfChanged (button, names[index]);
             button.setToggleState (names[index] != "Off", juce::dontSendNotification);
+            describe (button, parameter);
             button.repaint();
         });
 
@@ -134,8 +142,9 @@ std::unique_ptr<juce::ParameterAttachment> bindPowerButton (juce::TextButton& bu
     button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
 
     auto attachment = std::make_unique<juce::ParameterAttachment> (
-        parameter, [&button] (float value) {
+        parameter, [&button, &parameter] (float value) {
             button.setToggleState (isSwitchedOn (value), juce::dontSendNotification);
+            describe (button, parameter);
         });
     button.onClick = flipOnClick (*attachment, parameter);
     attachment->sendInitialUpdate();

@@ -211,13 +211,20 @@ void MultibandGraph::mouseMove (const juce::MouseEvent& event)
 
 juce::String MultibandGraph::getTooltip()
 {
+    if (drag == Drag::none && geometry().inSoloAll (hoverPoint))
+        return allSolo() ? "Solo All: clear every solo" : "Solo All: solo every band";
+    if (auto* button = drag == Drag::none ? bandButtonAt (hoverPoint) : nullptr)
+        return button->getName (64) + ": " + button->getCurrentValueAsText();
     const auto target = drag != Drag::none ? Target { drag, dragIndex, dragParameter } : handleAt (hoverPoint, false);
     if (target.parameter == nullptr)
         return {};
     const auto& p = *target.parameter;
-    const auto value = target.kind == Drag::crossover ? bandgraphpainter::crossoverLabel (valueOf (p))
-                                                      : p.getCurrentValueAsText() + (p.getLabel().isEmpty() ? "" : " " + p.getLabel());
-    return p.getName (64) + ": " + value;
+    if (target.kind == Drag::crossover)
+        return p.getName (64) + ": " + bandgraphpainter::crossoverLabel (valueOf (p));
+    // A level's own text has no unit beside its number ("OFF" needs none).
+    const auto text = p.getCurrentValueAsText();
+    const auto unit = target.kind == Drag::level ? juce::String (params::unitText (params::kLevel.unit)) : p.getLabel();
+    return p.getName (64) + ": " + text + (unit.isEmpty() || ! text.containsAnyOf ("0123456789") ? "" : " " + unit);
 }
 
 void MultibandGraph::toggle (juce::RangedAudioParameter& p)
@@ -244,8 +251,6 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
     const auto geo = geometry();
     const auto p = event.position;
     dragPoint = lastMouse = p;
-    float e[params::kNumBands + 1];
-    edges (e);
 
     if (geo.inSoloAll (p))
     {
@@ -271,19 +276,27 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
+    if (auto* button = bandButtonAt (p))
+        toggle (*button);
+}
+
+juce::RangedAudioParameter* MultibandGraph::bandButtonAt (juce::Point<float> p) const
+{
+    const auto geo = geometry();
+    float e[params::kNumBands + 1];
+    edges (e);
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const float xL = geo.x (e[b]), xR = geo.x (e[b + 1]);
-        if (p.x < xL || p.x > xR)
+        if (p.x < xL || p.x > xR || ! BandGraphGeometry::holdsBandButtons (xL, xR))
             continue;
         const float cx = (xL + xR) / 2.0f;
-        if (! BandGraphGeometry::holdsBandButtons (xL, xR))
-            continue;
         if (geo.inSolo (p, cx))
-            return toggle (*bands[b].solo);
+            return bands[b].solo;
         if (geo.inBypass (p, cx))
-            return toggle (*bands[b].bypass);
+            return bands[b].bypass;
     }
+    return nullptr;
 }
 
 void MultibandGraph::mouseDrag (const juce::MouseEvent& event)

@@ -79,6 +79,8 @@ private:
     };
     // onPress: the threshold line's wider grip for a press than for hovering.
     Target handleAt (juce::Point<float>, bool onPress) const;
+    // A band's S or ON button under a point: its parameter, or nullptr.
+    juce::RangedAudioParameter* bandButtonAt (juce::Point<float>) const;
     // The value a drag of kind puts at point p.
     float valueAt (Drag kind, juce::Point<float> p) const;
     void setOnce (juce::RangedAudioParameter&, float value);

@@ -46,11 +46,15 @@ TEST_F (Bindings, ToggleShowsTheChoiceAndLightsPerMark)
         auto& button = buttonOf (*editor, c.id);
         EXPECT_EQ (button.getButtonText(), juce::String (c.text)) << c.entry << " " << c.index;
         EXPECT_EQ (button.getToggleState(), c.lit) << c.entry << " " << c.index;
+        // Hovering names the parameter and its value.
+        EXPECT_TRUE (button.getTooltip().endsWith (": " + juce::String (c.text))) << button.getTooltip();
+        EXPECT_FALSE (button.getTooltip().startsWith (":")) << button.getTooltip();
 
         // And it follows a change made elsewhere.
         processor.set (c.id, (float) (1 - c.index));
         EXPECT_NE (button.getButtonText(), juce::String (c.text));
         EXPECT_NE (button.getToggleState(), c.lit);
+        EXPECT_TRUE (button.getTooltip().endsWith (": " + button.getButtonText())) << button.getTooltip();
     }
 }
 

@@ -259,12 +259,23 @@ TEST (BandGraphMouse, HoverNamesTheHandleAndItsValue)
     const struct { juce::Point<float> at; const char* tip; } cases[] = {
         { { 100.0f, 177.0f }, "Low Thr: -30.0 dB" },
         { { 227.0f, 30.0f }, "Xover 1: 160 Hz" },
-        { { 110.0f, 50.0f }, "" }, // a button explains itself
+        { { 110.0f, 50.0f }, "Low Solo: Off" },
+        { { 135.0f, 50.0f }, "Low Bypass: Active" },
+        { { 400.0f, 20.0f }, "Solo All: solo every band" },
+        { { 110.0f, 100.0f }, "" }, // the plot, away from every handle
     };
     for (const auto& c : cases)
     {
         m.graph.mouseMove (mouseAt (m.graph, c.at));
         EXPECT_EQ (m.graph.getTooltip(), c.tip);
+    }
+
+    // A level says its unit; off, it says so.
+    for (const auto& [db, tip] : { std::pair { -2.0f, "Low Level: -2.0 dB" }, std::pair { -40.0f, "Low Level: OFF" } })
+    {
+        setReal (m.processor, "lvl1", db);
+        m.graph.mouseMove (mouseAt (m.graph, { 215.0f, 180.0f }));
+        EXPECT_EQ (m.graph.getTooltip(), juce::String (tip));
     }
 }
 

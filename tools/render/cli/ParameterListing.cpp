@@ -14,20 +14,6 @@ juce::String number (float value)
     return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
 }
 
-// The table owes the reader a unit even where the host's label is empty.
-juce::String unitOf (params::Unit unit)
-{
-    switch (unit)
-    {
-        case params::Unit::decibels: return "dB";
-        case params::Unit::milliseconds: return "ms";
-        case params::Unit::hertz: return "Hz";
-        case params::Unit::ratio: return ": 1";
-        case params::Unit::none: break;
-    }
-    return {};
-}
-
 Row describe (const params::Parameter& p)
 {
     const auto& family = *p.family;
@@ -36,7 +22,7 @@ Row describe (const params::Parameter& p)
                  family.choices[(size_t) p.defaultValue()], "choice" };
 
     const auto& range = p.range();
-    return { p.id, p.name, number (range.min) + " to " + number (range.max), number (p.defaultValue()), unitOf (family.unit) };
+    return { p.id, p.name, number (range.min) + " to " + number (range.max), number (p.defaultValue()), juce::String (params::unitText (family.unit)) };
 }
 } // namespace
 
