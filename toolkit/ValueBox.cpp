@@ -15,6 +15,13 @@ ValueBox::ValueBox (const juce::Label& lookOf)
             setColour (id, lookOf.findColour (id));
 }
 
+juce::TextEditor* ValueBox::createEditorComponent()
+{
+    auto* field = juce::Label::createEditorComponent();
+    field->setJustification (getJustificationType());
+    return field;
+}
+
 void ValueBox::mouseUp (const juce::MouseEvent&) {}
 
 void ValueBox::mouseDoubleClick (const juce::MouseEvent& e)

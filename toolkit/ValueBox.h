@@ -15,6 +15,9 @@ public:
     // Takes the colours, font and justification the slider's look gave its own box.
     explicit ValueBox (const juce::Label& lookOf);
 
+    // The field takes the box's justification (centred under the knob), not JUCE's left.
+    juce::TextEditor* createEditorComponent() override;
+
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
