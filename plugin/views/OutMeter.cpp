@@ -29,15 +29,20 @@ OutMeter::OutMeter (const PublishedValues& values) : published (values)
 void OutMeter::mouseDown (const juce::MouseEvent&)
 {
     maxDb = -120.0f;
+    readoutTicks = 0;
+    // In silence no tick changes the readout again, so the click repaints it itself.
+    repaint (readoutArea().getSmallestIntegerContainer());
 }
 
 void OutMeter::tick()
 {
     const float shownLevel[2] = { levelDb[0], levelDb[1] }, shownHold[2] = { holdDb[0], holdDb[1] };
     const float shownMax = maxDb;
+    float loudest = -120.0f;
     for (int c = 0; c < 2; ++c)
     {
         const float in = published.outLevelDb (c);
+        loudest = std::max (loudest, in);
         levelDb[c] = std::max (levelDb[c] - kFallDb, in);
         if (in >= holdDb[c])
         {
@@ -51,7 +56,15 @@ void OutMeter::tick()
             if (n <= 0)
                 holdDb[c] = std::max (holdDb[c] - kFallDb, in);
         }
-        maxDb = std::max (maxDb, in);
+    }
+    if (loudest >= maxDb || readoutTicks <= 1)
+    {
+        maxDb = loudest;
+        readoutTicks = kReadoutHoldTicks;
+    }
+    else
+    {
+        --readoutTicks;
     }
     // The scale and labels around them stay: only what moved is drawn again.
     if (levelDb[0] != shownLevel[0] || levelDb[1] != shownLevel[1] || holdDb[0] != shownHold[0]

@@ -5,16 +5,19 @@
 class PublishedValues;
 
 // The stereo output meter: bars from -48 to 0 dB that fall 0.8 dB per tick, peak-hold
-// markers that hold for 45 ticks, and the highest peak since the last click.
+// markers that hold for 45 ticks, and a readout of the highest peak, held for 3 s (then it
+// takes the peak of the moment) or until a click clears it.
 class OutMeter : public juce::Component
 {
 public:
     static constexpr int kHoldTicks = 45;
     static constexpr float kFallDb = 0.8f;
+    // 3 s at the window's 33 ms refresh.
+    static constexpr int kReadoutHoldTicks = 90;
 
     explicit OutMeter (const PublishedValues&);
 
-    // Resets the peak readout; the next tick repaints.
+    // Clears the peak readout.
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     // One meter tick; repaints the bars when a bar or a marker moved and the readout when
@@ -25,6 +28,7 @@ public:
     float holdDb[2] = { -120.0f, -120.0f };
     float maxDb = -120.0f;
     int holdTicks[2] = { 0, 0 };
+    int readoutTicks = 0;
 
 private:
     // Where the two bars stand, markers included, and where the peak readout is.

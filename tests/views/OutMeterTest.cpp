@@ -80,20 +80,26 @@ TEST_F (OutMeterTest, BarsFallEightTenthsPerTickAndPeaksHoldFor45Ticks)
     EXPECT_FLOAT_EQ (meter.holdDb[1], -2.0f);
 }
 
-TEST_F (OutMeterTest, ReadoutKeepsTheHighestPeakUntilClicked)
+TEST_F (OutMeterTest, ReadoutHoldsTheHighestPeakForThreeSecondsOrUntilClicked)
 {
     tick (-3.2f, -4.0f);
-    tick (-120.0f, -120.0f, 100);
+    tick (-20.0f, -120.0f, OutMeter::kReadoutHoldTicks - 1); // 3 s with the peak's own tick
     EXPECT_FLOAT_EQ (meter.maxDb, -3.2f);
     auto context = paint();
     ASSERT_NE (context.findText ("-3.2"), nullptr);
     EXPECT_EQ (context.findText ("-3.2")->colour(), qf::kCream);
+    tick (-20.0f, -120.0f); // then the peak of the moment, held again
+    EXPECT_FLOAT_EQ (meter.maxDb, -20.0f);
+    tick (-30.0f, -120.0f, OutMeter::kReadoutHoldTicks - 1);
+    EXPECT_FLOAT_EQ (meter.maxDb, -20.0f);
+    tick (-2.0f, -120.0f); // a higher peak takes over at once
+    EXPECT_FLOAT_EQ (meter.maxDb, -2.0f);
 
     meter.mouseDown (mouseAt (meter, { 50.0f, 300.0f }));
     EXPECT_FLOAT_EQ (meter.maxDb, -120.0f);
     context = paint();
     EXPECT_NE (context.findText ("-"), nullptr);
-    EXPECT_EQ (context.findText ("-3.2"), nullptr);
+    EXPECT_EQ (context.findText ("-2.0"), nullptr);
 
     tick (-99.0f, -120.0f);
     EXPECT_NE (paint().findText ("-99.0"), nullptr);
