@@ -40,11 +40,17 @@ const std::vector<Parameter>& all()
     }();
     return list;
 }
+
 bool isListeningAid (std::string_view id)
 {
-    for (const auto& parameter : all())
-        if (parameter.id == id)
-            return std::find (std::begin (kListeningAids), std::end (kListeningAids), parameter.family) != std::end (kListeningAids);
-    return false;
+    // Their IDs, gathered once: the window's strip asks for every parameter on each refresh.
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> result;
+        for (const auto& parameter : all())
+            if (std::find (std::begin (kListeningAids), std::end (kListeningAids), parameter.family) != std::end (kListeningAids))
+                result.push_back (parameter.id);
+        return result;
+    }();
+    return std::find (ids.begin(), ids.end(), id) != ids.end();
 }
 } // namespace params

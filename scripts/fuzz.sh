@@ -23,14 +23,7 @@ fuzz() {
 }
 
 # Both at once, one a core; each one's output follows in turn.
-logs="$build/fuzz-logs" && rm -rf "$logs" && mkdir -p "$logs"
-fuzz braidwell_fuzz_saved_state saved_state saved_state.dict > "$logs/saved_state" 2>&1 &
-saved_state=$!
-fuzz braidwell_fuzz_render_arguments render_arguments render_arguments.dict > "$logs/render_arguments" 2>&1 &
-render_arguments=$!
-status=0
-wait "$saved_state" || status=1
-cat "$logs/saved_state"
-wait "$render_arguments" || status=1
-cat "$logs/render_arguments"
-exit "$status"
+source "$root/scripts/side-by-side.sh"
+side_by_side "$build/fuzz-logs" \
+    "fuzz braidwell_fuzz_saved_state saved_state saved_state.dict" \
+    "fuzz braidwell_fuzz_render_arguments render_arguments render_arguments.dict"

@@ -33,15 +33,7 @@ cmake --build "$build/braidwell" --target braidwell_dsp_tests
 suite=$(find "$build/braidwell/tests" -type f -name braidwell_dsp_tests -perm -u+x | head -n 1)
 readelf -h "$suite" | grep -q AArch64 || { echo "not an aarch64 binary: $suite" >&2; exit 1; }
 # In two halves at once, one a core (qemu runs one thread); each half's output in turn.
-for shard in 0 1; do
-    GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard qemu-aarch64 -L /usr/aarch64-linux-gnu "$suite" --gtest_brief=1 \
-        > "$build/tests-$shard.log" 2>&1 &
-    pids[$shard]=$!
-done
-status=0
-for shard in 0 1; do
-    wait "${pids[$shard]}" || status=1
-    cat "$build/tests-$shard.log"
-done
-[ "$status" -eq 0 ] || { echo "aarch64 engine tests failed" >&2; exit 1; }
+source "$root/scripts/side-by-side.sh"
+half() { GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$1 qemu-aarch64 -L /usr/aarch64-linux-gnu "$suite" --gtest_brief=1; }
+side_by_side "$build/test-logs" "half 0" "half 1" || { echo "aarch64 engine tests failed" >&2; exit 1; }
 echo "aarch64 engine tests passed in $((SECONDS - start)) s"

@@ -13,7 +13,7 @@ ParameterSnapshot ParameterSnapshot::capture (const juce::AudioProcessorValueTre
 {
     ParameterSnapshot snapshot;
     for (auto* parameter : apvts.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! params::isListeningAid (ranged->paramID.toStdString()))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! params::isListeningAid (ranged->paramID.toRawUTF8()))
             snapshot.entries.push_back ({ ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()) });
     return snapshot;
 }
@@ -25,7 +25,7 @@ ParameterSnapshot ParameterSnapshot::fromXml (const juce::XmlElement& parent, co
     {
         const auto id = child->getStringAttribute (kId);
         auto* parameter = apvts.getParameter (id);
-        if (parameter == nullptr || snapshot.find (id) || params::isListeningAid (id.toStdString()))
+        if (parameter == nullptr || snapshot.find (id) || params::isListeningAid (id.toRawUTF8()))
             continue;
         const float value = child->hasAttribute (kValue) ? (float) child->getDoubleAttribute (kValue)
                                                          : parameter->convertFrom0to1 (parameter->getDefaultValue());

@@ -3,8 +3,9 @@
 # real X input events: save a user preset from the strip's dialog, turn a threshold with
 # the mouse wheel, save again under the same name, refuse the replace prompt, then accept
 # it; type values into the knobs' boxes (what is typed replaces what they show; Return or
-# a click elsewhere applies it, Escape cancels, text without a number is refused). The
-# preset files on disk tell what happened.
+# a click elsewhere applies it, Escape cancels, text without a number is refused); save
+# under a name that differs only in letter case. The preset files on disk tell what
+# happened.
 set -euo pipefail
 # A display of its own: other tests' windows on a shared one could take the clicks.
 if [ -z "${BRAIDWELL_WORKFLOW_DISPLAY:-}" ]; then
@@ -95,3 +96,16 @@ for expected in "ratio 3.0" "out -3.0" "att1 30.0"; do
 done
 kill -0 "$pid" || fail "the app died"
 echo "typed values replaced, applied, refused and cancelled as typed"
+
+# The same name in other letters is the same preset: asked about, then replaced under the
+# new spelling.
+typed_before=$(md5sum < "$typed")
+click "${save_button[@]}"
+key ctrl+a
+xdotool type --delay 20 "TYPED"; sleep 0.3
+key Return   # asks before replacing "Typed"
+[ "$(md5sum < "$typed")" = "$typed_before" ] || fail "\"Typed\" was replaced without asking"
+key Return   # "Replace"
+[ -s "$(dirname "$preset")/TYPED.bwpreset" ] || fail "the preset was not saved as TYPED"
+[ ! -e "$typed" ] || fail "\"Typed\" is still there beside TYPED"
+echo "a name in other letters asked before replacing, then took the new spelling"
