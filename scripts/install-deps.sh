@@ -11,6 +11,8 @@ packages=(
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     lilv-utils liblilv-dev jalv lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool
+    # A window manager, for the window tests as users have them.
+    openbox
     # The window's text, and so its reference images, in the font JUCE picks here.
     fonts-dejavu-core
     libjack-jackd2-dev jackd2

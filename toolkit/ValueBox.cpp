@@ -31,6 +31,26 @@ void ValueBox::mouseDoubleClick (const juce::MouseEvent& e)
         showEditor();
 }
 
+// An embedding host's window manager takes the keyboard at every click and the host hands
+// it back: JUCE then gives the focus to the box, the modal one, or sends it the keys the
+// host forwards. Both belong to the open field.
+void ValueBox::focusGained (FocusChangeType cause)
+{
+    if (auto* field = getCurrentTextEditor())
+        field->grabKeyboardFocus();
+    else
+        juce::Label::focusGained (cause);
+}
+
+bool ValueBox::keyPressed (const juce::KeyPress& key)
+{
+    auto* field = getCurrentTextEditor();
+    if (field == nullptr)
+        return juce::Label::keyPressed (key);
+    field->grabKeyboardFocus();
+    return field->keyPressed (key);
+}
+
 void ValueBox::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
 
 std::unique_ptr<juce::AccessibilityHandler> ValueBox::createAccessibilityHandler()

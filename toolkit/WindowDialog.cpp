@@ -100,6 +100,12 @@ void WindowDialog::paint (juce::Graphics& g)
 
 bool WindowDialog::keyPressed (const juce::KeyPress& key)
 {
+    // Keys an embedding host forwards while JUCE has the focus on the dialog itself.
+    if (field != nullptr && key != juce::KeyPress::escapeKey && key != juce::KeyPress::returnKey)
+    {
+        field->grabKeyboardFocus();
+        return field->keyPressed (key);
+    }
     if (key == juce::KeyPress::escapeKey)
         close (0);
     else if (key == juce::KeyPress::returnKey && ! buttons.empty())
@@ -107,6 +113,14 @@ bool WindowDialog::keyPressed (const juce::KeyPress& key)
     else
         return false;
     return true;
+}
+
+// An embedding host's window manager takes the keyboard at every click and the host hands
+// it back: JUCE then gives the focus to the dialog, the modal one. The field keeps it.
+void WindowDialog::focusGained (FocusChangeType)
+{
+    if (field != nullptr)
+        field->grabKeyboardFocus();
 }
 
 void WindowDialog::close (int result)

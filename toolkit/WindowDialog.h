@@ -42,6 +42,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
+    void focusGained (FocusChangeType) override;
 
 private:
     static constexpr int kWidth = 340, kPad = 14, kTitleHeight = 20, kFieldHeight = 24, kButtonHeight = 24, kButtonWidth = 80;

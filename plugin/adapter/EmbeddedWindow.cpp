@@ -1,5 +1,7 @@
 #include "EmbeddedWindow.h"
 
+#include "HostSizeHints.h"
+
 EmbeddedWindow::EmbeddedWindow (juce::AudioProcessor& owner, void* parent, SizeChanged onSizeChanged)
     : processor (owner),
       content (owner.createEditorIfNeeded()),
@@ -25,12 +27,15 @@ EmbeddedWindow::~EmbeddedWindow()
 
 void EmbeddedWindow::setParent (void* parent)
 {
+    stopTimer();
     setVisible (false);
     removeFromDesktop();
     if (parent != nullptr)
     {
         addToDesktop (0, parent);
+        publishSize();
         setVisible (true);
+        startTimer (1000);
     }
 }
 
@@ -61,6 +66,15 @@ void EmbeddedWindow::resized()
 {
     if (content != nullptr)
         content->setTopLeftPosition (0, 0);
+    publishSize();
 }
+
+// JUCE rewrites the window's size hints whenever it moves or sizes it, and when it paints
+// again after a pause: ours go after its, and again every second.
+void EmbeddedWindow::moved() { publishSize(); }
+
+void EmbeddedWindow::timerCallback() { publishSize(); }
+
+void EmbeddedWindow::publishSize() { publishFixedSize (getWindowHandle(), getWidth(), getHeight()); }
 
 void EmbeddedWindow::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }

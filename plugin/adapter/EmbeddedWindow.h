@@ -8,7 +8,8 @@
 // editor in a desktop component parented to the host's window. The editor chooses its own
 // size (the size button); each change is passed to the host. Message thread.
 class EmbeddedWindow : private juce::Component,
-                       private juce::ComponentListener
+                       private juce::ComponentListener,
+                       private juce::Timer
 {
 public:
     using SizeChanged = std::function<void (int width, int height)>;
@@ -35,6 +36,9 @@ public:
 private:
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override;
     void resized() override;
+    void moved() override;
+    void timerCallback() override;
+    void publishSize();
     void paint (juce::Graphics&) override;
 
     juce::AudioProcessor& processor;

@@ -222,7 +222,8 @@ std::string manifestTurtle (const Identity& id)
     std::ostringstream out;
     out << kPrefixes
         << "<" << id.uri << ">\n\ta lv2:Plugin , lv2:CompressorPlugin ;\n\tlv2:binary " << escapedPath (id.binary)
-        << " ;\n\trdfs:seeAlso <dsp.ttl> .\n\n"
+        // The window's description too: hosts read its features (a fixed size) with the plug-in's.
+        << " ;\n\trdfs:seeAlso <dsp.ttl> , <ui.ttl> .\n\n"
         << "<" << uiUri (id.uri) << ">\n\ta ui:X11UI ;\n\tlv2:binary " << escapedPath (id.binary) << " ;\n\trdfs:seeAlso <ui.ttl> .\n\n";
     const auto& programs = hostPrograms();
     for (size_t i = 0; i < programs.size(); ++i)

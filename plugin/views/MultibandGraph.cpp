@@ -19,9 +19,9 @@ MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedVa
 
 MultibandGraph::~MultibandGraph()
 {
-    // A field still open loses the focus as it goes, which must not take its text.
+    // A field still open goes without taking its text.
     if (valueEntry != nullptr)
-        valueEntry->onFocusLost = nullptr;
+        valueEntry->onApply = nullptr;
 }
 
 BandGraphGeometry MultibandGraph::geometry() const
@@ -340,7 +340,7 @@ void MultibandGraph::mouseDoubleClick (const juce::MouseEvent& event)
 void MultibandGraph::openValueEntry (const Target& target, juce::Rectangle<float> over)
 {
     entryTarget = target;
-    valueEntry = std::make_unique<juce::TextEditor>();
+    valueEntry = std::make_unique<qf::EntryField>();
     auto& field = *valueEntry;
     field.setFont (juce::Font (12.0f));
     field.setJustification (juce::Justification::centredLeft);
@@ -348,20 +348,18 @@ void MultibandGraph::openValueEntry (const Target& target, juce::Rectangle<float
     field.setText (target.kind == Drag::level ? (value <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (value + valueOf (levelAll), 1))
                                               : target.parameter->getCurrentValueAsText(),
                    false);
-    field.onReturnKey = [this] { closeValueEntry (true); };
-    field.onFocusLost = [this] { closeValueEntry (true); };
-    field.onEscapeKey = [this] { closeValueEntry (false); };
-    addAndMakeVisible (field);
+    field.onApply = [this] { closeValueEntry (true); };
+    field.onCancel = [this] { closeValueEntry (false); };
+    addChildComponent (field);
     field.setBounds (over.withSizeKeepingCentre (std::max (over.getWidth(), 60.0f), 18.0f).getSmallestIntegerContainer());
-    field.grabKeyboardFocus();
-    field.selectAll();
+    field.open();
 }
 
 void MultibandGraph::closeValueEntry (bool take)
 {
     if (valueEntry == nullptr)
         return;
-    // Closing may move the focus, which would close it again.
+    // Closing may move the focus or end the modal state, which would close it again.
     const auto entry = std::move (valueEntry);
     const auto text = entry->getText().trim();
     removeChildComponent (entry.get());

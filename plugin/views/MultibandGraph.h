@@ -3,6 +3,7 @@
 #include "BandGraphGeometry.h"
 #include "BandGraphPainter.h"
 #include "BandGraphSnapshot.h"
+#include "EntryField.h"
 #include "LayerCache.h"
 #include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
@@ -37,7 +38,7 @@ public:
     juce::String getTooltip() override;
 
     // The field a double-clicked number opened for typing, if one is open.
-    juce::TextEditor* getValueEntry() noexcept { return valueEntry.get(); }
+    qf::EntryField* getValueEntry() noexcept { return valueEntry.get(); }
 
     // A Shift drag or wheel moves this much of a plain one.
     static constexpr float kFine = 0.1f;
@@ -112,7 +113,7 @@ private:
     // Where the drag has taken the handle, which lags the mouse while Shift is down.
     juce::Point<float> dragPoint, lastMouse;
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
-    std::unique_ptr<juce::TextEditor> valueEntry;
+    std::unique_ptr<qf::EntryField> valueEntry;
     Target entryTarget;
     qf::LayerCache background;
 

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The LV2 window in jalv.gtk3 (GTK 3, through suil) under a window manager (openbox), on a
+# JACK server, driven with real X input as a user works: another program has the focus,
+# a click on Save and the name typed with the pointer off the window; typed values with
+# Return, Escape and a click on the host's title bar; the size button, after which jalv's
+# window fits the smaller one. The preset files on disk tell what the keys did.
+# Usage: check_jalv_window.sh BUNDLE URI
+set -euo pipefail
+# A display of its own, with its window manager: other tests' windows could take the keys.
+if [ -z "${BRAIDWELL_JALV_DISPLAY:-}" ]; then
+    BRAIDWELL_JALV_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+bundle=$1
+uri=$2
+source "$(dirname "$0")/jack_session.sh"
+source "$(dirname "$0")/../host/lv2_folder.sh"
+
+home=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; jack_session_stop; rm -rf "$home"; }
+trap cleanup EXIT
+LV2_PATH=$(lv2_folder "$bundle" "$home")
+export LV2_PATH HOME=$home XDG_CONFIG_HOME=$home/xdg
+presets="$home/xdg/Quillfen Audio/Braidwell/Presets"
+
+openbox > "$home/openbox.log" 2>&1 & pids+=($!)
+jack_session_start "$home"
+xmessage -geometry +900+900 "another program" > /dev/null 2>&1 & pids+=($!)
+jalv.gtk3 "$uri" > "$home/jalv.log" 2>&1 & pids+=($!)
+
+fail() { echo "$1"; import -window root "${TMPDIR:-/tmp}/braidwell-jalv-window-failed.png" 2>/dev/null || true; cat "$home/jalv.log"; exit 1; }
+# The plug-in's own X window: the unnamed one of the editor's size inside jalv's.
+plugin_window() { xwininfo -root -tree | awk -v size="$1" '!found && $2 == "(has" && index($0, size "+0+0") { print; found = 1 }'; }
+for _ in $(seq 100); do [ -n "$(plugin_window 946x752)" ] && break; sleep 0.2; done
+line=$(plugin_window 946x752)
+[ -n "$line" ] || fail "no plug-in window in jalv"
+read -r left top <<<"$(grep -o '+[0-9]*+[0-9]*$' <<<"$line" | tr '+' ' ')"
+jalv_window=$(xdotool search --sync --onlyvisible --name '^QF Braidwell$' | head -n 1)
+sleep 1 # the window manager places it
+
+click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0.5; }
+key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
+away() { xdotool mousemove --sync 5 5; sleep 0.2; }  # the pointer off the plug-in's window
+type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; away; xdotool type --delay 20 -- "$3"; sleep 0.3; }
+saved_value() {
+    python3 - "$1" "$2" <<'PYTHON'
+import re, sys
+found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].encode()), open(sys.argv[1], 'rb').read())
+print(float(found.group(1)) if found else 'missing')
+PYTHON
+}
+save_as() { click 284 13; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
+
+# Another program has the keyboard; one click on Save, and the name is typed with the
+# pointer elsewhere.
+xdotool windowactivate --sync "$(xdotool search --name '^xmessage$' | head -n 1)"; sleep 0.5
+save_as "Keys"
+[ -s "$presets/Keys.bwpreset" ] || fail "the name typed into the LV2 window did not save the preset"
+click 284 13; away; xdotool type --delay 20 "Dropped"; key Escape
+[ ! -e "$presets/Dropped.bwpreset" ] || fail "Escape did not cancel the save"
+echo "Save: the name and Return reached the window; Escape cancelled"
+
+# Typed values, in knobs' boxes and a graph number: Return applies; Escape cancels; a
+# click on the host's title bar applies.
+type_value 270 186 3; key Return                    # Ratio
+type_value 270 186 6; key Escape
+type_value 70 321 -12; key Return                   # LOW's threshold number on the graph
+type_value 775 186 -3                               # Output
+eval "$(xdotool getwindowgeometry --shell "$jalv_window")"
+xdotool mousemove --sync $((X + 300)) $((Y - 10)) click 1; sleep 0.5
+save_as "Typed"
+[ -s "$presets/Typed.bwpreset" ] || fail "the preset with the typed values was not saved"
+for expected in "ratio 3.0" "out -3.0" "thr1 -12.0"; do
+    set -- $expected
+    [ "$(saved_value "$presets/Typed.bwpreset" "$1")" = "$2" ] || fail "$1 is $(saved_value "$presets/Typed.bwpreset" "$1") after typing, not $2"
+done
+echo "typed values: Return and a click outside applied them, Escape cancelled"
+
+# 85 %: jalv's window takes the smaller size, with nothing around the plug-in's.
+click 918 13
+for _ in $(seq 25); do [ -n "$(plugin_window 804x639)" ] && break; sleep 0.2; done
+[ -n "$(plugin_window 804x639)" ] || fail "the plug-in's window is not 804x639 at 85 %"
+for _ in $(seq 25); do
+    eval "$(xdotool getwindowgeometry --shell "$jalv_window")"
+    [ "$WIDTH" -eq 804 ] && break
+    sleep 0.2
+done
+[ "$WIDTH" -eq 804 ] || fail "jalv's window stayed ${WIDTH}x${HEIGHT} around the plug-in's 804x639"
+echo "85 %: jalv's window is ${WIDTH}x${HEIGHT} around the plug-in's 804x639"
