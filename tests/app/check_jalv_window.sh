@@ -8,7 +8,8 @@
 set -euo pipefail
 # A display of its own, with its window manager: other tests' windows could take the keys.
 if [ -z "${BRAIDWELL_JALV_DISPLAY:-}" ]; then
-    BRAIDWELL_JALV_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    BRAIDWELL_JALV_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash "$(dirname "$0")/with_window_manager.sh" bash "$0" "$@"
 fi
 bundle=$1
 uri=$2
@@ -23,7 +24,6 @@ LV2_PATH=$(lv2_folder "$bundle" "$home")
 export LV2_PATH HOME=$home XDG_CONFIG_HOME=$home/xdg
 presets="$home/xdg/Quillfen Audio/Braidwell/Presets"
 
-openbox > "$home/openbox.log" 2>&1 & pids+=($!)
 jack_session_start "$home"
 xmessage -geometry +900+900 "another program" > /dev/null 2>&1 & pids+=($!)
 jalv.gtk3 "$uri" > "$home/jalv.log" 2>&1 & pids+=($!)

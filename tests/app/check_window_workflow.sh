@@ -7,9 +7,11 @@
 # under a name that differs only in letter case. The preset files on disk tell what
 # happened.
 set -euo pipefail
-# A display of its own: other tests' windows on a shared one could take the clicks.
+# A display of its own (other tests' windows on a shared one could take the clicks), under
+# a window manager as users have one.
 if [ -z "${BRAIDWELL_WORKFLOW_DISPLAY:-}" ]; then
-    BRAIDWELL_WORKFLOW_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    BRAIDWELL_WORKFLOW_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash "$(dirname "$0")/with_window_manager.sh" bash "$0" "$@"
 fi
 app=$1
 source "$(dirname "$0")/app_window.sh"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cmath>
@@ -99,6 +100,9 @@ protected:
         // Input reaches the window only once the X server has mapped it.
         EXPECT_TRUE (waitFor ([&] { return mappedChild (parent); })) << "the window was never shown";
         pump (300);
+        // Where the window manager placed the host's window.
+        Window child = 0;
+        XTranslateCoordinates (display, parent, DefaultRootWindow (display), 0, 0, &originX, &originY, &child);
         return parent;
     }
 
@@ -127,12 +131,37 @@ protected:
         return found;
     }
 
-    // The pointer moves there, as a user's does, and the window sees it arrive.
+    // The pointer moves there (in the host's window), as a user's does, and the window
+    // sees it arrive.
     void moveTo (int x, int y)
     {
-        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XTestFakeMotionEvent (display, -1, originX + x, originY + y, CurrentTime);
         XFlush (display);
         pump (50);
+    }
+
+    // The pointer off the window, in a corner of the screen.
+    void moveAway()
+    {
+        XTestFakeMotionEvent (display, -1, 2, 2, CurrentTime);
+        XFlush (display);
+        pump (50);
+    }
+
+    // Keys as a user types them: lower-case letters, digits, '-' and named keys.
+    void type (const std::string& text)
+    {
+        for (const char c : text)
+            key ((KeySym) (unsigned char) c);
+    }
+
+    void key (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XFlush (display);
+        pump (40);
     }
 
     // Button 1 clicks; button 5 turns the wheel one notch down.
@@ -145,6 +174,7 @@ protected:
 
     const std::filesystem::path settings = std::filesystem::temp_directory_path() / ("braidwell-clap-window-" + std::to_string (getpid()));
     Display* display = nullptr;
+    int originX = 0, originY = 0;
     ClapHost::Instance instance { builtPlugin() };
     const clap_plugin_gui* gui = nullptr;
 };
@@ -284,6 +314,43 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     EXPECT_NEAR (newWidth, 0.85 * width, 2.0);
     EXPECT_NEAR (newHeight, 0.85 * height, 2.0);
     EXPECT_EQ (instance.requestedSize(), std::make_pair (newWidth, newHeight));
+
+    gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
+
+// What a user types reaches the window, wherever the pointer goes after the click: a
+// preset's name in the strip's dialog, values typed into a knob's box (Return applies,
+// Escape cancels), read back by the host.
+TEST_F (ClapWindow, TypedKeysReachTheWindow)
+{
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    const auto presets = settings / "Quillfen Audio" / "Braidwell" / "Presets";
+
+    moveTo (284, 13); // Save
+    press (1);
+    pump (300);
+    moveAway();
+    type ("keys");
+    key (XK_Return);
+    EXPECT_TRUE (waitFor ([&] { return std::filesystem::exists (presets / "keys.bwpreset"); })) << "the typed name did not save the preset";
+
+    const auto typeIntoRatio = [&] (const std::string& text, KeySym ending) {
+        moveTo (270, 186); // the value under Ratio
+        press (1);
+        pump (40);
+        press (1);
+        pump (300);
+        moveAway();
+        type (text);
+        key (ending);
+        pump (200);
+    };
+    typeIntoRatio ("3", XK_Return);
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("ratio") == 3.0; })) << "ratio is " << instance.get ("ratio");
+    typeIntoRatio ("6", XK_Escape);
+    EXPECT_EQ (instance.get ("ratio"), 3.0) << "Escape cancels";
 
     gui->destroy (instance.clap());
     XDestroyWindow (display, parent);
