@@ -14,9 +14,11 @@ void publishFixedSize (void* nativeWindow, int width, int height)
     auto* hints = x11.xAllocSizeHints();
     if (hints == nullptr)
         return;
-    hints->flags = USSize | PBaseSize | PMinSize | PMaxSize;
-    hints->width = hints->base_width = hints->min_width = hints->max_width = width;
-    hints->height = hints->base_height = hints->min_height = hints->max_height = height;
+    // The base size only: GTK 2 hosts (through suil) keep a minimum or maximum once read and
+    // would hold the window to it after the next change of size.
+    hints->flags = USSize | PBaseSize;
+    hints->width = hints->base_width = width;
+    hints->height = hints->base_height = height;
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
         x11.xSetWMNormalHints (windowSystem->getDisplay(), (::Window) reinterpret_cast<juce::pointer_sized_uint> (nativeWindow), hints);

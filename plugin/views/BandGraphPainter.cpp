@@ -19,6 +19,39 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box,
     g.drawText (s, box, j, true);
 }
 
+// Every number on the plot stands on a plate of the background's colour, so that it reads
+// against whatever lies under it (a reduction's fill, a curve, a line): at least 4.5:1
+// for every colour a number is drawn in.
+constexpr float kPlateAlpha = 0.82f, kPlatePad = 2.0f;
+
+void number (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box, juce::Justification j, juce::Colour colour)
+{
+    const float width = qf::measureTextWidth (g.getCurrentFont(), s);
+    const auto ink = j.testFlags (juce::Justification::right) ? box.withLeft (box.getRight() - width) : box.withWidth (width);
+    g.setColour (qf::kBg.withAlpha (kPlateAlpha));
+    g.fillRoundedRectangle (ink.expanded (kPlatePad, 0.0f), 2.0f);
+    g.setColour (colour);
+    text (g, s, box, j);
+}
+
+const juce::Font& thresholdFont()
+{
+    static const auto font = qf::makeFont (11.0f, true);
+    return font;
+}
+
+const juce::Font& levelFont()
+{
+    static const auto font = qf::makeFont (10.0f, false);
+    return font;
+}
+
+// The fader column at a band's right edge: numbers stay left of it.
+constexpr float kFaderColumn = 22.0f;
+
+juce::String thresholdText (float db) { return juce::String (db, 1); }
+juce::String gainReductionText (float db) { return "-" + juce::String (db, 1); }
+
 struct BandSlice
 {
     int first = -1, last = -1;
@@ -135,6 +168,11 @@ bool thresholdTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapsho
                                                                                            ? gainReductionTextBox (geo, db, xL)
                                                                                            : juce::Rectangle<float>() };
     };
+    // A band too narrow for its numbers leaves them out rather than draw them in the next.
+    const float xL = geo.x (snap.edges[b]), room = geo.x (snap.edges[b + 1]) - kFaderColumn - (xL + 14.0f);
+    if (qf::measureTextWidth (thresholdFont(), thresholdText (snap.bands[b].thresholdDb)) > room
+        || (showsGainReduction (snap, b) && qf::measureTextWidth (thresholdFont(), gainReductionText (snap.grDisplayDb[b])) > room))
+        return true;
     const auto mine = boxesOf (b);
     for (int lower = 0; lower < b; ++lower)
         for (const auto& theirs : boxesOf (lower))
@@ -142,6 +180,12 @@ bool thresholdTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapsho
                 if (! box.isEmpty() && ! theirs.isEmpty() && box.intersects (theirs))
                     return true;
     return false;
+}
+
+juce::String levelText (const BandGraphSnapshot& snap, int b)
+{
+    const float db = snap.bands[b].levelDb;
+    return db <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (snap.levelAllDb + db, 1);
 }
 
 // A fader's level number, left of its handle.
@@ -157,6 +201,8 @@ juce::Rectangle<float> levelTextBox (const BandGraphGeometry& geo, const BandGra
 bool levelTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
 {
     const auto box = levelTextBox (geo, snap, b);
+    if (box.getRight() - qf::measureTextWidth (levelFont(), levelText (snap, b)) < geo.x (snap.edges[b]) + kPlatePad)
+        return true;
     for (int other = 0; other < params::kNumBands; ++other)
     {
         const float xL = geo.x (snap.edges[other]);
@@ -197,14 +243,28 @@ void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.fillRoundedRectangle ({ hx, hy, 16.0f, 10.0f }, 2.5f);
     g.setColour (qf::kBg);
     g.fillRect (juce::Rectangle<float> (hx + 3.0f, hy + 4.5f, 10.0f, 1.0f));
+}
 
-    // A number left out is still in the fader's tooltip.
-    if (levelTextGivesWay (geo, snap, b))
+// The numbers go on last, over every line and fill. One left out is still in its control's
+// tooltip.
+void paintNumbers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    if (! levelTextGivesWay (geo, snap, b))
+    {
+        g.setFont (levelFont());
+        number (g, levelText (snap, b), levelTextBox (geo, snap, b), juce::Justification::centredRight, withAlphaByte (qf::kCream, 0xcc));
+    }
+    if (thresholdTextGivesWay (geo, snap, b))
         return;
-    g.setFont (qf::makeFont (10.0f, false));
-    g.setColour (withAlphaByte (qf::kCream, 0xcc));
-    const auto value = band.levelDb <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (snap.levelAllDb + band.levelDb, 1);
-    text (g, value, levelTextBox (geo, snap, b), juce::Justification::centredRight);
+    const auto& band = snap.bands[b];
+    const float xL = geo.x (snap.edges[b]);
+    g.setFont (thresholdFont());
+    // A bypassed band's number is dimmed like its line, yet still readable.
+    number (g, thresholdText (band.thresholdDb), thresholdTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft,
+            band.bypassed ? withAlphaByte (qf::kCream, 0x99) : qf::kCream);
+    if (showsGainReduction (snap, b))
+        number (g, gainReductionText (snap.grDisplayDb[b]), gainReductionTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft,
+                kOrange);
 }
 
 void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xL, float xR)
@@ -216,18 +276,6 @@ void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const Band
     g.setColour (colour);
     g.fillRect (juce::Rectangle<float> (xL + 4.0f, yT - 1.0f, xR - xL - 29.0f, 2.0f));
     g.fillRoundedRectangle ({ xL + 4.0f, yT - 4.0f, 8.0f, 8.0f }, 2.0f);
-
-    if (thresholdTextGivesWay (geo, snap, b))
-        return;
-    g.setFont (qf::makeFont (11.0f, true));
-    text (g, juce::String (band.thresholdDb, 1), thresholdTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft);
-
-    if (showsGainReduction (snap, b))
-    {
-        g.setColour (kOrange);
-        text (g, "-" + juce::String (snap.grDisplayDb[b], 1), gainReductionTextBox (geo, band.thresholdDb, xL),
-              juce::Justification::centredLeft);
-    }
 }
 
 void paintCaptionAndButtons (juce::Graphics& g, const BandGraphSnapshot& snap, int b, float xL, float xR)
@@ -387,7 +435,8 @@ void paintBackground (juce::Graphics& g, const BandGraphGeometry& geo)
             g.setColour (withAlphaByte (qf::kCream, 0x12));
             g.fillRect (juce::Rectangle<float> (44.0f, (float) (int) yd, geo.plotW, 1.0f));
         }
-        g.setColour (withAlphaByte (qf::kCream, 0x73));
+        // Dim beside the readings, and still 4.5:1 on the panel.
+        g.setColour (withAlphaByte (qf::kCream, 0x88));
         text (g, juce::String (d), { 18.0f, yd - 6.0f, 22.0f, 12.0f }, juce::Justification::centredRight);
     }
 }
@@ -408,6 +457,8 @@ void paintReadingsAndControls (juce::Graphics& g, const BandGraphGeometry& geo, 
 
     paintSoloAll (g, geo, snap);
     paintCrossovers (g, geo, snap);
+    for (int b = 0; b < params::kNumBands; ++b)
+        paintNumbers (g, geo, snap, b);
 }
 ReadoutHit readoutAt (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, juce::Point<float> p)
 {

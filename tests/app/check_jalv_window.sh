@@ -3,7 +3,7 @@
 # JACK server, driven with real X input as a user works: another program has the focus,
 # a click on Save and the name typed with the pointer off the window; typed values with
 # Return, Escape and a click on the host's title bar; the size button, after which jalv's
-# window fits the smaller one. The preset files on disk tell what the keys did.
+# window fits the smaller one, and grows back. The preset files on disk tell what the keys did.
 # Usage: check_jalv_window.sh BUNDLE URI
 set -euo pipefail
 # A display of its own, with its window manager: other tests' windows could take the keys.
@@ -87,3 +87,15 @@ for _ in $(seq 25); do
 done
 [ "$WIDTH" -eq 804 ] || fail "jalv's window stayed ${WIDTH}x${HEIGHT} around the plug-in's 804x639"
 echo "85 %: jalv's window is ${WIDTH}x${HEIGHT} around the plug-in's 804x639"
+
+# 75 %, then 100 % again: jalv's window grows back with it.
+click 780 11
+for _ in $(seq 25); do [ -n "$(plugin_window 710x564)" ] && break; sleep 0.2; done
+click 688 10
+for _ in $(seq 25); do
+    eval "$(xdotool getwindowgeometry --shell "$jalv_window")"
+    [ "$WIDTH" -eq 946 ] && [ -n "$(plugin_window 946x752)" ] && break
+    sleep 0.2
+done
+[ "$WIDTH" -eq 946 ] || fail "back at 100 %, jalv's window is ${WIDTH}x${HEIGHT}"
+echo "back at 100 %: jalv's window is ${WIDTH}x${HEIGHT}"

@@ -117,7 +117,7 @@ TEST_F (BandGraphPaint, PanelAndDecibelGrid)
     {
         const auto found = textsOf (label);
         ASSERT_EQ (found.size(), 1u) << label;
-        EXPECT_EQ (found[0].colour(), alpha (qf::kCream, 0x73)) << label;
+        EXPECT_EQ (found[0].colour(), alpha (qf::kCream, 0x88)) << label;
         EXPECT_LT (found[0].bounds.getX(), 40.0f) << label;
     }
 }
@@ -504,7 +504,7 @@ TEST_F (BandGraphPaint, BypassedBandIsDimmedAndShowsNoReduction)
     const auto line = rects (dim);
     ASSERT_EQ (line.size(), 1u);
     expectBox (line[0].bounds, kEdgeX[3] + 4.0f, 176.0f, kEdgeX[4] - kEdgeX[3] - 29.0f, 2.0f);
-    expectTextAt ("-30.0", kEdgeX[3] + 14.0f, 162.0f, dim);
+    expectTextAt ("-30.0", kEdgeX[3] + 14.0f, 162.0f, alpha (qf::kCream, 0x99)); // dimmed less than the line: it must read
     ASSERT_EQ (textsOf ("HI MID").size(), 1u);
     EXPECT_EQ (textsOf ("HI MID")[0].colour(), dim);
 
