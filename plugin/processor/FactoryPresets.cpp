@@ -80,7 +80,7 @@ const std::vector<HostProgram>& hostPrograms()
     static const std::vector<HostProgram> programs = [] {
         std::vector<HostProgram> list;
         for (const auto& preset : factoryPresets())
-            list.push_back ({ list.empty() ? "Default" : preset.name, &preset });
+            list.push_back ({ preset.name, &preset });
         return list;
     }();
     return programs;

@@ -27,9 +27,9 @@ const std::vector<FactoryPreset>& factoryPresets();
 // The factory preset of that name, or null.
 const FactoryPreset* findFactoryPreset (const juce::String& name);
 
-// The factory presets as hosts list them, as programs (VST3) and presets (LV2): "Init"
-// first, under the name hosts have always shown for it, "Default"; then the others in menu
-// order.
+// The factory presets as hosts list them, as programs (VST3) and presets (LV2), under the
+// names the window shows, in menu order. (Hosts keep a program's number or a preset's
+// address, not its name: "Init" was listed as "Default" before.)
 struct HostProgram
 {
     const char* name;

@@ -8,7 +8,8 @@ juce::String levelToText (float value, int /*maximumLength*/)
     return value <= params::kLevelOffDb ? juce::String ("OFF") : juce::String (value, 1);
 }
 
-// Any text containing "off" turns the level off; otherwise the leading number counts.
+// Any text containing "off" turns the level off (the bottom of every such range);
+// otherwise the leading number counts.
 float levelFromText (const juce::String& text)
 {
     if (text.containsIgnoreCase ("off"))
@@ -26,9 +27,9 @@ std::unique_ptr<juce::RangedAudioParameter> make (const params::Parameter& p)
 
     const auto& r = p.range();
     auto attributes = juce::AudioParameterFloatAttributes().withLabel (family.label);
-    // The band level shows "OFF" through its own text instead of a label.
-    if (&family == &params::kLevel)
-        attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction (levelToText).withValueFromStringFunction (levelFromText);
+    // A level that can be off (a band's, the dry signal's) says "OFF" there, and reads it.
+    if (family.hasOff())
+        attributes = attributes.withStringFromValueFunction (levelToText).withValueFromStringFunction (levelFromText);
     return std::make_unique<juce::AudioParameterFloat> (id, p.name, juce::NormalisableRange<float> { r.min, r.max, r.interval, r.skew },
                                                         p.defaultValue(), attributes);
 }

@@ -109,6 +109,15 @@ bool showsGainReduction (const BandGraphSnapshot& snap, int b)
     return snap.grDisplayDb[b] > 0.05f && ! snap.bands[b].bypassed;
 }
 
+// While some band is soloed, the others are not heard: they are drawn dimmed.
+bool mutedBySolo (const BandGraphSnapshot& snap, int b)
+{
+    bool anySoloed = false;
+    for (const auto& band : snap.bands)
+        anySoloed = anySoloed || band.soloed;
+    return anySoloed && ! snap.bands[b].soloed;
+}
+
 bool showsCurve (const BandGraphSnapshot& snap, int b, const BandSlice& slice)
 {
     return slice.first >= 0 && snap.levelDisplayDb[b] > -90.0f;
@@ -122,6 +131,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
         return;
 
     const bool bypassed = snap.bands[b].bypassed;
+    const bool dimmed = bypassed || mutedBySolo (snap, b);
     const float offset = snap.levelDisplayDb[b] - slice.peak;
     const auto pointX = [&] (int i) { return std::min (std::max (geo.pointX (i), xL), xR); };
     const auto curveY = [&] (int i, float lowered) { return pointY (geo, snap, i, offset, lowered); };
@@ -136,7 +146,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     area.lineTo (xR, geo.bottom);
     area.lineTo (xL, geo.bottom);
     area.closeSubPath();
-    g.setColour (qf::kCyan.withAlpha (bypassed ? 0.05f : 0.15f));
+    g.setColour (qf::kCyan.withAlpha (dimmed ? 0.05f : 0.15f));
     g.fillPath (area);
 
     const float gr = snap.grDisplayDb[b];
@@ -148,11 +158,11 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
             strip.lineTo (pointX (i), curveY (i, gr));
         strip.lineTo (xL, curveY (slice.first, gr));
         strip.closeSubPath();
-        g.setColour (withAlphaByte (kOrange, 0xcc));
+        g.setColour (withAlphaByte (kOrange, dimmed ? 0x4c : 0xcc));
         g.fillPath (strip);
     }
 
-    g.setColour (qf::kCyan.withAlpha (bypassed ? 0.3f : 0.9f));
+    g.setColour (qf::kCyan.withAlpha (dimmed ? 0.3f : 0.9f));
     g.strokePath (curve, juce::PathStrokeType (1.4f));
 }
 
@@ -259,9 +269,10 @@ void paintNumbers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGr
     const auto& band = snap.bands[b];
     const float xL = geo.x (snap.edges[b]);
     g.setFont (thresholdFont());
-    // A bypassed band's number is dimmed like its line, yet still readable.
+    // A band bypassed, or silent under another's solo, has its number dimmed like its line,
+    // yet still readable.
     number (g, thresholdText (band.thresholdDb), thresholdTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft,
-            band.bypassed ? withAlphaByte (qf::kCream, 0x99) : qf::kCream);
+            band.bypassed || mutedBySolo (snap, b) ? withAlphaByte (qf::kCream, 0x99) : qf::kCream);
     if (showsGainReduction (snap, b))
         number (g, gainReductionText (snap.grDisplayDb[b]), gainReductionTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft,
                 kOrange);
@@ -271,7 +282,7 @@ void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const Band
 {
     const auto& band = snap.bands[b];
     const float yT = geo.y (band.thresholdDb);
-    const auto colour = band.bypassed ? withAlphaByte (qf::kCream, 0x4c) : qf::kCream;
+    const auto colour = band.bypassed || mutedBySolo (snap, b) ? withAlphaByte (qf::kCream, 0x4c) : qf::kCream;
 
     g.setColour (colour);
     g.fillRect (juce::Rectangle<float> (xL + 4.0f, yT - 1.0f, xR - xL - 29.0f, 2.0f));

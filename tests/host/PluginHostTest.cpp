@@ -53,7 +53,7 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     EXPECT_FALSE (p->producesMidi());
     EXPECT_EQ (p->getLatencySamples(), 0);
     EXPECT_TRUE (p->hasEditor());
-    // The factory presets as programs (VST3, "Default" first) and presets (LV2, which
+    // The factory presets as programs (VST3, "Init" first) and presets (LV2, which
     // hosts list in an order of their own).
     ASSERT_EQ (p->getNumPrograms(), 6);
     juce::StringArray names;
@@ -61,9 +61,9 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
         names.add (p->getProgramName (i));
     if (GetParam() == Format::vst3)
     {
-        EXPECT_EQ (names[0], "Default");
+        EXPECT_EQ (names[0], "Init");
     }
-    for (const auto* name : { "Default", "Mix Bus Glue", "Drum Bus Punch", "Vocal Harshness", "Five-Band Master", "Low-End Tightener" })
+    for (const auto* name : { "Init", "Mix Bus Glue", "Drum Bus Punch", "Vocal Harshness", "Five-Band Master", "Low-End Tightener" })
         EXPECT_TRUE (names.contains (name)) << name;
 }
 

@@ -174,7 +174,7 @@ TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
         EXPECT_EQ (units->getProgramName (list.id, index, name), kResultOk);
         return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name)));
     };
-    EXPECT_EQ (nameOf (0), "Default");
+    EXPECT_EQ (nameOf (0), "Init");
     EXPECT_EQ (nameOf (1), "Mix Bus Glue");
     EXPECT_EQ (nameOf (5), "Low-End Tightener");
     units->release();

@@ -19,7 +19,7 @@ grep -q 'Author: *Quillfen Audio$' <<<"$info" || fail "wrong author"
 grep -q 'Class: *Compressor Plugin$' <<<"$info" || fail "not filed as a compressor"
 grep -q 'Author Email' <<<"$info" && fail "an empty author email"
 presets=$(sed -n '/Presets:/,/^$/p' <<<"$info")
-for preset in "Default" "Mix Bus Glue" "Drum Bus Punch" "Vocal Harshness" "Five-Band Master" "Low-End Tightener"; do
+for preset in "Init" "Mix Bus Glue" "Drum Bus Punch" "Vocal Harshness" "Five-Band Master" "Low-End Tightener"; do
     grep -q "[[:space:]]$preset\$" <<<"$presets" || fail "no preset named $preset"
 done
 grep -q 'ext/state#interface' <<<"$info" || fail "no state interface"

@@ -47,10 +47,10 @@ TEST (Processor, FixedAnswersAndTheProgramList)
     // Without a window to make, as the tools run it; the formats give it theirs.
     EXPECT_FALSE (p.hasEditor());
     EXPECT_EQ (p.createEditor(), nullptr);
-    // The factory presets as programs: "Default" (the "Init" settings) first.
+    // The factory presets as programs, "Init" first, under the names the window shows.
     ASSERT_EQ (p.getNumPrograms(), (int) factoryPresets().size());
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "Default");
+    EXPECT_EQ (p.getProgramName (0), "Init");
     EXPECT_EQ (p.getProgramName (1), "Mix Bus Glue");
     EXPECT_EQ (p.getProgramName (p.getNumPrograms()), "");
     p.setCurrentProgram (1);
@@ -58,7 +58,7 @@ TEST (Processor, FixedAnswersAndTheProgramList)
     EXPECT_FLOAT_EQ (p.parameter (params::kThreshold, 0).convertFrom0to1 (p.parameter (params::kThreshold, 0).getValue()), -18.0f);
     EXPECT_EQ (p.compareSlots().activeOrigin().name, "Mix Bus Glue");
     p.changeProgramName (0, "renamed");
-    EXPECT_EQ (p.getProgramName (0), "Default");
+    EXPECT_EQ (p.getProgramName (0), "Init");
     p.setCurrentProgram (-1);
     p.setCurrentProgram (p.getNumPrograms());
     EXPECT_EQ (p.getCurrentProgram(), 1);

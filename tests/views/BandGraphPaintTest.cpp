@@ -516,6 +516,20 @@ TEST_F (BandGraphPaint, BypassedBandIsDimmedAndShowsNoReduction)
     EXPECT_EQ (textsOf ("ON").size(), 4u);
 }
 
+TEST_F (BandGraphPaint, BandsSilencedByASoloAreDimmed)
+{
+    setReal (processor, "solo2", 1.0f);
+    setReal (processor, "solo4", 1.0f);
+    paint();
+    // The soloed bands' fills as usual, the three others' dimmed, as a bypassed band's.
+    const auto bright = paths (alpha (qf::kCyan, 0x26)), dim = paths (alpha (qf::kCyan, 0x0d));
+    ASSERT_EQ (bright.size(), 2u);
+    ASSERT_EQ (dim.size(), 3u);
+    EXPECT_NEAR (bright[0].bounds.getX(), kEdgeX[1], 0.01f);
+    EXPECT_NEAR (bright[1].bounds.getX(), kEdgeX[3], 0.01f);
+    EXPECT_EQ (rects (alpha (qf::kCream, 0x4c)).size(), 3u) << "the silenced bands' threshold lines";
+}
+
 TEST_F (BandGraphPaint, BandWithoutADisplayPointKeepsItsHandlesButDrawsNoCurve)
 {
     // Before the engine has run the parameters place LO MID between 300 and 300 Hz, where

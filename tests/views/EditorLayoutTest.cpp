@@ -76,6 +76,21 @@ TEST_F (EditorLayout, KnobsShowTheirParametersWithEditableBoxesBelow)
     EXPECT_FLOAT_EQ (getReal (processor, "att5"), 12.5f);
 }
 
+TEST_F (EditorLayout, DryAtItsBottomSaysOffAsALevelDoes)
+{
+    juce::Slider* dry = nullptr;
+    for (auto* control : editor->getToolkitEditor().getControls())
+        if (control->paramId == "dry")
+            dry = control->slider.get();
+    ASSERT_NE (dry, nullptr);
+    const struct { double value; const char* shown; } cases[] = { { -40.0, "OFF" }, { -39.9, "OFF" }, { -39.8, "-39.8 dB" }, { 0.0, "0.0 dB" } };
+    for (const auto& c : cases)
+        EXPECT_EQ (dry->getTextFromValue (c.value), c.shown) << c.value;
+    // Typed, the word turns it off.
+    dry->setValue (-6.0, juce::sendNotificationSync);
+    EXPECT_NEAR (dry->getValueFromText ("off"), -40.0, 1.0e-6);
+}
+
 TEST_F (EditorLayout, RowCaptionsAndBandLabels)
 {
     RecordingContext context;

@@ -71,7 +71,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
             return failure;
 
     if (options.preset.isNotEmpty())
-        RendererPresets::apply (preset, processor);
+        RendererPresets::apply (preset, options.preset, processor);
 
     for (const auto& setting : settings)
         setter.apply (setting);

@@ -47,9 +47,8 @@ std::optional<Failure> RendererPresets::find (const juce::String& name, Multiban
     return std::nullopt;
 }
 
-void RendererPresets::apply (const ParameterSnapshot& settings, MultibandProcessor& processor)
+void RendererPresets::apply (const ParameterSnapshot& settings, const juce::String& name, MultibandProcessor& processor)
 {
-    for (const auto& entry : settings.entries)
-        if (auto* parameter = processor.apvts.getParameter (entry.id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (entry.value));
+    // As the window's menu loads it: a snapshot's strip then names it.
+    processor.compareSlots().loadPreset (settings, name, findFactoryPreset (name) == nullptr);
 }

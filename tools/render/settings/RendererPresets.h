@@ -20,6 +20,6 @@ public:
     // names, and a damaged file an input failure.
     static std::optional<Failure> find (const juce::String& name, MultibandProcessor& processor, ParameterSnapshot& settings);
 
-    // Sets every parameter the preset names.
-    static void apply (const ParameterSnapshot& settings, MultibandProcessor& processor);
+    // Sets every parameter the preset names, as loading it in the window does.
+    static void apply (const ParameterSnapshot& settings, const juce::String& name, MultibandProcessor& processor);
 };
