@@ -19,6 +19,8 @@ juce::TextEditor* ValueBox::createEditorComponent()
 {
     auto* field = juce::Label::createEditorComponent();
     field->setJustification (getJustificationType());
+    // JUCE's indents leave "30.0 ms" touching the border of a knob's narrow box.
+    field->setIndents (1, field->getTopIndent());
     return field;
 }
 

@@ -60,10 +60,12 @@ std::string unitOf (const params::Family& family, const std::string& uri)
     return {};
 }
 
-// Frequencies and times on a skewed control: hosts draw them on a log scale.
+// A skewed control (frequencies, times, the ratio): hosts draw it on a log scale, the
+// nearest LV2 can say to the window's curve (Ratio's default 4:1 sits at 52 % of a host's
+// slider, against 54 % on the knob; linear, it sat at 29 %).
 bool logarithmic (const params::Family& family)
 {
-    return (family.unit == params::Unit::hertz || family.unit == params::Unit::milliseconds) && family.range().skew < 1.0f;
+    return family.range().skew < 1.0f && family.range().min > 0.0f;
 }
 
 void parameterPort (std::ostream& out, const params::Parameter& p, int index, const std::string& uri)

@@ -100,7 +100,7 @@ TEST_P (HostedPlugin, FortyOneParametersByIdWithTheirRanges)
         { "xo4", "Xover 4", "6000", 6000, "16000", 16000 },
         { "lvl2", "LoMid Level", "OFF", -40, "12.0", 12 },
         { "ratio", "Ratio", "1.5", 1.5f, "10.0", 10 },
-        { "dry", "Dry", "-40.0", -40, "6.0", 6 },
+        { "dry", "Dry", "OFF", -40, "6.0", 6 },
         { "lvlall", "All Bands", "-24.0", -24, "24.0", 24 },
     };
     const auto shows = [] (const juce::String& text, const char* expectedText, float expected) {
