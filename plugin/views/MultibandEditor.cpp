@@ -12,6 +12,14 @@ namespace
 {
 constexpr int kMeterColumn = 62;
 constexpr int kWarmUpTicks = 12;
+
+// Decoded as the PNG it is: JUCE's decoder-by-content would bring every image codec (and
+// their libraries) into the plug-in.
+juce::Image logo()
+{
+    juce::MemoryInputStream png (BinaryData::logo_png, BinaryData::logo_pngSize, false);
+    return juce::PNGImageFormat().decodeImage (png);
+}
 } // namespace
 
 std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
@@ -20,7 +28,7 @@ std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
     auto toolkit = std::make_unique<qf::Editor> (
         p, p.apvts, juce::StringArray { "!bypass", "ratio", "~link", "auto", "lvlall", "dry", "out" }, "Braidwell", "GR",
         std::move (feed), 24.0f, std::function<juce::String()> {}, 0, 0,
-        juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize));
+        logo());
 
     const int toolkitWidth = toolkit->getWidth(), toolkitHeight = toolkit->getHeight();
     auto editor = std::make_unique<MultibandEditor> (p, std::move (toolkit));

@@ -43,13 +43,6 @@ OutputFormat OutputFormat::forBatch (const RenderOptions& options)
 
 juce::String OutputFormat::extension() const { return container == Container::flac ? ".flac" : ".wav"; }
 
-std::unique_ptr<juce::AudioFormat> OutputFormat::makeFormat() const
-{
-    if (container == Container::flac)
-        return std::make_unique<juce::FlacAudioFormat>();
-    return std::make_unique<juce::WavAudioFormat>();
-}
-
 juce::String OutputFormat::describe() const
 {
     const auto sample = bits == RenderOptions::kFloatBits ? juce::String ("32-bit float") : juce::String (bits) + "-bit";

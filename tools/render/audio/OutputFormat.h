@@ -30,7 +30,6 @@ struct OutputFormat
     static OutputFormat forBatch (const RenderOptions& options);
 
     juce::String extension() const; // with the dot
-    std::unique_ptr<juce::AudioFormat> makeFormat() const;
     juce::String describe() const; // "24-bit FLAC"
 
 private:

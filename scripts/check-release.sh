@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Tries the release where users are: for each Debian release given (default: trixie, the
+# current stable, and bookworm), a bare system (debootstrap --variant=minbase) in which
+# apt installs the .deb (its Depends must bring what it needs) and the system's own LV2
+# hosts; there
+#   - the installed renderer makes the demo and renders it with settings, with its report;
+#   - the LV2 renders in that system's lv2apply and in its ffmpeg, equal to the renderer
+#     within 1e-5 of the peak (the test suite's own check, run there);
+#   - the CLAP runs in our CLAP host (braidwell_clap_check, built with the tests);
+#   - the VST3 module loads, gives its factory and makes its component (braidwell_vst3_check);
+#   - removing the package leaves none of its files.
+# Run before each release (it takes minutes and downloads each system); root.
+# Usage: scripts/check-release.sh DEB CLAP_CHECK VST3_CHECK [SUITE...]
+#   (the checks: build-test/tests/clap/braidwell_clap_check, build-test/tests/host/braidwell_vst3_check)
+set -euo pipefail
+deb=$(realpath "$1")
+check=$(realpath "$2")
+vst3check=$(realpath "$3")
+shift 3
+suites=("$@")
+[ ${#suites[@]} -gt 0 ] || suites=(trixie bookworm)
+command -v debootstrap > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap > /dev/null
+uri=https://quillfen.audio/plugins/braidwell
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+status=0
+for suite in "${suites[@]}"; do
+    system=$(mktemp -d /var/tmp/braidwell-$suite.XXXX)
+    cleanup() { umount "$system/proc" 2>/dev/null || true; rm -rf "$system"; }
+    trap cleanup EXIT
+    echo "== Debian $suite: a bare system"
+    debootstrap --variant=minbase "$suite" "$system" http://deb.debian.org/debian > "$system.log" 2>&1 \
+        || { tail -20 "$system.log"; exit 1; }
+    mount -t proc proc "$system/proc"
+    grep -h '^PRETTY_NAME' "$system/etc/os-release"
+    cp "$deb" "$check" "$vst3check" "$root/tests/host/check_lv2_renders.sh" "$root/tests/host/lv2_folder.sh" "$system/tmp/"
+    run() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+    run apt-get update -q > /dev/null
+    echo "-- apt installs the package, and lilv-utils, ffmpeg and python3 for the checks"
+    run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" lilv-utils ffmpeg python3 \
+        > "$system.apt.log" 2>&1 || { tail -20 "$system.apt.log"; exit 1; }
+    grep -E '^(Setting up|Unpacking) (qf-braidwell|libsndfile|libebur128|libfreetype|libasound|libpng|libjpeg)' "$system.apt.log" \
+        | sed 's/ (.*//' | sort -u
+    run dpkg-query -W -f='installed: ${Package} ${Version}\n' qf-braidwell
+
+    echo "-- the renderer"
+    run braidwell demo /tmp/demo.wav | tail -n 4
+    run braidwell render /tmp/demo.wav /tmp/rendered.wav --set thr1=-24 --set lvl1=0 --set link=0 | tail -n 6
+    echo "-- the LV2 in the system's lv2apply and ffmpeg, against the renderer"
+    run bash /tmp/check_lv2_renders.sh "/usr/lib/lv2/QF Braidwell.lv2" "$uri" braidwell || status=1
+    echo "-- the CLAP in our CLAP host"
+    run "/tmp/$(basename "$check")" "/usr/lib/clap/QF Braidwell.clap" || status=1
+    echo "-- the VST3 module"
+    run "/tmp/$(basename "$vst3check")" "/usr/lib/vst3/QF Braidwell.vst3" || status=1
+
+    echo "-- removing the package"
+    run env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q qf-braidwell > /dev/null
+    left=$(find "$system/usr/lib/vst3" "$system/usr/lib/lv2" "$system/usr/lib/clap" "$system/usr/bin" "$system/usr/share/doc" \
+                -iname '*braidwell*' 2>/dev/null || true)
+    if [ -n "$left" ]; then echo "left behind: $left"; status=1; else echo "nothing of it left"; fi
+    cleanup
+    trap - EXIT
+    rm -f "$system.log" "$system.apt.log"
+done
+exit $status
