@@ -1,6 +1,7 @@
 // Our CLAP host as a command, for a system the plug-in is installed on: loads the .clap
-// given, runs a second of a 1 kHz tone through it at the defaults (the bands sum to the
-// input's level) and with every threshold at -40 dB (quieter), and says what it heard.
+// given, runs a second of a 1 kHz tone through it at the defaults (the dry signal alone:
+// the input's level) and through the compressed bands alone with every threshold at
+// -40 dB (quieter), and says what it heard.
 // Exit status 0 when both hold.
 #include "ClapHost.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,11 +65,16 @@ int main (int argc, char** argv)
 
     const double tone = 10.0 * std::log10 (0.125); // a sine of amplitude 0.5
     const double atDefaults = levelThrough (instance);
-    for (const char* id : { "thr1", "thr2", "thr3", "thr4", "thr5" })
-        instance.set (id, -40.0);
+    // Only the compressed bands heard, every one at full level and -40 dB threshold.
+    instance.set ("dry", -40.0);
+    for (int band = 1; band <= 5; ++band)
+    {
+        instance.set ("thr" + std::to_string (band), -40.0);
+        instance.set ("lvl" + std::to_string (band), 0.0);
+    }
     const double compressed = levelThrough (instance);
-    std::printf ("a 1 kHz tone at %.2f dBFS: %.2f dBFS at the defaults, %.2f dBFS with every threshold at -40 dB\n", tone,
-                 atDefaults, compressed);
+    std::printf ("a 1 kHz tone at %.2f dBFS: %.2f dBFS at the defaults, %.2f dBFS compressed (the bands alone, thresholds at -40 dB)\n",
+                 tone, atDefaults, compressed);
     const bool ok = std::abs (atDefaults - tone) < 0.1 && compressed < atDefaults - 6.0;
     std::printf ("%s\n", ok ? "ok" : "NOT as expected");
     return ok ? 0 : 1;
