@@ -10,6 +10,51 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// Where the settings put every gain: each band's mix and dry share, the dry signal, the
+// output. The gains glide to these; prepare() starts them there.
+struct GainTargets
+{
+    float mix[params::kNumBands], bandDry[params::kNumBands];
+    float dry, out;
+};
+
+GainTargets gainTargets (const EngineParameters& p) noexcept
+{
+    bool soloMode = false;
+    for (bool s : p.solo)
+        soloMode = soloMode || s;
+    soloMode = soloMode && ! p.bypass;
+
+    GainTargets t {};
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const bool active = ! p.byp[b];
+        const bool levelOff = p.lvl[b] <= params::kLevel.offAtOrBelow;
+        t.mix[b] = (p.bypass || ! active || levelOff) ? 0.0f : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        t.bandDry[b] = 1.0f;
+        if (soloMode)
+        {
+            const bool soloed = p.solo[b];
+            t.mix[b] = soloed && active ? 1.0f : 0.0f;
+            t.bandDry[b] = soloed && ! active ? 1.0f : 0.0f;
+        }
+    }
+    t.dry = t.out = 1.0f;
+    if (! p.bypass)
+    {
+        t.dry = p.dry <= params::kDry.offAtOrBelow ? 0.0f : decibels::toGain (p.dry);
+        t.out = decibels::toGain (p.out);
+    }
+    // Soloed bands are heard at unity whatever "dry" is. The dry scaling glides there, as
+    // every level does, rather than dropping out of the band gains in one sample.
+    if (soloMode)
+        t.dry = 1.0f;
+    return t;
+}
+} // namespace
+
 MultibandEngine::MultibandEngine() noexcept
 {
     for (int b = 0; b < kBands; ++b)
@@ -32,16 +77,17 @@ void MultibandEngine::prepare (double newSampleRate, const EngineParameters& par
     network.update (params.xo, newSampleRate);
     network.clearState();
 
+    // Every gain starts where the settings put it (bypass, solo, levels off included):
+    // nothing glides in after a start, a reset or a host's activation.
+    const auto targets = gainTargets (params);
     for (int b = 0; b < kBands; ++b)
     {
         envelope[b] = {};
-        // The raw band level, without the offset or the off and bypass tests: the first
-        // block glides to the exact targets.
-        bandMixGain[b] = decibels::toGain (params.lvl[b]);
-        bandDryGain[b] = 1.0f;
+        bandMixGain[b] = targets.mix[b];
+        bandDryGain[b] = targets.bandDry[b];
     }
-    dryGain = decibels::toGain (params.dry);
-    outGain = decibels::toGain (params.out);
+    dryGain = targets.dry;
+    outGain = targets.out;
 }
 
 void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
@@ -52,7 +98,6 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     const double fs = sampleRate.load (std::memory_order_relaxed);
     network.update (p.xo, fs);
 
-    const bool globalBypass = p.bypass;
     const bool autoRelease = p.autoRelease;
     const float removed = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
@@ -65,12 +110,8 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
         nonFiniteInputSamples.fetch_add ((std::uint64_t) nonFinite, std::memory_order_relaxed);
     }
 
-    bool soloMode = false;
-    for (bool s : p.solo)
-        soloMode = soloMode || s;
-    soloMode = soloMode && ! globalBypass;
-
-    float att[kBands], rel[kBands], relSlow[kBands], mixTarget[kBands], dryTarget[kBands];
+    const auto targets = gainTargets (p);
+    float att[kBands], rel[kBands], relSlow[kBands];
     bool active[kBands];
     for (int b = 0; b < kBands; ++b)
     {
@@ -78,33 +119,10 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
         rel[b] = decibels::smoothingCoefficient (p.rel[b] * 0.001, fs);
         relSlow[b] = decibels::smoothingCoefficient (p.rel[b] * 0.001 * 6.0, fs);
         active[b] = ! p.byp[b];
-
-        const bool levelOff = p.lvl[b] <= params::kLevel.offAtOrBelow;
-        mixTarget[b] = (globalBypass || ! active[b] || levelOff) ? 0.0f
-                                                                 : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
-        dryTarget[b] = 1.0f;
-
-        if (soloMode)
-        {
-            const bool soloed = p.solo[b];
-            mixTarget[b] = soloed && active[b] ? 1.0f : 0.0f;
-            dryTarget[b] = soloed && ! active[b] ? 1.0f : 0.0f;
-        }
     }
 
     const float c300 = decibels::smoothingCoefficient (0.3, fs);
     const float c20 = decibels::smoothingCoefficient (0.02, fs);
-
-    float dryT = 1.0f, outT = 1.0f;
-    if (! globalBypass)
-    {
-        dryT = p.dry <= params::kDry.offAtOrBelow ? 0.0f : decibels::toGain (p.dry);
-        outT = decibels::toGain (p.out);
-    }
-    // Soloed bands are heard at unity whatever "dry" is. The dry scaling glides there, as
-    // every level does, rather than dropping out of the band gains in one sample.
-    if (soloMode)
-        dryT = 1.0f;
 
     // The per-sample work runs in the build for this processor's instruction set. Band b
     // in lane b; the three spare lanes stay inactive and silent.
@@ -117,8 +135,8 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     block.removed = removed;
     block.c300 = c300;
     block.c20 = c20;
-    block.dryTarget = dryT;
-    block.outTarget = outT;
+    block.dryTarget = targets.dry;
+    block.outTarget = targets.out;
     block.dryGain = dryGain;
     block.outGain = outGain;
     for (int b = 0; b < kBands; ++b)
@@ -127,8 +145,8 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
         block.att[b] = att[b];
         block.rel[b] = rel[b];
         block.relSlow[b] = relSlow[b];
-        block.bandMixTarget[b] = mixTarget[b];
-        block.bandDryTarget[b] = dryTarget[b];
+        block.bandMixTarget[b] = targets.mix[b];
+        block.bandDryTarget[b] = targets.bandDry[b];
         block.active[b] = active[b] ? 1.0f : 0.0f;
         block.fast[b] = envelope[b].fast;
         block.slow[b] = envelope[b].slow;

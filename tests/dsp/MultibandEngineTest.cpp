@@ -203,6 +203,38 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
     }
 }
 
+// From the very first sample every gain is where the settings put it: a fresh engine plays
+// a signal as one that has sat a while in silence at the same settings (nothing glides in
+// after a start, a reset or a host's activation).
+TEST (MultibandEngine, StartsWhereTheSettingsPutIt)
+{
+    const struct { const char* name; void (*set) (EngineParameters&); } cases[] = {
+        { "a band bypassed at +12 dB under a -40 dB threshold",
+          [] (EngineParameters& p) { p.thr[0] = -40.0f; p.lvl[0] = 12.0f; p.byp[0] = true; } },
+        { "the whole plug-in bypassed", [] (EngineParameters& p) { p.thr[0] = -40.0f; p.lvl[0] = 12.0f; p.out = -6.0f; p.bypass = true; } },
+        { "a band soloed", [] (EngineParameters& p) { p.lvl[2] = 3.0f; p.solo[2] = true; p.dry = -10.0f; } },
+        { "a bypassed band soloed", [] (EngineParameters& p) { p.solo[1] = true; p.byp[1] = true; } },
+        { "levels with All Bands, the dry signal off", [] (EngineParameters& p) { for (auto& l : p.lvl) l = 0.0f; p.lvlAll = 6.0f; p.dry = -40.0f; } },
+        { "a level off, the output lowered", [] (EngineParameters& p) { p.lvl[3] = -40.0f; p.lvl[4] = 2.0f; p.out = -3.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        EngineParameters p;
+        c.set (p);
+        MultibandEngine fresh, settled;
+        prepared (fresh, p);
+        prepared (settled, p);
+        Signal silence (2, 96000);
+        processInBlocks (settled, silence, p);
+
+        auto a = noise (2, 9600, 0.5f), b = noise (2, 9600, 0.5f);
+        processInBlocks (fresh, a, p);
+        processInBlocks (settled, b, p);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_LT (maxAbsDifference (a.channels[(size_t) ch], b.channels[(size_t) ch], 0), 1e-5f) << c.name << ", channel " << ch;
+    }
+}
+
 TEST (MultibandEngine, GlobalBypassIsTheAllPassCopy)
 {
     EngineParameters p;

@@ -56,6 +56,33 @@ void ReferenceEngine::split (float x, int c, float (&band)[params::kNumBands][2]
     band[4][c] = r;
 }
 
+// Where the settings put the gains: each band's mix and dry share, the dry signal, the
+// output.
+void ReferenceEngine::targets (const EngineParameters& p, float (&mix)[params::kNumBands], float (&bandDry)[params::kNumBands],
+                               float& dry, float& out)
+{
+    const bool gBypass = p.bypass;
+    bool soloMode = false;
+    for (bool s : p.solo)
+        soloMode = soloMode || s;
+    soloMode = soloMode && ! gBypass;
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const bool active = ! p.byp[b];
+        mix[b] = (gBypass || ! active || p.lvl[b] <= params::kLevelOffDb) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        bandDry[b] = 1.0f;
+        if (soloMode)
+        {
+            const bool soloed = p.solo[b];
+            mix[b] = soloed && active ? 1.0f : 0.0f;
+            bandDry[b] = soloed && ! active ? 1.0f : 0.0f;
+        }
+    }
+    // Solo mode glides the dry scaling to unity instead of switching it off.
+    dry = gBypass || soloMode ? 1.0f : (p.dry <= params::kLevelOffDb ? 0.0f : lin (p.dry));
+    out = gBypass ? 1.0f : lin (p.out);
+}
+
 void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
 {
     fs = sampleRate;
@@ -66,28 +93,19 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
     for (auto* group : { &compLp[0][0][0][0], &compHp[0][0][0][0] })
         std::for_each (group, group + 64, [] (Biquad& b) { b.clearState(); });
     for (int b = 0; b < params::kNumBands; ++b)
-    {
         envelope[b] = {};
-        bandMixGain[b] = lin (p.lvl[b]);
-        bandDryGain[b] = 1.0f;
-    }
-    dryGain = lin (p.dry);
-    outGain = lin (p.out);
+    targets (p, bandMixGain, bandDryGain, dryGain, outGain);
 }
 
 void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
 {
     setCrossovers (p);
-    const bool gBypass = p.bypass;
     const float R = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
-    bool soloMode = false;
-    for (bool s : p.solo)
-        soloMode = soloMode || s;
-    soloMode = soloMode && ! gBypass;
-
-    float att[params::kNumBands], rel[params::kNumBands], relSlow[params::kNumBands], mixTarget[params::kNumBands], dryTarget[params::kNumBands];
+    float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f;
+    targets (p, mixTarget, dryTarget, dryT, outT);
+    float att[params::kNumBands], rel[params::kNumBands], relSlow[params::kNumBands];
     bool active[params::kNumBands];
     for (int b = 0; b < params::kNumBands; ++b)
     {
@@ -95,20 +113,9 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
         rel[b] = coef (p.rel[b] * 0.001, fs);
         relSlow[b] = coef (p.rel[b] * 0.001 * 6, fs);
         active[b] = ! p.byp[b];
-        mixTarget[b] = (gBypass || ! active[b] || p.lvl[b] <= params::kLevelOffDb) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
-        dryTarget[b] = 1.0f;
-        if (soloMode)
-        {
-            const bool soloed = p.solo[b];
-            mixTarget[b] = soloed && active[b] ? 1.0f : 0.0f;
-            dryTarget[b] = soloed && ! active[b] ? 1.0f : 0.0f;
-        }
         grMax[b] = peakMax[b] = 0.0f;
     }
     const float c300 = coef (0.3, fs), c20 = coef (0.02, fs);
-    // Solo mode glides the dry scaling to unity instead of switching it off.
-    const float dryT = gBypass || soloMode ? 1.0f : (p.dry <= params::kLevelOffDb ? 0.0f : lin (p.dry));
-    const float outT = gBypass ? 1.0f : lin (p.out);
 
     for (int i = 0; i < n; ++i)
     {

@@ -16,6 +16,8 @@ public:
     float peakMax[params::kNumBands] = {};
 
 private:
+    static void targets (const EngineParameters& p, float (&mix)[params::kNumBands], float (&bandDry)[params::kNumBands], float& dry,
+                         float& out);
     void setCrossovers (const EngineParameters& p);
     void split (float x, int c, float (&band)[params::kNumBands][2]);
 
