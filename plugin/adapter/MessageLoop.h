@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 // JUCE's message loop inside a host that is not one of JUCE's wrappers (our LV2 and CLAP
 // entries, on Linux). While no window is open it runs on a thread of its own, so the
 // processor's timers and async updates run; while a window is open the host's UI thread
@@ -42,4 +44,20 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (HostDriven)
 };
+// Deletes what JUCE's message thread may be using (a processor and its timers) while that
+// thread waits: a host destroys an instance on its main thread, which is not the message
+// thread while no window is open, and a timer of the processor's could be running.
+struct DeleteWhileLoopWaits
+{
+    template <typename T>
+    void operator() (T* object) const
+    {
+        const juce::MessageManagerLock loopWaits;
+        delete object;
+    }
+};
+
+// An object the message thread may be using, held by a plug-in instance.
+template <typename T>
+using Owned = std::unique_ptr<T, DeleteWhileLoopWaits>;
 } // namespace messageloop

@@ -17,7 +17,7 @@ ClapPlugin::ClapPlugin (const clap_host* h)
     : host (h),
       hostParams (hostExtension<clap_host_params> (h, CLAP_EXT_PARAMS)),
       threadCheck (hostExtension<clap_host_thread_check> (h, CLAP_EXT_THREAD_CHECK)),
-      engine (std::make_unique<MultibandProcessor> (createPluginWindow)),
+      engine (new MultibandProcessor (createPluginWindow)),
       outputEvents (*engine, plainParameters, clapParameters, [this] {
           if (hostParams != nullptr && hostParams->request_flush != nullptr)
               hostParams->request_flush (host);

@@ -57,7 +57,7 @@ private:
     const clap_host_params* hostParams = nullptr;
     const clap_host_thread_check* threadCheck = nullptr;
     messageloop::Instance messageLoop;
-    std::unique_ptr<MultibandProcessor> engine;
+    messageloop::Owned<MultibandProcessor> engine;
     HostParameters plainParameters { *engine };
     ClapParameters clapParameters { plainParameters };
     ClapOutputEvents outputEvents;

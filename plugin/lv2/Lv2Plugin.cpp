@@ -35,7 +35,7 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::create (double sampleRate, const LV2_Featu
 }
 
 Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block)
-    : engine (std::make_unique<MultibandProcessor> (createPluginWindow)),
+    : engine (new MultibandProcessor (createPluginWindow)),
       sampleRate (rate),
       maxBlock (block)
 {

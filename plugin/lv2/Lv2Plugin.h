@@ -48,7 +48,7 @@ private:
     void writeMeters() noexcept;
 
     messageloop::Instance messageLoop;
-    std::unique_ptr<MultibandProcessor> engine;
+    messageloop::Owned<MultibandProcessor> engine;
     HostParameters hostParameters { *engine };
     const double sampleRate;
     const int maxBlock;

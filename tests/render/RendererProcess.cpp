@@ -49,6 +49,11 @@ Outcome run (const Launch& launch)
         dup2 (in, STDIN_FILENO);
         dup2 (out, STDOUT_FILENO);
         dup2 (err, STDERR_FILENO);
+        // As a shell's "<&-" and ">&-" leave them.
+        if (launch.closeStandardInput)
+            close (STDIN_FILENO);
+        if (launch.closeStandardOutput)
+            close (STDOUT_FILENO);
 #if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
         // A sanitizer's shadow memory reserves terabytes of address space up front.
         const rlimit memory { kAddressSpaceBytes, kAddressSpaceBytes };
@@ -56,10 +61,10 @@ Outcome run (const Launch& launch)
 #endif
         if (launch.fileSizeLimit != RLIM_INFINITY)
         {
-            // A write past the limit then fails with EFBIG, as one on a full disk fails.
+            // As `ulimit -f` sets it: a write past it raises SIGXFSZ, which the renderer
+            // must ignore so the write fails with EFBIG, as one on a full disk fails.
             const rlimit size { launch.fileSizeLimit, launch.fileSizeLimit };
             setrlimit (RLIMIT_FSIZE, &size);
-            signal (SIGXFSZ, SIG_IGN);
         }
         if (! configHome.empty())
             setenv ("XDG_CONFIG_HOME", configHome.c_str(), 1);

@@ -20,6 +20,7 @@ struct Launch
 {
     juce::StringArray arguments;   // after the program name
     juce::File standardInput;      // /dev/null when none
+    bool closeStandardInput = false, closeStandardOutput = false;
     rlim_t fileSizeLimit = RLIM_INFINITY;
     juce::String configHome;       // XDG_CONFIG_HOME, where the user presets live
     // Called while the process runs, with its pid; the process is then waited for.

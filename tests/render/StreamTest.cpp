@@ -221,6 +221,10 @@ TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
         { "Ctrl-C mid-render with every output", SIGINT,
           { p ("in.wav"), p ("out.wav"), "--block", "1", "--meters", p ("m.csv"), "--report", p ("r.json"), "--save-state", p ("s.state") },
           false },
+        // The other signals whose default ends a process, mid-render.
+        { "SIGQUIT mid-render", SIGQUIT, { p ("in.wav"), p ("out.wav"), "--block", "1", "--report", p ("r.json") }, false },
+        { "SIGUSR1 mid-render", SIGUSR1, { p ("in.wav"), p ("out.wav"), "--block", "1", "--meters", p ("m.csv") }, false },
+        { "SIGALRM mid-render", SIGALRM, { p ("in.wav"), p ("out.wav"), "--block", "1" }, false },
     };
     for (const auto& stage : stages)
     {
@@ -264,6 +268,35 @@ TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
         EXPECT_TRUE (outcome.err.contains ("interrupted")) << stage.name << ": " << outcome.err;
         EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive") << stage.name;
         EXPECT_EQ (testaudio::listing (folder.get()), before) << stage.name << ": " << testaudio::listing (folder.get()).joinIntoString (", ");
+    }
+}
+
+// A closed standard input or output ("<&-", ">&-") is said to be closed at once: the
+// renderer neither waits on JUCE's own descriptors that took their numbers nor writes its
+// audio into them.
+TEST (Stream, ClosedStandardStreamsAreRefused)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
+    const struct { const char* name; juce::StringArray arguments; bool closeIn, closeOut; const char* said; } cases[] = {
+        { "audio from a closed standard input", { "render", "-", folder.file ("out.wav").getFullPathName() }, true, false,
+          "standard input: is closed" },
+        { "audio to a closed standard output", { "render", in.getFullPathName(), "-" }, false, true, "standard output: is closed" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = testaudio::listing (folder.get());
+        rendererprocess::Launch launch;
+        launch.arguments = c.arguments;
+        launch.closeStandardInput = c.closeIn;
+        launch.closeStandardOutput = c.closeOut;
+        launch.timeoutSeconds = 20.0;
+        const auto outcome = rendererprocess::run (launch);
+        EXPECT_FALSE (outcome.timedOut) << c.name;
+        EXPECT_EQ (outcome.status, 1) << c.name << ": " << outcome.err;
+        EXPECT_TRUE (outcome.err.contains (c.said)) << c.name << ": " << outcome.err;
+        EXPECT_EQ (testaudio::listing (folder.get()), before) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Interruption.h"
+#include "StandardStreams.h"
 #include "WindowSnapshot.h"
 
 #include <juce_events/juce_events.h>
@@ -10,6 +11,8 @@
 
 int main (int argc, char** argv)
 {
+    // Before JUCE opens its own descriptors.
+    standardstreams::openClosedOnes();
     // The processor's parameters and timer expect JUCE's message machinery to exist.
     juce::ScopedJuceInitialiser_GUI juce;
 

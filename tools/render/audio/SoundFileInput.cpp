@@ -2,6 +2,7 @@
 
 #include "ContainerIntegrity.h"
 #include "SoundFileError.h"
+#include "StandardStreams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,6 +68,8 @@ std::optional<Failure> SoundFileInput::openStandardInput (std::unique_ptr<AudioI
 {
     std::unique_ptr<SoundFileInput> opened (new SoundFileInput());
     opened->shownName = "standard input";
+    if (standardstreams::wasClosed (STDIN_FILENO))
+        return opened->failure ("is closed; pipe audio into it, or name a file");
     if (::isatty (STDIN_FILENO))
         return opened->failure ("is a terminal; pipe audio into it, or name a file");
     opened->fd = ::dup (STDIN_FILENO);

@@ -49,9 +49,12 @@ void Interruption::install()
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset (&action.sa_mask);
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+    // Every signal whose default would end the process and that a handler may catch.
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF })
         sigaction (signal, &action, nullptr);
     std::signal (SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) then fails the write with EFBIG, which is reported.
+    std::signal (SIGXFSZ, SIG_IGN);
     installed.store (true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Ctrl-C, a kill or a closed terminal (SIGINT, SIGTERM, SIGHUP) ends the process at once,
+// Ctrl-C, a kill or a closed terminal (SIGINT, SIGTERM, SIGHUP, and the other signals that
+// would end it: SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, ...) ends the process at once,
 // whatever it waits for: a pipe, a FIFO with no writer, a slow disk. Before it goes, every
 // temporary file still registered is deleted, so no partial output is left under any name
 // and every earlier file stays as it was. A stop that arrives while outputs are being
@@ -11,8 +12,9 @@ public:
     // Exit status after a stop, as for any failed render.
     static constexpr int kExitStatus = 1;
 
-    // Installs the handlers and ignores SIGPIPE, so a reader that goes away is a write
-    // error with a message rather than a silent death. Call once, from main().
+    // Installs the handlers and ignores SIGPIPE and SIGXFSZ, so a reader that goes away or
+    // a file-size limit is a write error with a message rather than a silent death. Call
+    // once, from main().
     static void install();
 
     // Whether a stop has been asked for (only ever seen while outputs are committed).

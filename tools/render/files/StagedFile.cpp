@@ -1,6 +1,7 @@
 #include "StagedFile.h"
 
 #include "Interruption.h"
+#include "StandardStreams.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -66,6 +67,8 @@ std::optional<Failure> StagedFile::open()
     struct stat info {};
     if (toStandardOutput)
     {
+        if (standardstreams::wasClosed (STDOUT_FILENO))
+            return failure ("is closed; send the audio into a file or a pipe");
         if (::isatty (STDOUT_FILENO))
             return failure ("is a terminal; send the audio into a file or a pipe");
         fd = ::dup (STDOUT_FILENO);
