@@ -203,6 +203,15 @@ const HostileCase kHostileCases[] = {
           return render (f, path (f, "in.wav"), { "--state", path (f, "good.state"), "--save-state", path (f, "good.state") });
       },
       2, "good.state", "is the --state file" },
+    { "ExtraOutputIsADanglingLinkToTheAudio",
+      [] (const ScratchFolder& f) {
+          // The report would be written where the link points: over the new audio file.
+          [[maybe_unused]] const int made = symlink ("new.wav", path (f, "l.json").toRawUTF8());
+          auto launch = render (f, path (f, "in.wav"), { "--report", path (f, "l.json") });
+          launch.arguments.set (2, path (f, "new.wav"));
+          return launch;
+      },
+      2, "l.json", "named for two different outputs" },
     { "ExtraOutputOnAFullDevice",
       [] (const ScratchFolder& f) { return render (f, path (f, "in.wav"), { "--report", "/dev/full" }); }, 1, "/dev/full",
       "No space left" },

@@ -16,10 +16,25 @@ bool isDevice (const juce::File& file)
 }
 } // namespace
 
+juce::File OutputPaths::followLinks (const juce::File& file)
+{
+    fs::path path = pathOf (file);
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink (path, error); ++hop)
+    {
+        const auto link = fs::read_symlink (path, error);
+        if (error)
+            break;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return juce::File (juce::String (path.lexically_normal().string()));
+}
+
 bool OutputPaths::sameFile (const juce::File& a, const juce::File& b)
 {
     std::error_code error;
-    const auto pathA = pathOf (a), pathB = pathOf (b);
+    // Where the writer puts them: a dangling link names the file it would create.
+    const auto pathA = pathOf (followLinks (a)), pathB = pathOf (followLinks (b));
     if (fs::exists (pathA, error) && fs::exists (pathB, error) && fs::equivalent (pathA, pathB, error))
         return true;
     std::error_code errorA, errorB;

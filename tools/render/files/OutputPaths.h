@@ -18,6 +18,10 @@ public:
 
     static bool sameFile (const juce::File& a, const juce::File& b);
 
+    // Where a chain of symbolic links ends, as the writer follows it; the path itself when
+    // it is no link. A dangling link ends at the file it would create.
+    static juce::File followLinks (const juce::File& file);
+
     // Inputs that are not files (the standard input, the demo) are left out by the
     // caller. A device may take more than one output (/dev/null). Failures are usage
     // errors.

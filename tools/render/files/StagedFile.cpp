@@ -1,38 +1,21 @@
 #include "StagedFile.h"
 
 #include "Interruption.h"
+#include "OutputPaths.h"
 #include "StandardStreams.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 juce::String systemError() { return juce::String (std::strerror (errno)); }
 
-// Where a chain of symbolic links ends; the path itself when it is no link. A dangling
-// link ends at the file it would create.
-juce::File followLinks (const juce::File& file)
-{
-    fs::path path (file.getFullPathName().toStdString());
-    std::error_code error;
-    for (int hop = 0; hop < 40 && fs::is_symlink (path, error); ++hop)
-    {
-        const auto link = fs::read_symlink (path, error);
-        if (error)
-            break;
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return juce::File (juce::String (path.lexically_normal().string()));
-}
 
 // The mode a new file gets from open(): rw for all, less the umask. Read from /proc, since
 // umask() can only be read by setting it, which would race with other threads.
@@ -50,7 +33,7 @@ mode_t newFileMode()
 StagedFile::StagedFile (const juce::File& target) : StagedFile (target, false) {}
 
 StagedFile::StagedFile (const juce::File& target, bool standardOutput)
-    : named (target), toStandardOutput (standardOutput), destination (standardOutput ? juce::File() : followLinks (target))
+    : named (target), toStandardOutput (standardOutput), destination (standardOutput ? juce::File() : OutputPaths::followLinks (target))
 {
 }
 
