@@ -38,13 +38,18 @@ Outcome run (const Launch& launch)
     argv.push_back (nullptr);
     const auto input = launch.standardInput == juce::File() ? std::string ("/dev/null") : launch.standardInput.getFullPathName().toStdString();
     const auto outPath = outFile.getFullPathName().toStdString(), errPath = errFile.getFullPathName().toStdString();
+    const auto redirectedOut = launch.standardOutput.getFullPathName().toStdString();
     const auto configHome = launch.configHome.toStdString();
 
     const pid_t pid = fork();
     if (pid == 0)
     {
         const int in = open (input.c_str(), O_RDONLY);
-        const int out = open (outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = redirectedOut.empty()                  ? open (outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                        : launch.into == Launch::Into::append ? open (redirectedOut.c_str(), O_WRONLY | O_APPEND)
+                                                              : open (redirectedOut.c_str(), O_RDWR);
+        if (! redirectedOut.empty() && launch.into == Launch::Into::afterItsText)
+            lseek (out, 0, SEEK_END);
         const int err = open (errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2 (in, STDIN_FILENO);
         dup2 (out, STDOUT_FILENO);

@@ -21,6 +21,12 @@ struct Launch
     juce::StringArray arguments;   // after the program name
     juce::File standardInput;      // /dev/null when none
     bool closeStandardInput = false, closeStandardOutput = false;
+    // A file as the standard output instead of the captured text, opened as ">> file"
+    // (appending), as "{ printf ...; braidwell ...; } > file" leaves it for the renderer
+    // (after the text already in it, not appending), or as "1<> file" (at its start).
+    enum class Into { append, afterItsText, overItsStart };
+    juce::File standardOutput;
+    Into into = Into::append;
     rlim_t fileSizeLimit = RLIM_INFINITY;
     juce::String configHome;       // XDG_CONFIG_HOME, where the user presets live
     // Called while the process runs, with its pid; the process is then waited for.

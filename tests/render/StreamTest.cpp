@@ -300,6 +300,44 @@ TEST (Stream, ClosedStandardStreamsAreRefused)
     }
 }
 
+// A regular file as the standard output: audio after other text leaves the text alone
+// (the sizes are those of a stream), and the input itself is refused as the output,
+// whether appended to or written over.
+TEST (Stream, StandardOutputThatIsAFile)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), mixed = folder.file ("out.bin");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
+    const auto inBytes = testaudio::bytesOf (in);
+
+    for (const auto into : { rendererprocess::Launch::Into::afterItsText, rendererprocess::Launch::Into::append })
+    {
+        mixed.replaceWithText ("PREFIX\n", false, false, "\n");
+        rendererprocess::Launch after;
+        after.arguments = { "render", in.getFullPathName(), "-" };
+        after.standardOutput = mixed;
+        after.into = into;
+        const auto rendered = rendererprocess::run (after);
+        EXPECT_EQ (rendered.status, 0) << rendered.err;
+        const auto bytes = testaudio::bytesOf (mixed);
+        ASSERT_GT (bytes.getSize(), 48000u);
+        EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), 11), juce::String ("PREFIX\nRIFF"))
+            << "the text before the audio is kept";
+    }
+
+    for (const auto into : { rendererprocess::Launch::Into::append, rendererprocess::Launch::Into::overItsStart })
+    {
+        rendererprocess::Launch over;
+        over.arguments = { "render", in.getFullPathName(), "-" };
+        over.standardOutput = in;
+        over.into = into;
+        const auto outcome = rendererprocess::run (over);
+        EXPECT_EQ (outcome.status, 2) << outcome.err;
+        EXPECT_TRUE (outcome.err.contains ("is the input file")) << outcome.err;
+        EXPECT_EQ (testaudio::bytesOf (in), inBytes);
+    }
+}
+
 TEST (Stream, NonFiniteInputIsSilencedCountedAndNamed)
 {
     ScratchFolder folder;

@@ -1,6 +1,8 @@
 #include "OutputPaths.h"
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -55,6 +57,22 @@ std::optional<Failure> OutputPaths::check (const std::vector<Input>& inputs, con
         for (int j = 0; j < i; ++j)
             if (sameFile (outputs[i], outputs[j]))
                 return Failure::usage (outputs[i].getFullPathName() + ": named for two different outputs");
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> OutputPaths::checkStandardOutput (const std::vector<Input>& inputs)
+{
+    // ">> in.wav" or "1<> in.wav": the audio would be written into what is being read.
+    struct stat out {};
+    if (::fstat (STDOUT_FILENO, &out) != 0 || ! S_ISREG (out.st_mode))
+        return std::nullopt;
+    for (const auto& input : inputs)
+    {
+        struct stat in {};
+        if (input.file != juce::File() && ::stat (input.file.getFullPathName().toRawUTF8(), &in) == 0 && in.st_dev == out.st_dev
+            && in.st_ino == out.st_ino)
+            return Failure::usage ("standard output: is " + input.role + " (" + input.file.getFullPathName() + "); it would be overwritten");
     }
     return std::nullopt;
 }

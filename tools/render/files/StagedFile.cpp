@@ -58,8 +58,11 @@ std::optional<Failure> StagedFile::open()
         if (fd < 0)
             return failure ("cannot write: " + systemError());
         const bool seekable = ::fstat (fd, &info) == 0 && (S_ISREG (info.st_mode) || S_ISCHR (info.st_mode) || S_ISBLK (info.st_mode));
-        // Appending (">>") moves every write to the end, so a header cannot be gone back to.
-        stream = ! seekable || (::fcntl (fd, F_GETFL) & O_APPEND) != 0;
+        // Appending (">>") moves every write to the end, so a header cannot be gone back to;
+        // a file with other text before the audio has its header elsewhere than at the
+        // offsets the sizes are patched at. Both get the sizes of a stream ("unknown").
+        const bool atStart = ! S_ISREG (info.st_mode) || ::lseek (fd, 0, SEEK_CUR) == 0;
+        stream = ! seekable || ! atStart || (::fcntl (fd, F_GETFL) & O_APPEND) != 0;
         return std::nullopt;
     }
 

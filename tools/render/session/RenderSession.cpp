@@ -46,6 +46,9 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
         inputs.push_back ({ PresetLibrary().fileFor (options.preset), "the preset's file" });
     if (auto failure = OutputPaths::check (inputs, outputs))
         return failure;
+    if (toStandardOutput)
+        if (auto failure = OutputPaths::checkStandardOutput (inputs))
+            return failure;
     if (auto failure = OutputFormat::choose (options, output, format))
         return failure;
     if (auto failure = OutputPaths::checkFolders (outputs))
