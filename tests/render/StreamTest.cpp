@@ -338,6 +338,87 @@ TEST (Stream, StandardOutputThatIsAFile)
     }
 }
 
+namespace
+{
+// A Sony Wave64 file of 32-bit float samples whose format chunk is the extensible kind,
+// as ffmpeg writes one ("-c:a pcm_f32le -f w64").
+juce::MemoryBlock w64ExtensibleFloat (const juce::AudioBuffer<float>& audio, int rate)
+{
+    const auto guid = [] (const char* tag, std::initializer_list<int> rest) {
+        juce::MemoryBlock id (tag, 4);
+        for (const int byte : rest)
+            id.append (&byte, 1);
+        return id;
+    };
+    const std::initializer_list<int> riffTail { 0x2e, 0x91, 0xcf, 0x11, 0xa5, 0xd6, 0x28, 0xdb, 0x04, 0xc1, 0x00, 0x00 };
+    const std::initializer_list<int> waveTail { 0xf3, 0xac, 0xd3, 0x11, 0x8c, 0xd1, 0x00, 0xc0, 0x4f, 0x8e, 0xdb, 0x8a };
+    juce::MemoryOutputStream format, data, file;
+    const int channels = audio.getNumChannels();
+    format.writeShort ((short) 0xfffe);
+    format.writeShort ((short) channels);
+    format.writeInt (rate);
+    format.writeInt (rate * channels * 4);
+    format.writeShort ((short) (channels * 4));
+    format.writeShort (32);
+    format.writeShort (22);
+    format.writeShort (32);
+    format.writeInt (channels == 2 ? 3 : 4);
+    const int floatGuid[] = { 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+    for (const int byte : floatGuid)
+        format.writeByte ((char) byte);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int c = 0; c < channels; ++c)
+            data.writeFloat (audio.getSample (c, i));
+    const auto chunk = [&] (const juce::MemoryBlock& id, const juce::MemoryOutputStream& body) {
+        file.write (id.getData(), 16);
+        file.writeInt64 ((juce::int64) (24 + body.getDataSize()));
+        file.write (body.getData(), body.getDataSize());
+        while (file.getDataSize() % 8 != 0)
+            file.writeByte (0);
+    };
+    file.write (guid ("riff", riffTail).getData(), 16);
+    file.writeInt64 ((juce::int64) (40 + 24 + format.getDataSize() + 24 + data.getDataSize()));
+    file.write (guid ("wave", waveTail).getData(), 16);
+    chunk (guid ("fmt ", waveTail), format);
+    chunk (guid ("data", waveTail), data);
+    return file.getMemoryBlock();
+}
+} // namespace
+
+// A 32-bit float Wave64 with an extensible format chunk is read as float, from a file and
+// from a pipe (libsndfile alone reads its samples as integers: loud noise): it renders as
+// the same samples in a plain WAV do.
+TEST (Stream, ExtensibleFloatWave64ReadsAsFloat)
+{
+    ScratchFolder folder;
+    const auto signal = testaudio::makeSignal (2, 48000.0, 0.5);
+    auto quiet = signal.samples;
+    quiet.applyGain (0.01f);
+    const auto w64 = folder.file ("in.w64"), wav = folder.file ("in.wav");
+    w64.replaceWithData (w64ExtensibleFloat (quiet, 48000).getData(), w64ExtensibleFloat (quiet, 48000).getSize());
+    testaudio::writeWav (wav, quiet, 48000.0);
+
+    const auto render = [&] (const juce::String& input, const juce::File& from, const char* output) {
+        rendererprocess::Launch launch;
+        launch.arguments = { "render", input, folder.file (output).getFullPathName(), "--no-loudness", "--set", "thr1=-50" };
+        launch.standardInput = from;
+        const auto outcome = rendererprocess::run (launch);
+        EXPECT_EQ (outcome.status, 0) << input << ": " << outcome.err;
+        return testaudio::readAudio (folder.file (output));
+    };
+    const auto expected = render (wav.getFullPathName(), {}, "from-wav.wav");
+    for (const auto& [name, fromPipe] : { std::pair<const char*, bool> { "file", false }, { "pipe", true } })
+    {
+        const auto got = fromPipe ? render ("-", w64, "from-pipe.wav") : render (w64.getFullPathName(), {}, "from-w64.wav");
+        ASSERT_EQ (got.samples.getNumSamples(), expected.samples.getNumSamples()) << name;
+        float worst = 0.0f;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < got.samples.getNumSamples(); ++i)
+                worst = std::max (worst, std::abs (got.samples.getSample (c, i) - expected.samples.getSample (c, i)));
+        EXPECT_EQ (worst, 0.0f) << name;
+    }
+}
+
 TEST (Stream, NonFiniteInputIsSilencedCountedAndNamed)
 {
     ScratchFolder folder;

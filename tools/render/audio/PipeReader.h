@@ -17,6 +17,9 @@ public:
 
     SF_VIRTUAL_IO& callbacks() noexcept { return io; }
 
+    // The stream's first bytes read so far (its header, once libsndfile has opened it).
+    const std::vector<char>& start() const noexcept { return prefix; }
+
     // errno of a read that failed, 0 if none did.
     int error() const noexcept { return readError; }
 

@@ -3,6 +3,7 @@
 #include "ContainerIntegrity.h"
 #include "SoundFileError.h"
 #include "StandardStreams.h"
+#include "W64Header.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,8 @@
 namespace
 {
 constexpr int kMaxChannels = 2;
+// Enough of a file's start for any header the reader looks at itself.
+constexpr std::size_t kHeaderBytes = 4096;
 } // namespace
 
 SoundFileInput::~SoundFileInput()
@@ -38,6 +41,7 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
         return opened->failure (errno == ENOENT ? juce::String ("no such file") : "cannot open: " + juce::String (std::strerror (errno)));
 
     SF_INFO format {};
+    std::vector<char> headerStart;
     if (S_ISREG (info.st_mode))
     {
         // libsndfile reads a WAV or AIFF cut short as far as it goes; its chunks say how
@@ -47,6 +51,9 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
             return opened->failure ("cannot open: " + stream.getStatus().getErrorMessage());
         if (const auto damage = ContainerIntegrity::check (stream))
             return opened->failure (*damage);
+        stream.setPosition (0);
+        headerStart.resize (kHeaderBytes);
+        headerStart.resize ((size_t) std::max (0, stream.read (headerStart.data(), (int) kHeaderBytes)));
         opened->file = sf_open (name, SFM_READ, &format);
     }
     else
@@ -58,7 +65,7 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
         opened->pipe = std::make_unique<PipeReader> (opened->fd);
         opened->file = sf_open_virtual (&opened->pipe->callbacks(), SFM_READ, &format, opened->pipe.get());
     }
-    if (auto problem = opened->start (format))
+    if (auto problem = opened->start (format, opened->pipe != nullptr ? opened->pipe->start() : headerStart))
         return problem;
     input = std::move (opened);
     return std::nullopt;
@@ -78,13 +85,13 @@ std::optional<Failure> SoundFileInput::openStandardInput (std::unique_ptr<AudioI
     opened->pipe = std::make_unique<PipeReader> (opened->fd);
     SF_INFO format {};
     opened->file = sf_open_virtual (&opened->pipe->callbacks(), SFM_READ, &format, opened->pipe.get());
-    if (auto problem = opened->start (format))
+    if (auto problem = opened->start (format, opened->pipe->start()))
         return problem;
     input = std::move (opened);
     return std::nullopt;
 }
 
-std::optional<Failure> SoundFileInput::start (SF_INFO& info)
+std::optional<Failure> SoundFileInput::start (SF_INFO& info, const std::vector<char>& headerStart)
 {
     if (file == nullptr)
     {
@@ -98,6 +105,8 @@ std::optional<Failure> SoundFileInput::start (SF_INFO& info)
         return failure ("has no valid sample rate");
     channels = info.channels;
     rate = (double) info.samplerate;
+    floatBitsInIntegers = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_W64 && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_32
+                          && w64header::isExtensibleFloat (headerStart.data(), headerStart.size());
     // A stream's header may have been written before its length was known.
     if (pipe == nullptr && info.frames >= 0 && info.frames != SF_COUNT_MAX)
         promised = frames = (juce::int64) info.frames;
@@ -109,7 +118,18 @@ std::optional<Failure> SoundFileInput::read (juce::AudioBuffer<float>& block, in
     framesRead = 0;
     const auto wanted = block.getNumSamples();
     interleaved.resize ((size_t) (wanted * channels));
-    const auto got = (int) sf_readf_float (file, interleaved.data(), wanted);
+    int got = 0;
+    if (floatBitsInIntegers)
+    {
+        // 32-bit integers come through unscaled: their bits are the file's floats.
+        integers.resize (interleaved.size());
+        got = (int) sf_readf_int (file, integers.data(), wanted);
+        std::memcpy (interleaved.data(), integers.data(), (size_t) (got * channels) * sizeof (float));
+    }
+    else
+    {
+        got = (int) sf_readf_float (file, interleaved.data(), wanted);
+    }
     if (sf_error (file) != SF_ERR_NO_ERROR)
     {
         const auto of = promised ? " of the " + juce::String (*promised) + " its header promises" : juce::String();

@@ -24,7 +24,8 @@ public:
 
 private:
     SoundFileInput() = default;
-    std::optional<Failure> start (SF_INFO& info);
+    // headerStart: the file's first bytes as read before libsndfile opened it.
+    std::optional<Failure> start (SF_INFO& info, const std::vector<char>& headerStart);
     Failure failure (const juce::String& reason) const;
 
     SNDFILE* file = nullptr;
@@ -33,4 +34,7 @@ private:
     std::optional<juce::int64> promised; // frames the header gives, where it can be trusted
     juce::int64 position = 0;
     std::vector<float> interleaved;
+    // Samples that libsndfile reads as 32-bit integers but are float bits (see W64Header.h).
+    bool floatBitsInIntegers = false;
+    std::vector<int> integers;
 };
