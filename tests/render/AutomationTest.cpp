@@ -1,4 +1,7 @@
+#include "AutomationTrack.h"
 #include "DirectRender.h"
+#include "MultibandProcessor.h"
+#include "ParameterSetter.h"
 #include "TestAudio.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +65,25 @@ TEST (Automation, ChangesLandAtTheBlockHoldingTheirTimeAsAHostWouldSendThem)
     EXPECT_EQ (mismatches, 0);
     EXPECT_EQ (earlyChanges, 0);
     EXPECT_GT (lateChanges, rendered.samples.getNumSamples());
+}
+
+// A spreadsheet's CSV (UTF-8 with a byte-order mark) reads as the same changes.
+TEST (Automation, AByteOrderMarkIsNotPartOfTheFirstField)
+{
+    ScratchFolder folder;
+    MultibandProcessor processor;
+    const ParameterSetter setter (processor.apvts);
+    for (const bool marked : { false, true })
+    {
+        const auto csv = folder.file (marked ? "marked.csv" : "plain.csv");
+        juce::MemoryOutputStream bytes;
+        if (marked)
+            bytes.write ("\xef\xbb\xbf", 3);
+        bytes.writeString ("seconds,id,value\n0.1,thr1,-20\n0.2,ratio,6\n");
+        csv.replaceWithData (bytes.getData(), bytes.getDataSize() - 1); // without writeString's NUL
+        AutomationTrack track;
+        const auto failure = track.load (csv, setter);
+        EXPECT_FALSE (failure.has_value()) << (failure ? failure->message : juce::String());
+        EXPECT_EQ (track.size(), 2u) << (marked ? "marked" : "plain");
+    }
 }

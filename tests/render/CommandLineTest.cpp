@@ -100,5 +100,9 @@ INSTANTIATE_TEST_SUITE_P (
                        RejectedCase { { "render", "in.wav", "out.wav", "--no-loudness", "--report", "r.json" }, "--no-loudness" },
                        RejectedCase { { "render", "--out-dir", "d", "--meters", "m.csv", "a.wav" }, "--meters names one file" },
                        RejectedCase { { "params", "extra" }, "no arguments" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--report", "a.json", "--report", "b.json" }, "--report is given twice" },
+                       RejectedCase { { "render", "in.wav", "out.wav", "--block", "64", "--block", "128" }, "--block is given twice" },
+                       RejectedCase { { "render", "in.wav", "out.mp3" }, "WAV or FLAC" },
+                       RejectedCase { { "render", "in.wav", "x.wav/" }, "not a folder" },
                        RejectedCase { { "demo", "a.wav", "b.wav" }, "at most one" },
                        RejectedCase { { "demo", "" }, "an empty file name" }));

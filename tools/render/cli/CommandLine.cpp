@@ -139,12 +139,16 @@ std::optional<Failure> checkBatch (const RenderOptions& options)
 
 std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& options)
 {
-    juce::StringArray positional;
+    juce::StringArray positional, given;
     while (! cursor.done())
     {
         const auto argument = cursor.next();
         if (argument.startsWith ("--"))
         {
+            // Only --set adds up; any other option twice would silently keep the last.
+            if (argument != "--set" && given.contains (argument))
+                return Failure::usage (argument + " is given twice");
+            given.add (argument);
             if (auto failure = parseRenderOption (argument, cursor, options))
                 return failure;
         }
@@ -173,6 +177,15 @@ std::optional<Failure> parseRender (ArgumentCursor& cursor, RenderOptions& optio
         return Failure::usage ("render needs an input and an output file, got " + juce::String (positional.size()) + " file names");
     options.input = positional[0];
     options.output = positional[1];
+    if (options.output != RenderOptions::kStandardStream)
+    {
+        if (options.output.endsWith ("/"))
+            return Failure::usage ("'" + options.output + "': the output is a file, not a folder");
+        // It writes WAV or FLAC: another format's name would hold the wrong kind of data.
+        const auto extension = juce::File::createFileWithoutCheckingPath (options.output).getFileExtension().toLowerCase();
+        if (extension.isNotEmpty() && extension != ".wav" && extension != ".flac")
+            return Failure::usage ("'" + options.output + "': the renderer writes WAV or FLAC; name the output .wav or .flac");
+    }
     // The standard output takes the audio; an extra output there would mix into it.
     for (const auto* extra : { &options.meters, &options.stateOut, &options.snapshot, &options.report, &options.plot })
         if (*extra == RenderOptions::kStandardStream)

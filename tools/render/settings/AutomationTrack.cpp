@@ -4,6 +4,7 @@
 #include "StrictNumber.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -32,8 +33,10 @@ std::optional<Failure> AutomationTrack::load (const juce::File& csv, const Param
         }
     if (! juce::CharPointer_UTF8::isValidString (text, (int) size))
         return Failure::usage (csv.getFullPathName() + ": is not UTF-8 text");
+    // Spreadsheets save UTF-8 with a byte-order mark before the first field.
+    const size_t bom = size >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0 ? 3 : 0;
     juce::StringArray lines;
-    lines.addLines (juce::String::fromUTF8 (text, (int) size));
+    lines.addLines (juce::String::fromUTF8 (text + bom, (int) (size - bom)));
 
     changes.clear();
     next = 0;
