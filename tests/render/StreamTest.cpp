@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -417,6 +418,36 @@ TEST (Stream, ExtensibleFloatWave64ReadsAsFloat)
                 worst = std::max (worst, std::abs (got.samples.getSample (c, i) - expected.samples.getSample (c, i)));
         EXPECT_EQ (worst, 0.0f) << name;
     }
+}
+
+// The outputs go into place all or none: an extra output that cannot be replaced (here a
+// mount point: rename() says "busy") fails the run before the audio is replaced.
+TEST (Stream, AFailedCommitReplacesNothing)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("keep.wav"), report = folder.file ("rep.json"),
+               source = folder.file ("src.json");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
+    out.replaceWithText ("an earlier render that must survive");
+    report.replaceWithText ("{}");
+    source.replaceWithText ("mounted");
+    const auto command = "mount --bind '" + source.getFullPathName() + "' '" + report.getFullPathName() + "' 2>/dev/null";
+    if (std::system (command.toRawUTF8()) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here (not root?)";
+    const auto before = testaudio::listing (folder.get());
+
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", in.getFullPathName(), out.getFullPathName(), "--report", report.getFullPathName() };
+    const auto outcome = rendererprocess::run (launch);
+    const auto after = testaudio::listing (folder.get());
+    const auto reportText = report.loadFileAsString();
+    std::system (("umount '" + report.getFullPathName() + "'").toRawUTF8());
+
+    EXPECT_EQ (outcome.status, 1) << outcome.err;
+    EXPECT_TRUE (outcome.err.contains ("rep.json: cannot replace the file")) << outcome.err;
+    EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive");
+    EXPECT_EQ (reportText, "mounted");
+    EXPECT_EQ (after, before) << "nothing left behind: " << after.joinIntoString (", ");
 }
 
 TEST (Stream, NonFiniteInputIsSilencedCountedAndNamed)

@@ -113,26 +113,69 @@ std::optional<Failure> StagedFile::write (const void* data, size_t size)
     return std::nullopt;
 }
 
-std::optional<Failure> StagedFile::commit()
+std::optional<Failure> StagedFile::finish()
+{
+    if (temporary == juce::File())
+        return std::nullopt;
+    // A disk that fills or fails may say so only here.
+    const bool synced = ::fsync (fd) == 0;
+    const bool closed = ::close (fd) == 0;
+    fd = -1;
+    if (! synced || ! closed)
+        return failure ("cannot write: " + systemError());
+    return std::nullopt;
+}
+
+std::optional<Failure> StagedFile::setAside()
+{
+    struct stat info {};
+    if (temporary == juce::File() || ::lstat (destination.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt; // nothing to replace
+    auto pattern = destination.getParentDirectory().getChildFile (".braidwell-XXXXXX").getFullPathName().toStdString();
+    const int made = ::mkstemp (pattern.data());
+    if (made < 0)
+        return failure ("cannot replace the file: " + systemError());
+    ::close (made);
+    if (::rename (destination.getFullPathName().toRawUTF8(), pattern.c_str()) != 0)
+    {
+        const auto reason = systemError();
+        ::unlink (pattern.c_str());
+        return failure ("cannot replace the file: " + reason);
+    }
+    setAsideAs = juce::File (juce::String (pattern));
+    return std::nullopt;
+}
+
+std::optional<Failure> StagedFile::place()
 {
     if (temporary == juce::File())
     {
         committed = true;
         return std::nullopt;
     }
-    // A disk that fills or fails may say so only here.
-    if (::fsync (fd) != 0 || ::close (fd) != 0)
-    {
-        fd = -1;
-        return failure ("cannot write: " + systemError());
-    }
-    fd = -1;
     if (::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
         return failure ("cannot replace the file: " + systemError());
+    placed = committed = true;
     Interruption::release (ticket);
     ticket = -1;
-    committed = true;
     return std::nullopt;
+}
+
+void StagedFile::restore() noexcept
+{
+    if (setAsideAs != juce::File())
+        ::rename (setAsideAs.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8());
+    else if (placed)
+        ::unlink (destination.getFullPathName().toRawUTF8());
+    setAsideAs = juce::File();
+    placed = false;
+}
+
+void StagedFile::forget() noexcept
+{
+    if (setAsideAs != juce::File())
+        ::unlink (setAsideAs.getFullPathName().toRawUTF8());
+    setAsideAs = juce::File();
 }
 
 void StagedFile::discard() noexcept

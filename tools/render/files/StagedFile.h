@@ -37,9 +37,17 @@ public:
     juce::String describe() const;
     const juce::File& target() const noexcept { return named; }
 
-    // Moves the finished file into place; a device, FIFO or the standard output needs no
-    // move. Fails, leaving the target as it was, if the data did not reach the disk.
-    std::optional<Failure> commit();
+    // Committing is in steps, so that several outputs go into place all or none:
+    // finish() puts the data on the disk; setAside() renames the file being replaced to a
+    // hidden name beside it (any target that cannot be replaced says so here, before any
+    // is); place() renames the finished file into place; then forget() drops what was set
+    // aside, or restore() puts it back (and takes away a file placed where none was).
+    // A device, FIFO or the standard output needs none of the renames.
+    std::optional<Failure> finish();
+    std::optional<Failure> setAside();
+    std::optional<Failure> place();
+    void restore() noexcept;
+    void forget() noexcept;
 
     Failure failure (const juce::String& reason) const;
 
@@ -51,6 +59,8 @@ private:
     bool toStandardOutput = false;
     juce::File destination; // named, with symbolic links followed
     juce::File temporary;   // empty when written in place
+    juce::File setAsideAs;  // the replaced file's hidden name while committing
+    bool placed = false;
     int ticket = -1;        // Interruption's, for the temporary
     int fd = -1;
     bool stream = false;

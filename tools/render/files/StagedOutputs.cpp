@@ -23,11 +23,27 @@ std::optional<Failure> StagedOutputs::write (const juce::File& target, const juc
     return write (target, utf8.data(), utf8.size());
 }
 
+// All or none: every file is set aside before any new one goes in, so a target that
+// cannot be replaced (a mount point, a folder the user may not change) fails the run with
+// every earlier file as it was; a rename that fails after that puts them all back.
 std::optional<Failure> StagedOutputs::commit()
 {
     const Interruption::Deferred committing;
     for (auto& file : files)
-        if (auto failure = file->commit())
+        if (auto failure = file->finish())
             return failure;
+    const auto putBack = [this] (std::optional<Failure> failure) {
+        for (auto& file : files)
+            file->restore();
+        return failure;
+    };
+    for (auto& file : files)
+        if (auto failure = file->setAside())
+            return putBack (failure);
+    for (auto& file : files)
+        if (auto failure = file->place())
+            return putBack (failure);
+    for (auto& file : files)
+        file->forget();
     return std::nullopt;
 }
