@@ -43,6 +43,10 @@ std::optional<Failure> StagedOutputs::commit()
     for (auto& file : files)
         if (auto failure = file->place())
             return putBack (failure);
+    // A stop that came while the data went to the disk wins: every file goes back as it
+    // was, and the stop then ends the run (when this returns) as it would have before.
+    if (Interruption::requested())
+        return putBack (std::nullopt);
     for (auto& file : files)
         file->forget();
     return std::nullopt;
