@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +77,26 @@ juce::MemoryBlock damaged (juce::MemoryBlock bytes, size_t from, size_t count)
     for (size_t i = from; i < from + count && i < bytes.getSize(); ++i)
         bytes[i] = (char) (bytes[i] ^ 0x5a);
     return bytes;
+}
+
+// A Unix socket bound at the file's path (left there for the run).
+void bindSocket (const juce::File& file)
+{
+    const int s = socket (AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, file.getFullPathName().toRawUTF8(), sizeof (address.sun_path) - 1);
+    [[maybe_unused]] const int bound = bind (s, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+}
+
+// A pseudo-terminal's name, as /dev/tty is to a user at a terminal (its other end stays
+// open while the tests run).
+juce::String openTerminal()
+{
+    static const int master = posix_openpt (O_RDWR | O_NOCTTY);
+    grantpt (master);
+    unlockpt (master);
+    return juce::String (ptsname (master));
 }
 
 struct HostileCase
@@ -212,6 +237,27 @@ const HostileCase kHostileCases[] = {
           return launch;
       },
       2, "l.json", "named for two different outputs" },
+    { "InputIsASocket",
+      [] (const ScratchFolder& f) {
+          bindSocket (f.file ("in.sock"));
+          return render (f, path (f, "in.sock"));
+      },
+      1, "in.sock", "is a socket" },
+    { "OutputIsASocket",
+      [] (const ScratchFolder& f) {
+          bindSocket (f.file ("out-socket"));
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, path (f, "out-socket"));
+          return launch;
+      },
+      1, "out-socket", "is a socket" },
+    { "OutputIsATerminal",
+      [] (const ScratchFolder& f) {
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, openTerminal());
+          return launch;
+      },
+      1, "/dev/pts/", "is a terminal" },
     { "ExtraOutputOnAFullDevice",
       [] (const ScratchFolder& f) { return render (f, path (f, "in.wav"), { "--report", "/dev/full" }); }, 1, "/dev/full",
       "No space left" },

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +33,17 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
 {
     std::unique_ptr<SoundFileInput> opened (new SoundFileInput());
     opened->shownName = path.getFullPathName();
-    if (path.isDirectory())
+    // JUCE's test takes sockets and block devices for folders too.
+    std::error_code notFolder;
+    if (std::filesystem::is_directory (path.getFullPathName().toStdString(), notFolder))
         return opened->failure ("is a folder, not an audio file");
 
     struct stat info {};
     const auto name = path.getFullPathName().toRawUTF8();
     if (::stat (name, &info) != 0)
         return opened->failure (errno == ENOENT ? juce::String ("no such file") : "cannot open: " + juce::String (std::strerror (errno)));
+    if (S_ISSOCK (info.st_mode))
+        return opened->failure ("is a socket, not an audio file");
 
     SF_INFO format {};
     std::vector<char> headerStart;

@@ -81,10 +81,12 @@ std::optional<Failure> OutputPaths::checkFolders (const juce::Array<juce::File>&
 {
     for (const auto& output : outputs)
     {
-        if (output.isDirectory())
+        // JUCE's isDirectory() takes sockets and block devices for folders too.
+        std::error_code error;
+        if (fs::is_directory (pathOf (output), error))
             return Failure::io (output, "cannot write: is a folder");
         const auto folder = output.getParentDirectory();
-        if (! folder.isDirectory())
+        if (! fs::is_directory (pathOf (folder), error))
             return Failure::io (output, "cannot write: " + folder.getFullPathName()
                                             + (folder.exists() ? " is not a folder" : " does not exist"));
     }

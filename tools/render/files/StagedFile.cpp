@@ -72,10 +72,14 @@ std::optional<Failure> StagedFile::open()
         return failure ("cannot write: is a folder");
     if (exists && ! S_ISREG (info.st_mode))
     {
-        // A device or FIFO: written into, never replaced.
+        // A device or FIFO: written into, never replaced; a socket is neither.
+        if (S_ISSOCK (info.st_mode))
+            return failure ("cannot write: is a socket");
         fd = ::open (path.toRawUTF8(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             return failure ("cannot write: " + systemError());
+        if (::isatty (fd))
+            return failure ("is a terminal; send the audio into a file or a pipe");
         stream = ! S_ISCHR (info.st_mode) && ! S_ISBLK (info.st_mode);
         return std::nullopt;
     }
