@@ -258,6 +258,14 @@ const HostileCase kHostileCases[] = {
           return launch;
       },
       1, "/dev/pts/", "is a terminal" },
+    { "SummaryOnAFullDevice",
+      [] (const ScratchFolder& f) {
+          // The summary is part of the run: out.wav is not replaced when it cannot be written.
+          auto launch = render (f, path (f, "in.wav"));
+          launch.standardOutput = juce::File ("/dev/full");
+          return launch;
+      },
+      1, "standard output", "cannot write" },
     { "ExtraOutputOnAFullDevice",
       [] (const ScratchFolder& f) { return render (f, path (f, "in.wav"), { "--report", "/dev/full" }); }, 1, "/dev/full",
       "No space left" },

@@ -32,21 +32,31 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
 {
     const auto length = input.length();
     RenderStats stats;
-    std::optional<Failure> failure;
-    {
-        ProgressBar bar (err, length.has_value() && ProgressBar::wanted ((double) *length / input.sampleRate()));
-        failure = session.run (input, options, [&bar] (double done) { bar.update (done); }, stats);
-    }
-    if (failure)
-        return report (*failure, err);
-    for (const auto& warning : session.warnings())
-        err << "braidwell: warning: " << warning << std::endl;
+    std::optional<ProgressBar> bar;
+    bar.emplace (err, length.has_value() && ProgressBar::wanted ((double) *length / input.sampleRate()));
     // Audio on the standard output leaves the summary to the error stream.
     const bool audioOnStandardOutput = options.output == RenderOptions::kStandardStream;
     auto& summary = audioOnStandardOutput ? err : out;
-    summary << RenderSummary::format (stats, audioOnStandardOutput ? juce::String ("standard output")
-                                                                   : RenderSession::resolve (options.output).getFullPathName());
-    return finishListing (summary, err);
+    // The summary is part of the run: written before the outputs go into place, and a
+    // summary that cannot be written (a full disk, a closed pipe) fails the run with every
+    // file as it was.
+    const auto failure = session.run (
+        input, options, [&bar] (double done) { bar->update (done); }, stats,
+        [&] (const RenderStats& finished) -> std::optional<Failure> {
+            bar.reset();
+            for (const auto& warning : session.warnings())
+                err << "braidwell: warning: " << warning << std::endl;
+            summary << RenderSummary::format (finished, audioOnStandardOutput ? juce::String ("standard output")
+                                                                               : RenderSession::resolve (options.output).getFullPathName())
+                    << std::flush;
+            if (! summary)
+                return Failure { ExitCode::io, "cannot write to the standard output" };
+            return std::nullopt;
+        });
+    bar.reset();
+    if (failure)
+        return report (*failure, err);
+    return (int) ExitCode::ok;
 }
 } // namespace
 

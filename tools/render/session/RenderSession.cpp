@@ -81,7 +81,8 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
     return std::nullopt;
 }
 
-std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats)
+std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats,
+                                           const BeforeCommit& beforeCommit)
 {
     const int numChannels = input.numChannels();
     const auto length = input.length();
@@ -172,13 +173,13 @@ std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOption
         if (auto failure = outputs.write (resolve (options.plot), png))
             return failure;
     }
-    if (auto failure = outputs.commit())
-        return failure;
-
     notes.clear();
     if (nonFinite > 0)
         notes.add (input.name() + ": " + juce::String (nonFinite) + " samples were NaN or infinite and were rendered as silence");
     if (const auto late = automation.unappliedWarning (stats.seconds()))
         notes.add (*late);
-    return std::nullopt;
+    if (beforeCommit != nullptr)
+        if (auto failure = beforeCommit (stats))
+            return failure;
+    return outputs.commit();
 }

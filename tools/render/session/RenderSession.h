@@ -36,7 +36,12 @@ public:
 
     // Renders the input's audio into the output and writes the other files asked for.
     // Progress is reported only for input of known length.
-    std::optional<Failure> run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats);
+    // Called with the finished render's figures before its outputs go into place; a failure
+    // there (the summary could not be written) leaves every file as it was.
+    using BeforeCommit = std::function<std::optional<Failure> (const RenderStats&)>;
+
+    std::optional<Failure> run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats,
+                                const BeforeCommit& beforeCommit = {});
 
     // What the render did that the user should know of, one line each (after run()).
     const juce::StringArray& warnings() const { return notes; }
