@@ -450,6 +450,43 @@ TEST (Stream, AFailedCommitReplacesNothing)
     EXPECT_EQ (after, before) << "nothing left behind: " << after.joinIntoString (", ");
 }
 
+// Outputs named as the pipes they are, through real pipes: /dev/stdout for the meters or
+// the audio (the summary then goes to the error stream), and bash's ">(...)" (a
+// /dev/fd/N) for the report.
+TEST (Stream, PipesNamedAsFilesAreWrittenInto)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
+    const auto run = [] (const juce::String& command, int& status) {
+        juce::String text;
+        if (auto* pipe = popen (("bash -c " + command.quoted ('\'')).toRawUTF8(), "r"))
+        {
+            char buffer[4096];
+            for (size_t got; (got = fread (buffer, 1, sizeof buffer, pipe)) > 0;)
+                text += juce::String::fromUTF8 (buffer, (int) got);
+            status = pclose (pipe);
+        }
+        return text;
+    };
+    const juce::String renderer = BRAIDWELL_EXECUTABLE, input = in.getFullPathName().quoted(), out = folder.file ("out.wav").getFullPathName().quoted();
+    int status = -1;
+
+    const auto meters = run (renderer + " render " + input + " " + out + " --meters /dev/stdout", status);
+    EXPECT_EQ (status, 0);
+    EXPECT_TRUE (meters.startsWith ("block,out0")) << meters.substring (0, 80);
+
+    const auto audio = run (renderer + " render " + input + " /dev/stdout 2>/dev/null | head -c 4", status);
+    EXPECT_EQ (status, 0);
+    EXPECT_EQ (audio, "RIFF") << "the audio, with the summary off it";
+
+    const auto report = run (renderer + " render " + input + " " + out + " --report >(cat > " + folder.file ("r.json").getFullPathName().quoted()
+                                 + ") >/dev/null; sleep 0.3",
+                             status);
+    EXPECT_EQ (status, 0) << report;
+    EXPECT_TRUE (folder.file ("r.json").loadFileAsString().contains ("\"integrated_lufs\"")) << folder.file ("r.json").loadFileAsString().substring (0, 80);
+}
+
 TEST (Stream, NonFiniteInputIsSilencedCountedAndNamed)
 {
     ScratchFolder folder;

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DemoMix.h"
 #include "MemoryInput.h"
+#include "OutputPaths.h"
 #include "ParameterListing.h"
 #include "ProgressBar.h"
 #include "RenderSession.h"
@@ -34,8 +35,10 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
     RenderStats stats;
     std::optional<ProgressBar> bar;
     bar.emplace (err, length.has_value() && ProgressBar::wanted ((double) *length / input.sampleRate()));
-    // Audio on the standard output leaves the summary to the error stream.
-    const bool audioOnStandardOutput = options.output == RenderOptions::kStandardStream;
+    // Audio on the standard output, by "-" or by a name such as /dev/stdout, leaves the
+    // summary to the error stream.
+    const bool audioOnStandardOutput = options.output == RenderOptions::kStandardStream
+                                       || OutputPaths::isStandardOutput (RenderSession::resolve (options.output));
     auto& summary = audioOnStandardOutput ? err : out;
     // The summary is part of the run: written before the outputs go into place, and a
     // summary that cannot be written (a full disk, a closed pipe) fails the run with every

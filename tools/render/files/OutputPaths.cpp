@@ -25,7 +25,9 @@ juce::File OutputPaths::followLinks (const juce::File& file)
     for (int hop = 0; hop < 40 && fs::is_symlink (path, error); ++hop)
     {
         const auto link = fs::read_symlink (path, error);
-        if (error)
+        // /proc's links to pipes and sockets ("pipe:[123]", from /dev/stdout, /dev/fd/N or
+        // ">(...)") name no file: the link itself is what opens the pipe.
+        if (error || (! link.is_absolute() && link.string().find (":[") != std::string::npos))
             break;
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
@@ -59,6 +61,13 @@ std::optional<Failure> OutputPaths::check (const std::vector<Input>& inputs, con
                 return Failure::usage (outputs[i].getFullPathName() + ": named for two different outputs");
     }
     return std::nullopt;
+}
+
+bool OutputPaths::isStandardOutput (const juce::File& file)
+{
+    struct stat named {}, out {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &named) == 0 && ::fstat (STDOUT_FILENO, &out) == 0
+           && named.st_dev == out.st_dev && named.st_ino == out.st_ino;
 }
 
 std::optional<Failure> OutputPaths::checkStandardOutput (const std::vector<Input>& inputs)

@@ -29,6 +29,9 @@ public:
 
     // Catches a missing folder before any work is done, rather than after the first of
     // several outputs is already written. Failures are I/O errors.
+    // Whether the file is the standard output under another name (/dev/stdout, /dev/fd/1).
+    static bool isStandardOutput (const juce::File& file);
+
     // Whether the standard output, when it is a regular file, is one of the inputs (a
     // usage failure naming it).
     static std::optional<Failure> checkStandardOutput (const std::vector<Input>& inputs);
