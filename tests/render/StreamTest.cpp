@@ -272,6 +272,44 @@ TEST (Stream, SignalsAtEveryStageLeaveNothingBehind)
     }
 }
 
+// SIGKILL cannot be caught: the killed render's temporary stays, named for its process;
+// the next render that writes into the folder deletes it, and leaves another live
+// process's alone.
+TEST (Stream, AKilledRunsTemporaryIsClearedByTheNext)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 1.0).samples, 48000.0);
+    out.replaceWithText ("an earlier render that must survive");
+    const auto before = testaudio::listing (folder.get());
+
+    rendererprocess::Launch slow;
+    slow.arguments = { "render", in.getFullPathName(), out.getFullPathName(), "--block", "1" };
+    slow.whileRunning = [&] (pid_t pid) {
+        rendererprocess::waitFor ([&] { return testaudio::listing (folder.get()).size() > before.size(); }, 20.0);
+        kill (pid, SIGKILL);
+    };
+    const auto killed = rendererprocess::run (slow);
+    EXPECT_EQ (killed.signal, SIGKILL);
+    EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive");
+    const auto left = testaudio::listing (folder.get());
+    ASSERT_EQ (left.size(), before.size() + 1) << left.joinIntoString (", ");
+
+    // A live process's temporary (this test's own, named as the renderer names them) stays.
+    char host[256] {};
+    gethostname (host, sizeof (host) - 1);
+    const auto live = folder.file (juce::String (".braidwell-") + juce::String ((int) getpid()) + "@" + juce::String (host) + "-abcdef");
+    live.replaceWithText ("a render still running");
+
+    rendererprocess::Launch next;
+    next.arguments = { "render", in.getFullPathName(), folder.file ("next.wav").getFullPathName(), "--no-loudness" };
+    EXPECT_EQ (rendererprocess::run (next).status, 0);
+    auto expected = before;
+    expected.addArray ({ live.getFileName(), "next.wav" });
+    expected.sort (false);
+    EXPECT_EQ (testaudio::listing (folder.get()), expected) << testaudio::listing (folder.get()).joinIntoString (", ");
+}
+
 // A closed standard input or output ("<&-", ">&-") is said to be closed at once: the
 // renderer neither waits on JUCE's own descriptors that took their numbers nor writes its
 // audio into them.

@@ -8,13 +8,56 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 juce::String systemError() { return juce::String (std::strerror (errno)); }
+
+// A hidden name says whose it is: ".braidwell-<pid>@<host>-XXXXXX" for a temporary,
+// ".braidwell-kept-<pid>@<host>-XXXXXX" for a file set aside while the outputs go into
+// place. A run killed outright (SIGKILL) cannot delete its temporaries; a later run that
+// writes into the same folder deletes those of this user whose process no longer exists on
+// this host. What was set aside holds a user's earlier file and is never deleted that way.
+std::string hostName()
+{
+    char host[256] {};
+    ::gethostname (host, sizeof (host) - 1);
+    return host;
+}
+
+std::string hiddenName (const juce::File& beside, const std::string& kind)
+{
+    const auto name = ".braidwell-" + kind + std::to_string (::getpid()) + "@" + hostName() + "-XXXXXX";
+    return beside.getParentDirectory().getChildFile (juce::String (name)).getFullPathName().toStdString();
+}
+
+void removeStaleTemporaries (const juce::File& folder)
+{
+    constexpr std::string_view prefix = ".braidwell-";
+    const auto host = "@" + hostName() + "-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator (folder.getFullPathName().toStdString(), error))
+    {
+        const auto name = entry.path().filename().string();
+        if (name.compare (0, prefix.size(), prefix) != 0)
+            continue;
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol (digits, &end, 10);
+        struct stat info {};
+        if (end == digits || pid <= 0 || name.compare ((size_t) (end - name.c_str()), host.size(), host) != 0
+            || ::lstat (entry.path().c_str(), &info) != 0 || ! S_ISREG (info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::kill ((pid_t) pid, 0) != 0 && errno == ESRCH)
+            ::unlink (entry.path().c_str());
+    }
+}
 
 
 // The mode a new file gets from open(): rw for all, less the umask. Read from /proc, since
@@ -84,8 +127,10 @@ std::optional<Failure> StagedFile::open()
         return std::nullopt;
     }
 
-    // A short name, so a target whose own name is near the system's limit still fits.
-    auto pattern = destination.getParentDirectory().getChildFile (".braidwell-XXXXXX").getFullPathName().toStdString();
+    // A name of its own beside the target, short enough for a target whose own name is near
+    // the system's limit; a killed run's are cleared first.
+    removeStaleTemporaries (destination.getParentDirectory());
+    auto pattern = hiddenName (destination, "");
     {
         // A stop between creating the file and tracking it would leave it behind.
         const Interruption::Deferred deferred;
@@ -135,7 +180,7 @@ std::optional<Failure> StagedFile::setAside()
     struct stat info {};
     if (temporary == juce::File() || ::lstat (destination.getFullPathName().toRawUTF8(), &info) != 0)
         return std::nullopt; // nothing to replace
-    auto pattern = destination.getParentDirectory().getChildFile (".braidwell-XXXXXX").getFullPathName().toStdString();
+    auto pattern = hiddenName (destination, "kept-");
     const int made = ::mkstemp (pattern.data());
     if (made < 0)
         return failure ("cannot replace the file: " + systemError());
