@@ -203,14 +203,14 @@ std::string presetsTurtle (const Identity& id)
 {
     std::ostringstream out;
     out << kPrefixes;
-    const auto& programs = hostPrograms();
+    const auto& programs = factoryPresets();
     for (size_t i = 0; i < programs.size(); ++i)
     {
         out << "<" << presetUri (id.uri, (int) i) << ">\n"
             << "\ta pset:Preset ;\n\tlv2:appliesTo <" << id.uri << "> ;\n"
             << "\trdfs:label " << quoted (programs[i].name) << " ;\n"
             << "\tlv2:port ";
-        const auto settings = programs[i].preset->snapshot();
+        const auto settings = programs[i].snapshot();
         for (size_t s = 0; s < settings.entries.size(); ++s)
             out << (s == 0 ? "" : " , ") << "[\n\t\tlv2:symbol " << quoted (settings.entries[s].id.toStdString())
                 << " ;\n\t\tpset:value " << number (settings.entries[s].value) << "\n\t]";
@@ -227,7 +227,7 @@ std::string manifestTurtle (const Identity& id)
         // The window's description too: hosts read its features (a fixed size) with the plug-in's.
         << " ;\n\trdfs:seeAlso <dsp.ttl> , <ui.ttl> .\n\n"
         << "<" << uiUri (id.uri) << ">\n\ta ui:X11UI ;\n\tlv2:binary " << escapedPath (id.binary) << " ;\n\trdfs:seeAlso <ui.ttl> .\n\n";
-    const auto& programs = hostPrograms();
+    const auto& programs = factoryPresets();
     for (size_t i = 0; i < programs.size(); ++i)
         out << "<" << presetUri (id.uri, (int) i) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << id.uri << "> ;\n\trdfs:label "
             << quoted (programs[i].name) << " ;\n\trdfs:seeAlso <presets.ttl> .\n\n";

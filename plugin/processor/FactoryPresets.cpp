@@ -74,14 +74,3 @@ const FactoryPreset* findFactoryPreset (const juce::String& name)
             return &preset;
     return nullptr;
 }
-
-const std::vector<HostProgram>& hostPrograms()
-{
-    static const std::vector<HostProgram> programs = [] {
-        std::vector<HostProgram> list;
-        for (const auto& preset : factoryPresets())
-            list.push_back ({ preset.name, &preset });
-        return list;
-    }();
-    return programs;
-}

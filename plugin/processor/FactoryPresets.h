@@ -27,13 +27,3 @@ const std::vector<FactoryPreset>& factoryPresets();
 // The factory preset of that name, or null.
 const FactoryPreset* findFactoryPreset (const juce::String& name);
 
-// The factory presets as hosts list them, as programs (VST3) and presets (LV2), under the
-// names the window shows, in menu order. (Hosts keep a program's number or a preset's
-// address, not its name: "Init" was listed as "Default" before.)
-struct HostProgram
-{
-    const char* name;
-    const FactoryPreset* preset;
-};
-
-const std::vector<HostProgram>& hostPrograms();

@@ -120,28 +120,31 @@ juce::AudioProcessorEditor* MultibandProcessor::createEditor()
 }
 
 bool MultibandProcessor::hasEditor() const { return editorFactory != nullptr; }
-int MultibandProcessor::getNumPrograms() { return (int) hostPrograms().size(); }
+// The factory presets are the host's programs (VST3) and presets (LV2), in menu order,
+// under the names the window shows. (Hosts keep a program's number or a preset's address,
+// not its name: "Init" was listed as "Default" before.)
+int MultibandProcessor::getNumPrograms() { return (int) factoryPresets().size(); }
 
 int MultibandProcessor::getCurrentProgram()
 {
     const auto origin = compare.activeOrigin();
-    const auto& programs = hostPrograms();
+    const auto& programs = factoryPresets();
     for (size_t i = 0; i < programs.size(); ++i)
-        if (! origin.user && origin.name == programs[i].preset->name)
+        if (! origin.user && origin.name == programs[i].name)
             return (int) i;
     return 0;
 }
 
 void MultibandProcessor::setCurrentProgram (int index)
 {
-    const auto& programs = hostPrograms();
+    const auto& programs = factoryPresets();
     if (juce::isPositiveAndBelow (index, programs.size()))
-        compare.loadPreset (programs[(size_t) index].preset->snapshot(), programs[(size_t) index].preset->name, false);
+        compare.loadPreset (programs[(size_t) index].snapshot(), programs[(size_t) index].name, false);
 }
 
 const juce::String MultibandProcessor::getProgramName (int index)
 {
-    const auto& programs = hostPrograms();
+    const auto& programs = factoryPresets();
     return juce::isPositiveAndBelow (index, programs.size()) ? programs[(size_t) index].name : "";
 }
 

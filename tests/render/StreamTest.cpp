@@ -349,14 +349,19 @@ TEST (Stream, StandardOutputThatIsAFile)
     testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
     const auto inBytes = testaudio::bytesOf (in);
 
+    // The audio of in.wav rendered to "-", with that file as the standard output.
+    const auto renderInto = [&in] (const juce::File& file, rendererprocess::Launch::Into into) {
+        rendererprocess::Launch launch;
+        launch.arguments = { "render", in.getFullPathName(), "-" };
+        launch.standardOutput = file;
+        launch.into = into;
+        return rendererprocess::run (launch);
+    };
+
     for (const auto into : { rendererprocess::Launch::Into::afterItsText, rendererprocess::Launch::Into::append })
     {
         mixed.replaceWithText ("PREFIX\n", false, false, "\n");
-        rendererprocess::Launch after;
-        after.arguments = { "render", in.getFullPathName(), "-" };
-        after.standardOutput = mixed;
-        after.into = into;
-        const auto rendered = rendererprocess::run (after);
+        const auto rendered = renderInto (mixed, into);
         EXPECT_EQ (rendered.status, 0) << rendered.err;
         const auto bytes = testaudio::bytesOf (mixed);
         ASSERT_GT (bytes.getSize(), 48000u);
@@ -366,11 +371,7 @@ TEST (Stream, StandardOutputThatIsAFile)
 
     for (const auto into : { rendererprocess::Launch::Into::append, rendererprocess::Launch::Into::overItsStart })
     {
-        rendererprocess::Launch over;
-        over.arguments = { "render", in.getFullPathName(), "-" };
-        over.standardOutput = in;
-        over.into = into;
-        const auto outcome = rendererprocess::run (over);
+        const auto outcome = renderInto (in, into);
         EXPECT_EQ (outcome.status, 2) << outcome.err;
         EXPECT_TRUE (outcome.err.contains ("is the input file")) << outcome.err;
         EXPECT_EQ (testaudio::bytesOf (in), inBytes);

@@ -97,7 +97,6 @@ std::vector<Reading> numberContrasts (MultibandGraph& graph, float scale)
 
 TEST (BandGraphNumbers, StandOutFromWhatLiesUnderThemForEveryFactoryPreset)
 {
-    using Settings = std::vector<std::pair<const char*, float>>;
     std::vector<std::pair<juce::String, Settings>> cases = {
         { "every threshold at -60", { { "thr1", -60.0f }, { "thr2", -60.0f }, { "thr3", -60.0f }, { "thr4", -60.0f }, { "thr5", -60.0f } } },
         { "a band bypassed under a low threshold", { { "link", 0.0f }, { "thr2", -40.0f }, { "byp2", 1.0f } } },
@@ -110,11 +109,7 @@ TEST (BandGraphNumbers, StandOutFromWhatLiesUnderThemForEveryFactoryPreset)
     {
         ScopedConfigHome home;
         MultibandProcessor processor;
-        if (const auto* preset = findFactoryPreset (what))
-            for (const auto& entry : preset->snapshot().entries)
-                setReal (processor, entry.id, entry.value);
-        for (const auto& [id, value] : settings)
-            setReal (processor, id, value);
+        applySettings (processor, what, settings);
         MultibandGraph graph { processor, processor.published() };
         graph.setSize (884, 318);
         playMusicLike (processor, 160, [&] (int) { graph.tick(); });

@@ -356,7 +356,6 @@ TEST (BandGraphNumbers, NeverOverlapAndLieAboveTheFillsForEveryFactoryPreset)
     // Settings that put numbers together, then every factory preset, each with Link on
     // and off, a busy spectrum and 6 dB of reduction in every band. The graph's pixel
     // layout is the same at every window size (the window scales it whole).
-    using Settings = std::vector<std::pair<const char*, float>>;
     std::vector<std::pair<juce::String, Settings>> cases = {
         { "floor threshold, raised level, crossovers close",
           { { "thr3", -60.0f }, { "thr2", -6.0f }, { "lvl1", 8.0f }, { "xo2", 1400.0f }, { "xo3", 1600.0f } } },
@@ -377,11 +376,7 @@ TEST (BandGraphNumbers, NeverOverlapAndLieAboveTheFillsForEveryFactoryPreset)
         {
             MultibandProcessor processor;
             setReal (processor, "link", link);
-            if (const auto* preset = findFactoryPreset (what))
-                for (const auto& entry : preset->snapshot().entries)
-                    setReal (processor, entry.id, entry.value);
-            for (const auto& [id, value] : settings)
-                setReal (processor, id, value);
+            applySettings (processor, what, settings);
             MultibandGraph graph { processor, processor.published() };
             auto snap = graph.snapshot();
             snap.spectrumDb = spectrum.data();

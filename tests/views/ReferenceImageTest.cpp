@@ -17,18 +17,14 @@ struct ReferenceWindow
     const char* name;
     int percent;
     const char* preset; // nullptr: the defaults
-    std::vector<std::pair<const char*, float>> settings;
+    Settings settings;
 };
 
 juce::Image paintAfterAudio (const ReferenceWindow& window)
 {
     ScopedConfigHome home;
     MultibandProcessor p { createPluginWindow };
-    if (window.preset != nullptr)
-        for (const auto& entry : findFactoryPreset (window.preset)->snapshot().entries)
-            setReal (p, entry.id, entry.value);
-    for (const auto& [id, value] : window.settings)
-        setReal (p, id, value);
+    applySettings (p, window.preset != nullptr ? juce::String (window.preset) : juce::String(), window.settings);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     playMusicLike (p, 120, [&] (int n) {

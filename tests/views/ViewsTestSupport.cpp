@@ -1,5 +1,6 @@
 #include "ViewsTestSupport.h"
 
+#include "FactoryPresets.h"
 #include "TemporaryFolder.h"
 
 #include <cmath>
@@ -11,6 +12,15 @@ void setReal (MultibandProcessor& p, const juce::String& id, float value)
     auto* parameter = p.apvts.getParameter (id);
     jassert (parameter != nullptr);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void applySettings (MultibandProcessor& p, const juce::String& presetName, const Settings& settings)
+{
+    if (const auto* preset = findFactoryPreset (presetName))
+        for (const auto& entry : preset->snapshot().entries)
+            setReal (p, entry.id, entry.value);
+    for (const auto& [id, value] : settings)
+        setReal (p, id, value);
 }
 
 float getReal (MultibandProcessor& p, const juce::String& id)

@@ -9,10 +9,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Sets a parameter by its real value (a choice by its index), without a gesture.
 void setReal (MultibandProcessor&, const juce::String& id, float value);
 float getReal (MultibandProcessor&, const juce::String& id);
+
+// The factory preset of that name (nothing for another name), then each setting.
+using Settings = std::vector<std::pair<const char*, float>>;
+void applySettings (MultibandProcessor&, const juce::String& presetName, const Settings& settings = {});
 
 // Points XDG_CONFIG_HOME at a fresh folder for the window-size file while it lives, so no
 // test reads or writes the real user's file. A blocked home lies under a regular file, so
