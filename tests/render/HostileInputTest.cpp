@@ -23,6 +23,7 @@ namespace
 {
 using rendererprocess::Launch;
 using rendererprocess::Outcome;
+using testaudio::writeBytes;
 
 juce::String path (const ScratchFolder& folder, const char* name) { return folder.file (name).getFullPathName(); }
 
@@ -62,8 +63,6 @@ juce::MemoryBlock stateWithValue (const char* value)
     state.writeByte (0);
     return state.getMemoryBlock();
 }
-
-void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes) { ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize())); }
 
 // ffmpeg, from the same Debian packages the tests use, makes the FLAC files.
 void makeFlac (const juce::File& wav, const juce::File& flac)
@@ -171,6 +170,16 @@ const HostileCase kHostileCases[] = {
           return render (f, path (f, "short.wav"));
       },
       1, "short.wav", "truncated" },
+    { "Mp3WithNoFramesAfterItsTag",
+      [] (const ScratchFolder& f) {
+          // libmpg123 writes its own notes about it; the user gets one line.
+          juce::MemoryOutputStream bytes;
+          bytes.write ("ID3", 3);
+          bytes.writeRepeatedByte (0, 5000);
+          writeBytes (f.file ("empty.mp3"), bytes.getMemoryBlock());
+          return render (f, path (f, "empty.mp3"));
+      },
+      1, "empty.mp3", "no audio it can decode" },
     { "InputIsAnEmptyDevice", [] (const ScratchFolder& f) { return render (f, "/dev/null"); }, 1, "/dev/null", "not an audio file" },
 
     // Devices, pipes and oversized files where small files belong.

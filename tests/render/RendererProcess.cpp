@@ -12,6 +12,21 @@
 
 namespace rendererprocess
 {
+juce::String renderer() { return juce::String (BRAIDWELL_EXECUTABLE).quoted ('\''); }
+
+juce::String quoted (const juce::File& file) { return file.getFullPathName().quoted ('\''); }
+
+int shell (const juce::String& command, juce::String* errors)
+{
+    const ScratchFolder scratch;
+    const auto script = scratch.file ("script.sh"), errFile = scratch.file ("stderr");
+    script.replaceWithText ("set -o pipefail\n" + command + "\n", false, false, "\n");
+    const int raw = std::system (("bash " + quoted (script) + " > /dev/null 2> " + quoted (errFile)).toRawUTF8());
+    if (errors != nullptr)
+        *errors = errFile.loadFileAsString();
+    return WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
+}
+
 bool waitFor (const std::function<bool()>& condition, double seconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;

@@ -46,4 +46,12 @@ Outcome run (const Launch& launch);
 
 // Polls the condition until it holds (true) or the seconds run out (false).
 bool waitFor (const std::function<bool()>& condition, double seconds);
+
+// The renderer's path and a file's, quoted for a shell.
+juce::String renderer();
+juce::String quoted (const juce::File& file);
+
+// A bash command line run as a script, failing on any stage of a pipeline: its exit
+// status, and its standard error. Its standard output goes nowhere unless it says.
+int shell (const juce::String& command, juce::String* errors = nullptr);
 } // namespace rendererprocess

@@ -148,3 +148,48 @@ TEST (Plot, DrawsEachWorkingBandInItsColourOverTheLevels)
     EXPECT_EQ (countColour (RenderPlot::bandColour (3), lowerTop + 40, lowerBottom), 0) << "HiMid never reduces below 0 dB";
     EXPECT_GT (countColour (RenderPlot::outputColour(), 60, RenderPlot::kHeight / 2 - 40), 200) << "the output level";
 }
+
+TEST (Report, NoLoudnessBelowTheRatesItIsDefinedFor)
+{
+    // K-weighting's shelf sits at 1.5 kHz: at 1000 Hz a "loudness" would mean nothing.
+    ScratchFolder folder;
+    const auto in = folder.file ("low.wav"), json = folder.file ("report.json");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 1000.0, 5.0).samples, 1000.0);
+    const auto report = renderWithReport (in, folder.file ("out.wav"), json);
+    for (const auto* side : { "input", "output" })
+    {
+        EXPECT_TRUE (report[side]["integrated_lufs"].isVoid()) << side;
+        EXPECT_TRUE (report[side]["loudness_range_lu"].isVoid()) << side;
+    }
+}
+
+TEST (Plot, AFileOfOneSampleIsDrawnAcrossTheWidth)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("one.wav"), png = folder.file ("plot.png");
+    juce::AudioBuffer<float> one (2, 1);
+    one.setSample (0, 0, 0.5f);
+    one.setSample (1, 0, -0.5f);
+    testaudio::writeWav (in, one, 44100.0);
+    auto arguments = directrender::renderArguments (in, folder.file ("out.wav"), 512);
+    arguments.addArray ({ "--plot", png.getFullPathName() });
+    std::string errors;
+    ASSERT_EQ (directrender::runCommand (arguments, errors), 0) << errors;
+    const auto image = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (image.isValid());
+    // The output's level is a line from the left edge of the panel to the right (drawn
+    // smoothed, so near its colour rather than on it).
+    const auto nearOutput = [] (juce::Colour c) {
+        const auto o = RenderPlot::outputColour();
+        return std::abs (c.getRed() - o.getRed()) + std::abs (c.getGreen() - o.getGreen()) + std::abs (c.getBlue() - o.getBlue()) < 150;
+    };
+    int columns = 0;
+    for (int x = 100; x < RenderPlot::kWidth - 40; ++x)
+    {
+        bool found = false;
+        for (int y = 60; y < RenderPlot::kHeight / 2 - 40 && ! found; ++y)
+            found = nearOutput (image.getPixelAt (x, y));
+        columns += found ? 1 : 0;
+    }
+    EXPECT_GT (columns, (RenderPlot::kWidth - 140) * 9 / 10);
+}

@@ -18,34 +18,11 @@
 
 namespace
 {
-const juce::String kRenderer = juce::String (BRAIDWELL_EXECUTABLE).quoted ('\'');
+const juce::String kRenderer = rendererprocess::renderer();
 const juce::String kSettings = "--set thr1=-30 --set thr2=-32 --set lvl1=0 --set lvl2=2 --set dry=-10 --set xo2=700";
-
-juce::String quoted (const juce::File& file) { return file.getFullPathName().quoted ('\''); }
-
-// A command line run by bash as a script, failing on any part of a pipeline; its exit
-// status, and its standard error. Its standard output goes nowhere unless it says.
-int shell (const juce::String& command, juce::String* errors = nullptr)
-{
-    const ScratchFolder scratch;
-    const auto script = scratch.file ("script.sh"), errFile = scratch.file ("stderr");
-    script.replaceWithText ("set -o pipefail\n" + command + "\n", false, false, "\n");
-    const auto line = "bash " + quoted (script) + " > /dev/null 2> " + quoted (errFile);
-    const int raw = std::system (line.toRawUTF8());
-    if (errors != nullptr)
-        *errors = errFile.loadFileAsString();
-    return WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-}
-
-
-// Where a four-byte chunk tag first stands in a file's bytes, or -1.
-int findTag (const juce::MemoryBlock& bytes, const char* tag)
-{
-    for (size_t i = 0; i + 4 <= bytes.getSize(); ++i)
-        if (std::memcmp (static_cast<const char*> (bytes.getData()) + i, tag, 4) == 0)
-            return (int) i;
-    return -1;
-}
+using rendererprocess::quoted;
+using rendererprocess::shell;
+using testaudio::findTag;
 
 // A stereo 32-bit float WAV written as a stream: the 44-byte header with its sizes at the
 // "unknown length" value, then the samples to the end. JUCE's reader trusts the sizes.
@@ -628,4 +605,59 @@ TEST (Stream, AutomationPastTheEndIsNamed)
         << errors;
     EXPECT_TRUE (errors.contains ("warning: " + moves.getFullPathName() + ":3: 2 rows from 0.7 s on, after the audio's end at 0.500 s"))
         << errors;
+}
+
+// A replaced file stays the user's file: its hard links see the new audio (it is written
+// over in place, all or nothing still), its owner and group stay where the user may keep
+// them; and a folder moved while the render runs keeps no temporary.
+TEST (Stream, ReplacedFilesKeepTheirLinksOwnerAndGroup)
+{
+    Fixture f (0.5);
+    const auto out = f.folder.file ("out.wav"), link = f.folder.file ("link.wav");
+    out.replaceWithText ("earlier");
+    ASSERT_EQ (::link (out.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    if (::geteuid() == 0)
+    {
+        ASSERT_EQ (::chown (out.getFullPathName().toRawUTF8(), 65534, 65534), 0); // nobody's
+    }
+    ::chmod (out.getFullPathName().toRawUTF8(), 0640);
+    struct stat before {};
+    ASSERT_EQ (::stat (out.getFullPathName().toRawUTF8(), &before), 0);
+    juce::String errors;
+    ASSERT_EQ (shell (kRenderer + " render " + quoted (f.in) + " " + quoted (out) + " " + kSettings, &errors), 0) << errors;
+    struct stat after {};
+    ASSERT_EQ (::stat (out.getFullPathName().toRawUTF8(), &after), 0);
+    EXPECT_EQ (after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ (after.st_nlink, 2u);
+    EXPECT_EQ (testaudio::bytesOf (link), testaudio::bytesOf (f.reference));
+    EXPECT_EQ (after.st_uid, before.st_uid);
+    EXPECT_EQ (after.st_gid, before.st_gid);
+    EXPECT_EQ (after.st_mode & 07777, 0640u);
+    EXPECT_EQ (testaudio::listing (f.folder.get()).joinIntoString (","), "in.wav,link.wav,out.wav,reference.wav");
+
+    // A render that fails after staging keeps the earlier bytes for both names.
+    const auto earlier = testaudio::bytesOf (out);
+    EXPECT_EQ (shell (kRenderer + " render " + quoted (f.in) + " " + quoted (out) + " --report /dev/full"), 1);
+    EXPECT_EQ (testaudio::bytesOf (link), earlier);
+
+    // The output's folder renamed while the render waits for its input.
+    const auto folder = f.folder.file ("renders"), moved = f.folder.file ("moved");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto fifo = f.folder.file ("in.fifo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", fifo.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() };
+    launch.whileRunning = [&] (pid_t) {
+        const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY);
+        const auto bytes = testaudio::bytesOf (f.in);
+        [[maybe_unused]] const auto head = ::write (fd, bytes.getData(), 4096);
+        EXPECT_TRUE (rendererprocess::waitFor ([&] { return ! testaudio::listing (folder).isEmpty(); }, 20.0));
+        EXPECT_TRUE (folder.moveFileTo (moved));
+        [[maybe_unused]] const auto rest = ::write (fd, static_cast<const char*> (bytes.getData()) + 4096, bytes.getSize() - 4096);
+        ::close (fd);
+    };
+    const auto outcome = rendererprocess::run (launch);
+    EXPECT_EQ (outcome.status, 1) << outcome.err;
+    EXPECT_TRUE (outcome.err.contains ("cannot replace the file")) << outcome.err;
+    EXPECT_TRUE (testaudio::listing (moved).isEmpty()) << testaudio::listing (moved).joinIntoString (", ");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 ScratchFolder::ScratchFolder() : folder (createTemporaryFolder ("braidwell-render-test-"))
 {
@@ -89,6 +90,19 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     return bytes;
+}
+
+void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize())) << file.getFullPathName();
+}
+
+int findTag (const juce::MemoryBlock& bytes, const char* tag)
+{
+    for (size_t i = 0; i + 4 <= bytes.getSize(); ++i)
+        if (std::memcmp (static_cast<const char*> (bytes.getData()) + i, tag, 4) == 0)
+            return (int) i;
+    return -1;
 }
 
 juce::StringArray listing (const juce::File& folder)

@@ -34,6 +34,11 @@ AudioData readAudio (const juce::File& file, int* bitsPerSample = nullptr);
 
 juce::MemoryBlock bytesOf (const juce::File& file);
 
+void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes);
+
+// Where a four-byte chunk tag first stands in a file's bytes, or -1.
+int findTag (const juce::MemoryBlock& bytes, const char* tag);
+
 // Every file and folder below folder, hidden ones (a temporary file's name starts with a
 // dot) included, by relative path, sorted; links are listed, not followed.
 juce::StringArray listing (const juce::File& folder);

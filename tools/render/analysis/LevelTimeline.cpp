@@ -23,7 +23,7 @@ void LevelTimeline::merge (Column& into, const Column& from)
         into.gainReductionDb[band] = std::max (into.gainReductionDb[band], from.gainReductionDb[band]);
 }
 
-void LevelTimeline::add (juce::int64 start, float inputDb, float outputDb, const std::array<float, params::kNumBands>& gainReductionDb)
+void LevelTimeline::add (juce::int64 start, juce::int64 length, float inputDb, float outputDb, const std::array<float, params::kNumBands>& gainReductionDb)
 {
     while (growing && start >= span)
     {
@@ -37,13 +37,18 @@ void LevelTimeline::add (juce::int64 start, float inputDb, float outputDb, const
         std::fill (data.begin() + (std::ptrdiff_t) half, data.end(), Column {});
         span *= 2;
     }
-    const auto index = (size_t) juce::jlimit<juce::int64> (0, (juce::int64) data.size() - 1, start * (juce::int64) data.size() / span);
+    // Every column the block covers: a file shorter than the columns (a few samples) fills
+    // the width rather than one column of it.
+    const auto count = (juce::int64) data.size();
+    const auto first = juce::jlimit<juce::int64> (0, count - 1, start * count / span);
+    const auto last = juce::jlimit<juce::int64> (first, count - 1, ((start + std::max<juce::int64> (length, 1)) * count + span - 1) / span - 1);
     Column block;
     block.filled = true;
     block.inputDb = inputDb;
     block.outputDb = outputDb;
     block.gainReductionDb = gainReductionDb;
-    merge (data[index], block);
+    for (auto index = first; index <= last; ++index)
+        merge (data[(size_t) index], block);
 }
 
 void LevelTimeline::finish (juce::int64 lengthInSamples)

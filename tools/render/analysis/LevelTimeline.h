@@ -28,8 +28,8 @@ public:
     // lengthInSamples: nothing for a stream of unknown length.
     LevelTimeline (std::optional<juce::int64> lengthInSamples, int numColumns);
 
-    // One processed block, starting at sample start.
-    void add (juce::int64 start, float inputDb, float outputDb, const std::array<float, params::kNumBands>& gainReductionDb);
+    // One processed block of length samples, starting at sample start.
+    void add (juce::int64 start, juce::int64 length, float inputDb, float outputDb, const std::array<float, params::kNumBands>& gainReductionDb);
 
     // Once the length is known: a stream's columns are spread over the whole width.
     void finish (juce::int64 lengthInSamples);

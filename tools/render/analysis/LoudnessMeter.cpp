@@ -33,7 +33,8 @@ LoudnessMeter::LoudnessMeter (int numChannels, double sampleRate, int maxBlockSi
     : measurement (std::make_unique<Measurement> (numChannels, maxBlockSize))
 {
     // True peak is ours: libebur128's oversampler cost more than the rest of a render.
-    measurement->state = ebur128_init ((unsigned int) numChannels, (unsigned long) std::lround (sampleRate),
+    if (sampleRate >= Loudness::kLowestSampleRate)
+        measurement->state = ebur128_init ((unsigned int) numChannels, (unsigned long) std::lround (sampleRate),
                                        EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_HISTOGRAM);
     measurement->interleaved.resize ((size_t) (numChannels * maxBlockSize));
 }

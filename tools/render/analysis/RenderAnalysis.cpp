@@ -52,7 +52,7 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
     if (loudness)
         loudness->addOutput (block);
     if (levels)
-        levels->add (start, toDb (lastInputPeak), toDb (outputPeak), reduction);
+        levels->add (start, block.getNumSamples(), toDb (lastInputPeak), toDb (outputPeak), reduction);
 }
 
 RenderStats RenderAnalysis::finish()

@@ -64,10 +64,12 @@ void drawDbAxis (juce::Graphics& g, const Panel& panel, const juce::String& capt
 void drawTimeAxis (juce::Graphics& g, juce::Rectangle<float> span, double seconds, bool labelled)
 {
     const float axisY = span.getBottom();
-    const bool minutes = seconds >= 120.0;
-    const float unit = minutes ? 60.0f : 1.0f;
+    const bool minutes = seconds >= 120.0, milliseconds = seconds < 1.0;
+    const float unit = minutes ? 60.0f : milliseconds ? 0.001f : 1.0f;
     const float length = (float) seconds / unit;
     const float step = length > 0.0f ? niceStep (length, 10) : 1.0f;
+    // As many decimals as the step needs: a file of a few samples has steps of microseconds.
+    const int decimals = juce::jlimit (0, 6, (int) std::ceil (-std::log10 (step) - 1.0e-3f));
     g.setFont (15.0f);
     for (float t = 0.0f; t <= length + 1.0e-4f; t += step)
     {
@@ -77,10 +79,10 @@ void drawTimeAxis (juce::Graphics& g, juce::Rectangle<float> span, double second
         if (! labelled)
             continue;
         g.setColour (qf::kCream.withAlpha (0.8f));
-        g.drawText (juce::String (t, step < 1.0f ? 1 : 0), juce::Rectangle<float> (x - 40.0f, axisY + 6.0f, 80.0f, 18.0f), juce::Justification::centred);
+        g.drawText (juce::String (t, decimals), juce::Rectangle<float> (x - 40.0f, axisY + 6.0f, 80.0f, 18.0f), juce::Justification::centred);
     }
     if (labelled)
-        g.drawText (minutes ? "time (min)" : "time (s)", juce::Rectangle<float> (span.getX(), axisY + 30.0f, span.getWidth(), 20.0f),
+        g.drawText (minutes ? "time (min)" : milliseconds ? "time (ms)" : "time (s)", juce::Rectangle<float> (span.getX(), axisY + 30.0f, span.getWidth(), 20.0f),
                 juce::Justification::centred);
 }
 

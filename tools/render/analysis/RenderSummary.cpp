@@ -34,8 +34,10 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::String
          << juce::String (stats.numBlocks) << " blocks)\n"
          << "peak in   " << dbfs (stats.peakIn) << "\n"
          << "peak out  " << dbfs (stats.peakOut) << "\n"
-         << (stats.loudnessMeasured ? loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut)
-                                    : juce::String ("loudness  not measured (--no-loudness)\n"))
+         << (! stats.loudnessMeasured ? juce::String ("loudness  not measured (--no-loudness)\n")
+             : stats.sampleRate < Loudness::kLowestSampleRate
+                 ? "loudness  not defined below " + juce::String (Loudness::kLowestSampleRate, 0) + " Hz\n"
+                 : loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut))
          << "largest gain reduction per band:\n";
     for (int band = 0; band < params::kNumBands; ++band)
         text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)

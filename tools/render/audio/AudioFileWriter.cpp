@@ -28,6 +28,8 @@ void put32 (std::vector<char>& out, juce::uint32 value)
 void putTag (std::vector<char>& out, const char* tag) { out.insert (out.end(), tag, tag + 4); }
 
 constexpr size_t kRiffSizeOffset = 4, kDataSizeOffset = 40, kHeaderBytes = 44;
+// The most audio a WAV file's 32-bit RIFF size can count.
+constexpr juce::uint64 kWavDataLimit = 0xffffffffULL - (kHeaderBytes - 8);
 // Blocks of a few kilobytes would each cost a system call of their own.
 constexpr size_t kWriteBehindBytes = 1 << 20;
 
@@ -77,9 +79,9 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
 {
     channels = numChannels;
     const auto rate = juce::roundToInt (sampleRate);
-    constexpr juce::int64 kWavLimitBytes = 0xffffffffLL - (1 << 16);
-    const bool huge = expectedFrames && *expectedFrames * numChannels * (format.bits / 8) > kWavLimitBytes;
-    if (format.container == OutputFormat::Container::wav && ! huge)
+    // A stream's sizes stay "unknown" whatever its length, so a stream is WAV at any length.
+    const bool huge = expectedFrames && (juce::uint64) (*expectedFrames * numChannels * (format.bits / 8)) > kWavDataLimit;
+    if (format.container == OutputFormat::Container::wav && (! huge || staged.isStream()))
     {
         const auto header = wavHeader (numChannels, rate, format.bits);
         pending.reserve (kWriteBehindBytes + (size_t) (numChannels * format.bits / 8) * (1 << 16));
@@ -92,7 +94,36 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
     info.channels = numChannels;
     const int sample = format.bits == RenderOptions::kFloatBits ? SF_FORMAT_FLOAT : format.bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16;
     info.format = (format.container == OutputFormat::Container::flac ? SF_FORMAT_FLAC : SF_FORMAT_RF64) | sample;
-    file = sf_open_fd (staged.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    if (staged.isStream())
+    {
+        // Through callbacks that cannot seek. Given the descriptor, libsndfile "seeks" a
+        // pipe, and FLAC's closing rewrite of its STREAMINFO lands after the last frame;
+        // here bytes meant for an earlier place are dropped: the stream's STREAMINFO keeps
+        // its length and checksum "unknown", as a FLAC stream may.
+        streamIo.get_filelen = [] (void* self) -> sf_count_t { return static_cast<AudioFileWriter*> (self)->streamBytes; };
+        streamIo.seek = [] (sf_count_t offset, int whence, void* self) -> sf_count_t {
+            auto& writer = *static_cast<AudioFileWriter*> (self);
+            const auto at = writer.streamBytes;
+            writer.streamElsewhere = (whence == SEEK_SET ? offset : at + offset) != at;
+            return writer.streamElsewhere ? -1 : at;
+        };
+        streamIo.read = [] (void*, sf_count_t, void*) -> sf_count_t { return 0; };
+        streamIo.write = [] (const void* data, sf_count_t count, void* self) -> sf_count_t {
+            auto& writer = *static_cast<AudioFileWriter*> (self);
+            if (writer.streamElsewhere)
+                return count;
+            if (writer.streamFailure || (writer.streamFailure = writer.staged.write (data, (size_t) count)))
+                return 0;
+            writer.streamBytes += count;
+            return count;
+        };
+        streamIo.tell = [] (void* self) -> sf_count_t { return static_cast<AudioFileWriter*> (self)->streamBytes; };
+        file = sf_open_virtual (&streamIo, SFM_WRITE, &info, this);
+    }
+    else
+    {
+        file = sf_open_fd (staged.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    }
     if (file == nullptr)
         return staged.failure ("cannot write " + format.describe() + " at " + juce::String (sampleRate) + " Hz with "
                                + juce::String (numChannels) + " channels: " + soundFileError (nullptr));
@@ -130,6 +161,8 @@ std::optional<Failure> AudioFileWriter::write (const juce::AudioBuffer<float>& b
         }
         written = sf_writef_int (file, interleavedPcm.data(), frames);
     }
+    if (streamFailure)
+        return streamFailure;
     if (written != frames)
         return libraryFailure ("the audio");
     return std::nullopt;
@@ -160,7 +193,16 @@ std::optional<Failure> AudioFileWriter::writeWav (const juce::AudioBuffer<float>
         }
     }
     wavDataBytes += (juce::uint64) (frames * channels * bytesPerSample);
+    // An input of unknown length that outgrows a WAV file fails as soon as it does.
+    if (wavDataBytes > kWavDataLimit && ! staged.isStream())
+        return tooLongForWav();
     return pending.size() >= kWriteBehindBytes ? flushWav() : std::nullopt;
+}
+
+std::optional<Failure> AudioFileWriter::tooLongForWav()
+{
+    return staged.failure ("the audio passed the 4 GB a WAV file can hold, and the input did not say its length beforehand (RF64 needs "
+                           "it); write FLAC, or render from a file");
 }
 
 std::optional<Failure> AudioFileWriter::flushWav()
@@ -178,8 +220,8 @@ std::optional<Failure> AudioFileWriter::finish()
             return failure;
         if (staged.isStream())
             return std::nullopt;
-        if (wavDataBytes + kHeaderBytes - 8 > 0xffffffffULL)
-            return staged.failure ("the audio passed the 4 GB a WAV file can hold; write FLAC instead");
+        if (wavDataBytes > kWavDataLimit)
+            return tooLongForWav();
         // The sizes, now that they are known.
         std::vector<char> riff, data;
         put32 (riff, (juce::uint32) (wavDataBytes + kHeaderBytes - 8));
@@ -192,6 +234,8 @@ std::optional<Failure> AudioFileWriter::finish()
     // The close writes the header's final sizes, and for FLAC the last frame.
     const auto closed = sf_close (file);
     file = nullptr;
+    if (streamFailure)
+        return streamFailure;
     if (closed != 0)
         return staged.failure ("cannot write: " + juce::String (sf_error_number (closed)));
     return std::nullopt;

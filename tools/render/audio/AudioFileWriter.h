@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
-typedef struct sf_private_tag SNDFILE;
+#include <sndfile.h>
 
 // Writes audio block by block into a StagedFile, checking every write and the close. WAV
 // is written here: the plain 44-byte header every reader takes, the same bytes for the
 // same audio every time, its sizes filled in at the end, or left at the "unknown length"
-// value that other tools write to a pipe, which cannot be gone back over. FLAC, and RF64
-// where the audio will not fit WAV's 4 GB, go through libsndfile.
+// value that other tools write to a pipe, which cannot be gone back over (at any length).
+// FLAC, and RF64 where a file's audio will not fit WAV's 4 GB, go through libsndfile.
 class AudioFileWriter
 {
 public:
@@ -33,11 +33,16 @@ private:
     std::optional<Failure> libraryFailure (const juce::String& what);
     std::optional<Failure> writeWav (const juce::AudioBuffer<float>& block);
     std::optional<Failure> flushWav();
+    std::optional<Failure> tooLongForWav();
 
     StagedFile& staged;
     OutputFormat format;
     std::optional<PcmQuantiser> quantiser; // integer output only
     SNDFILE* file = nullptr;               // libsndfile's formats
+    SF_VIRTUAL_IO streamIo {};             // libsndfile's output to a stream
+    sf_count_t streamBytes = 0;
+    bool streamElsewhere = false; // asked to seek where a stream cannot go
+    std::optional<Failure> streamFailure;
     int channels = 0;
     juce::uint64 wavDataBytes = 0;
     std::vector<int> quantised;     // one channel, reused from block to block

@@ -1,22 +1,19 @@
 #include "SoundFileInput.h"
 
-#include "ContainerIntegrity.h"
 #include "SoundFileError.h"
 #include "StandardStreams.h"
-#include "W64Header.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 constexpr int kMaxChannels = 2;
-// Enough of a file's start for any header the reader looks at itself.
-constexpr std::size_t kHeaderBytes = 4096;
 } // namespace
 
 SoundFileInput::~SoundFileInput()
@@ -28,6 +25,14 @@ SoundFileInput::~SoundFileInput()
 }
 
 Failure SoundFileInput::failure (const juce::String& reason) const { return { ExitCode::io, shownName + ": " + reason }; }
+
+std::optional<Failure> SoundFileInput::refuseChainedOgg() const
+{
+    if (oggPages.chainedStreams() == 0)
+        return std::nullopt;
+    return failure ("holds " + juce::String (oggPages.chainedStreams() + 1)
+                    + " Ogg streams one after the other (chained); and the renderer would read only the first: convert it to one stream first (ffmpeg -i IN OUT.flac)");
+}
 
 std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique_ptr<AudioInput>& input)
 {
@@ -46,20 +51,38 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
         return opened->failure ("is a socket, not an audio file");
 
     SF_INFO format {};
-    std::vector<char> headerStart;
     if (S_ISREG (info.st_mode))
     {
-        // libsndfile reads a WAV or AIFF cut short as far as it goes; its chunks say how
-        // far it should go.
         juce::FileInputStream stream (path);
         if (stream.failedToOpen())
             return opened->failure ("cannot open: " + stream.getStatus().getErrorMessage());
-        if (const auto damage = ContainerIntegrity::check (stream))
+        if (const auto damage = ContainerLayout::read (stream, opened->layout))
             return opened->failure (*damage);
-        stream.setPosition (0);
-        headerStart.resize (kHeaderBytes);
-        headerStart.resize ((size_t) std::max (0, stream.read (headerStart.data(), (int) kHeaderBytes)));
-        opened->file = sf_open (name, SFM_READ, &format);
+        if (opened->layout.ogg)
+        {
+            std::vector<char> pages (1 << 16);
+            stream.setPosition (0);
+            for (int got; (got = stream.read (pages.data(), (int) pages.size())) > 0;)
+                opened->oggPages.feed (pages.data(), (size_t) got);
+            if (auto chained = opened->refuseChainedOgg())
+                return chained;
+        }
+        if (opened->layout.patch)
+        {
+            opened->fd = ::open (name, O_RDONLY | O_CLOEXEC);
+            if (opened->fd < 0)
+                return opened->failure ("cannot open: " + juce::String (std::strerror (errno)));
+            opened->patched = std::make_unique<PatchedFileReader> (opened->fd, stream.getTotalLength(), *opened->layout.patch);
+            const standardstreams::Quiet quiet;
+            opened->file = sf_open_virtual (&opened->patched->callbacks(), SFM_READ, &format, opened->patched.get());
+        }
+        else
+        {
+            const standardstreams::Quiet quiet;
+            opened->file = sf_open (name, SFM_READ, &format);
+        }
+        if (auto problem = opened->start (format))
+            return problem;
     }
     else
     {
@@ -67,11 +90,9 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
         opened->fd = ::open (name, O_RDONLY | O_CLOEXEC);
         if (opened->fd < 0)
             return opened->failure ("cannot open: " + juce::String (std::strerror (errno)));
-        opened->pipe = std::make_unique<PipeReader> (opened->fd);
-        opened->file = sf_open_virtual (&opened->pipe->callbacks(), SFM_READ, &format, opened->pipe.get());
+        if (auto problem = opened->openStream())
+            return problem;
     }
-    if (auto problem = opened->start (format, opened->pipe != nullptr ? opened->pipe->start() : headerStart))
-        return problem;
     input = std::move (opened);
     return std::nullopt;
 }
@@ -87,34 +108,61 @@ std::optional<Failure> SoundFileInput::openStandardInput (std::unique_ptr<AudioI
     opened->fd = ::dup (STDIN_FILENO);
     if (opened->fd < 0)
         return opened->failure ("cannot read: " + juce::String (std::strerror (errno)));
-    opened->pipe = std::make_unique<PipeReader> (opened->fd);
-    SF_INFO format {};
-    opened->file = sf_open_virtual (&opened->pipe->callbacks(), SFM_READ, &format, opened->pipe.get());
-    if (auto problem = opened->start (format, opened->pipe->start()))
+    if (auto problem = opened->openStream())
         return problem;
     input = std::move (opened);
     return std::nullopt;
 }
 
-std::optional<Failure> SoundFileInput::start (SF_INFO& info, const std::vector<char>& headerStart)
+std::optional<Failure> SoundFileInput::openStream()
+{
+    pipe = std::make_unique<PipeReader> (fd);
+    if (const auto damage = ContainerLayout::read (pipe->headerStream(), layout))
+        return failure (*damage);
+    if (layout.patch)
+        pipe->rewrite (layout.patch->offset, layout.patch->bytes);
+    if (layout.ogg)
+        pipe->follow (oggPages);
+    if (layout.dataStart > 0)
+        pipe->audioStartsAt (layout.dataStart);
+    pipe->headerStream().setPosition (0);
+    SF_INFO format {};
+    {
+        const standardstreams::Quiet quiet;
+        file = sf_open_virtual (&pipe->callbacks(), SFM_READ, &format, pipe.get());
+    }
+    pipe->stopKeeping();
+    return start (format);
+}
+
+std::optional<Failure> SoundFileInput::start (SF_INFO& info)
 {
     if (file == nullptr)
     {
         if (pipe != nullptr && pipe->error() != 0)
             return failure ("cannot read: " + juce::String (std::strerror (pipe->error())));
-        return failure ("not an audio file the renderer can read (" + soundFileError (nullptr) + ")");
+        // libsndfile's reason when an MP3 has no frames it can decode blames the file type.
+        auto reason = soundFileError (nullptr);
+        if (reason.contains ("possibly a pipe"))
+            reason = "no audio it can decode";
+        return failure ("not an audio file the renderer can read (" + reason + ")");
     }
     if (info.channels < 1 || info.channels > kMaxChannels)
         return failure ("has " + juce::String (info.channels) + " channels; only mono and stereo are supported");
     if (info.samplerate <= 0)
         return failure ("has no valid sample rate");
     channels = info.channels;
+    noisyDecoder = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     rate = (double) info.samplerate;
+    // libsndfile takes Wave64's format tag alone.
     floatBitsInIntegers = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_W64 && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_32
-                          && w64header::isExtensibleFloat (headerStart.data(), headerStart.size());
-    // A stream's header may have been written before its length was known.
+                          && layout.extensibleFloat32;
+    // A stream's header may have been written before its length was known; a FLAC
+    // stream's sample count is exact when given.
     if (pipe == nullptr && info.frames >= 0 && info.frames != SF_COUNT_MAX)
         promised = frames = (juce::int64) info.frames;
+    else if (pipe != nullptr && layout.frames)
+        promised = *layout.frames;
     return std::nullopt;
 }
 
@@ -124,6 +172,9 @@ std::optional<Failure> SoundFileInput::read (juce::AudioBuffer<float>& block, in
     const auto wanted = block.getNumSamples();
     interleaved.resize ((size_t) (wanted * channels));
     int got = 0;
+    std::optional<standardstreams::Quiet> quiet;
+    if (noisyDecoder)
+        quiet.emplace();
     if (floatBitsInIntegers)
     {
         // 32-bit integers come through unscaled: their bits are the file's floats.
@@ -135,6 +186,7 @@ std::optional<Failure> SoundFileInput::read (juce::AudioBuffer<float>& block, in
     {
         got = (int) sf_readf_float (file, interleaved.data(), wanted);
     }
+    quiet.reset();
     if (sf_error (file) != SF_ERR_NO_ERROR)
     {
         const auto of = promised ? " of the " + juce::String (*promised) + " its header promises" : juce::String();
@@ -152,7 +204,23 @@ std::optional<Failure> SoundFileInput::read (juce::AudioBuffer<float>& block, in
     position += got;
     framesRead = got;
     if (got < wanted && promised && position < *promised)
-        return failure ("truncated: the header promises " + juce::String (*promised) + " frames, the file holds "
-                        + juce::String (position));
+        return failure ("truncated: the header promises " + juce::String (*promised) + " frames, the "
+                        + (pipe != nullptr ? "stream" : "file") + " holds " + juce::String (position));
+    if (got < wanted && pipe != nullptr && layout.ogg)
+    {
+        // libsndfile ends with the first stream of a chain; the rest says whether one followed.
+        pipe->drainUpTo (std::numeric_limits<juce::int64>::max());
+        if (auto chained = refuseChainedOgg())
+            return chained;
+    }
+    if (got < wanted && pipe != nullptr && layout.dataSize)
+    {
+        // The decoder has stopped; the stream must still bring what the header gave.
+        const auto end = layout.dataStart + *layout.dataSize;
+        if (const auto arrived = pipe->drainUpTo (end); arrived < end)
+            return failure ("truncated: the header gives " + juce::String (*layout.dataSize)
+                            + " bytes of audio data, the stream ended after " + juce::String (std::max<juce::int64> (0, arrived - layout.dataStart))
+                            + " of them");
+    }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AudioInput.h"
+#include "ContainerLayout.h"
+#include "PatchedFileReader.h"
 #include "PipeReader.h"
 
 #include <memory>
@@ -24,17 +26,23 @@ public:
 
 private:
     SoundFileInput() = default;
-    // headerStart: the file's first bytes as read before libsndfile opened it.
-    std::optional<Failure> start (SF_INFO& info, const std::vector<char>& headerStart);
+    // Reads a stream's header with our own reader, then opens it with libsndfile.
+    std::optional<Failure> openStream();
+    std::optional<Failure> start (SF_INFO& info);
     Failure failure (const juce::String& reason) const;
+    std::optional<Failure> refuseChainedOgg() const;
 
     SNDFILE* file = nullptr;
     int fd = -1; // a stream's, owned
     std::unique_ptr<PipeReader> pipe;
+    std::unique_ptr<PatchedFileReader> patched;
+    ContainerLayout layout;
+    OggChainScanner oggPages;
     std::optional<juce::int64> promised; // frames the header gives, where it can be trusted
     juce::int64 position = 0;
     std::vector<float> interleaved;
-    // Samples that libsndfile reads as 32-bit integers but are float bits (see W64Header.h).
+    // Samples that libsndfile reads as 32-bit integers but are float bits (see ContainerLayout).
     bool floatBitsInIntegers = false;
+    bool noisyDecoder = false; // libmpg123 writes notes to the standard error
     std::vector<int> integers;
 };

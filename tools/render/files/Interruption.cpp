@@ -1,5 +1,7 @@
 #include "Interruption.h"
 
+#include "StandardStreams.h"
+
 #include <atomic>
 #include <climits>
 #include <csignal>
@@ -32,7 +34,7 @@ constexpr char kMessage[] = "braidwell: interrupted; unfinished outputs were not
     for (auto& slot : slots)
         if (slot.state.load() == 2)
             ::unlink (slot.path);
-    [[maybe_unused]] const auto written = ::write (STDERR_FILENO, kMessage, sizeof (kMessage) - 1);
+    [[maybe_unused]] const auto written = ::write (standardstreams::error(), kMessage, sizeof (kMessage) - 1);
     ::_exit (Interruption::kExitStatus);
 }
 

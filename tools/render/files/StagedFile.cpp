@@ -71,6 +71,43 @@ mode_t newFileMode()
             mask = (mode_t) std::strtoul (line.c_str() + 6, nullptr, 8);
     return 0666 & ~mask;
 }
+
+// Copies a whole file's bytes over another's, in place (its other hard links see them), and
+// puts them on the disk.
+bool copyInPlace (const juce::File& from, const juce::File& to)
+{
+    const int in = ::open (from.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open (to.getFullPathName().toRawUTF8(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool copied = out >= 0;
+    char buffer[1 << 16];
+    while (copied)
+    {
+        const auto got = ::read (in, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            copied = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; copied && done < got;)
+        {
+            const auto written = ::write (out, buffer + done, (size_t) (got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            copied = written > 0;
+            done += std::max<ssize_t> (written, 0);
+        }
+    }
+    copied = copied && ::fsync (out) == 0;
+    const auto error = errno;
+    if (out >= 0)
+        copied = ::close (out) == 0 && copied;
+    if (in >= 0)
+        ::close (in);
+    errno = copied ? 0 : error;
+    return copied;
+}
 } // namespace
 
 StagedFile::StagedFile (const juce::File& target) : StagedFile (target, false) {}
@@ -113,6 +150,9 @@ std::optional<Failure> StagedFile::open()
     const bool exists = ::stat (path.toRawUTF8(), &info) == 0;
     if (exists && S_ISDIR (info.st_mode))
         return failure ("cannot write: is a folder");
+    // What the user could not write (read-only, another's) is not replaced behind their back.
+    if (exists && S_ISREG (info.st_mode) && ::faccessat (AT_FDCWD, path.toRawUTF8(), W_OK, AT_EACCESS) != 0)
+        return failure ("cannot write: " + systemError() + " (the file is not writable for you)");
     if (exists && ! S_ISREG (info.st_mode))
     {
         // A device or FIFO: written into, never replaced; a socket is neither.
@@ -141,8 +181,16 @@ std::optional<Failure> StagedFile::open()
     if (fd < 0)
         return failure ("cannot write: " + systemError());
     temporary = juce::File (juce::String (pattern));
-    // An existing file keeps its permissions; a new one gets what open() would give it.
+    folder = ::open (destination.getParentDirectory().getFullPathName().toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // An existing file keeps its owner and group where the user may keep them (root, or a
+    // group of theirs), and its permissions; a new one gets what open() would give it. A
+    // file with other hard links is written over in place when committed, so they see it.
+    if (exists && ::fchown (fd, info.st_uid, info.st_gid) != 0)
+    {
+        [[maybe_unused]] const auto groupKept = ::fchown (fd, (uid_t) -1, info.st_gid);
+    }
     ::fchmod (fd, exists ? (info.st_mode & 07777) : newFileMode());
+    linked = exists && info.st_nlink > 1;
     return std::nullopt;
 }
 
@@ -185,6 +233,18 @@ std::optional<Failure> StagedFile::setAside()
     if (made < 0)
         return failure ("cannot replace the file: " + systemError());
     ::close (made);
+    if (linked)
+    {
+        // Kept as a copy: the file itself stays, to be written over.
+        if (! copyInPlace (destination, juce::File (juce::String (pattern))))
+        {
+            const auto reason = systemError();
+            ::unlink (pattern.c_str());
+            return failure ("cannot replace the file: " + reason);
+        }
+        setAsideAs = juce::File (juce::String (pattern));
+        return std::nullopt;
+    }
     if (::rename (destination.getFullPathName().toRawUTF8(), pattern.c_str()) != 0)
     {
         const auto reason = systemError();
@@ -202,8 +262,16 @@ std::optional<Failure> StagedFile::place()
         committed = true;
         return std::nullopt;
     }
-    if (::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
+    if (linked)
+    {
+        if (! copyInPlace (temporary, destination))
+            return failure ("cannot replace the file: " + systemError());
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+    }
+    else if (::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
+    {
         return failure ("cannot replace the file: " + systemError());
+    }
     placed = committed = true;
     Interruption::release (ticket);
     ticket = -1;
@@ -212,7 +280,12 @@ std::optional<Failure> StagedFile::place()
 
 void StagedFile::restore() noexcept
 {
-    if (setAsideAs != juce::File())
+    if (linked && setAsideAs != juce::File())
+    {
+        copyInPlace (setAsideAs, destination);
+        ::unlink (setAsideAs.getFullPathName().toRawUTF8());
+    }
+    else if (setAsideAs != juce::File())
         ::rename (setAsideAs.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8());
     else if (placed)
         ::unlink (destination.getFullPathName().toRawUTF8());
@@ -232,8 +305,13 @@ void StagedFile::discard() noexcept
     if (fd >= 0)
         ::close (fd);
     fd = -1;
-    if (! committed && temporary != juce::File())
+    // By the folder itself, in case it was moved or renamed while the render ran.
+    if (! committed && temporary != juce::File()
+        && ::unlinkat (folder, temporary.getFileName().toRawUTF8(), 0) != 0)
         ::unlink (temporary.getFullPathName().toRawUTF8());
+    if (folder >= 0)
+        ::close (folder);
+    folder = -1;
     Interruption::release (ticket);
     ticket = -1;
 }

@@ -7,7 +7,9 @@
 namespace
 {
 bool closedAtStart[3] = {};
-}
+int savedError = STDERR_FILENO;
+int nowhere = -1;
+} // namespace
 
 namespace standardstreams
 {
@@ -26,6 +28,24 @@ void openClosedOnes() noexcept
             ::close (opened);
         }
     }
+    savedError = ::fcntl (STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    nowhere = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (savedError < 0)
+        savedError = STDERR_FILENO;
+}
+
+int error() noexcept { return savedError; }
+
+Quiet::Quiet() noexcept
+{
+    if (nowhere >= 0 && savedError != STDERR_FILENO)
+        ::dup2 (nowhere, STDERR_FILENO);
+}
+
+Quiet::~Quiet()
+{
+    if (nowhere >= 0 && savedError != STDERR_FILENO)
+        ::dup2 (savedError, STDERR_FILENO);
 }
 
 bool wasClosed (int fd) noexcept { return fd >= 0 && fd <= 2 && closedAtStart[fd]; }

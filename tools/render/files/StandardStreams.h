@@ -12,4 +12,19 @@ void openClosedOnes() noexcept;
 
 // Whether descriptor 0, 1 or 2 was closed when the process started.
 bool wasClosed (int fd) noexcept;
+
+// The standard error as it was at the start, for messages that must get through while a
+// Quiet is in place (a signal handler's).
+int error() noexcept;
+
+// While one lives, the standard error goes nowhere: libmpg123, inside libsndfile, writes
+// its own notes there ("Note: Trying to resync...") and cannot be told not to.
+class Quiet
+{
+public:
+    Quiet() noexcept;
+    ~Quiet();
+    Quiet (const Quiet&) = delete;
+    Quiet& operator= (const Quiet&) = delete;
+};
 } // namespace standardstreams
