@@ -661,3 +661,28 @@ TEST (Stream, ReplacedFilesKeepTheirLinksOwnerAndGroup)
     EXPECT_TRUE (outcome.err.contains ("cannot replace the file")) << outcome.err;
     EXPECT_TRUE (testaudio::listing (moved).isEmpty()) << testaudio::listing (moved).joinIntoString (", ");
 }
+
+// An unprivileged user cannot have the renderer replace what they could not write
+// themselves (the folder is theirs, so a rename alone would let them).
+TEST (Stream, AFileTheUserCannotWriteIsNotReplaced)
+{
+    if (::geteuid() != 0 || std::system ("command -v runuser > /dev/null") != 0)
+        GTEST_SKIP() << "needs root to run as another user";
+    Fixture f (0.5);
+    const auto home = f.folder.file ("nobody");
+    ASSERT_TRUE (home.createDirectory());
+    const auto program = home.getChildFile ("braidwell"), in = home.getChildFile ("in.wav"), out = home.getChildFile ("out.wav");
+    ASSERT_TRUE (juce::File (BRAIDWELL_EXECUTABLE).copyFileTo (program));
+    ASSERT_TRUE (f.in.copyFileTo (in));
+    out.replaceWithText ("read-only");
+    for (const auto& file : { home, program, in, out })
+        ASSERT_EQ (::chown (file.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+    ::chmod (f.folder.get().getFullPathName().toRawUTF8(), 0755);
+    ::chmod (program.getFullPathName().toRawUTF8(), 0755);
+    ::chmod (out.getFullPathName().toRawUTF8(), 0444);
+    juce::String errors;
+    EXPECT_EQ (shell ("runuser -u nobody -- " + quoted (program) + " render " + quoted (in) + " " + quoted (out), &errors), 1) << errors;
+    EXPECT_TRUE (errors.contains (out.getFullPathName() + ": cannot write: Permission denied")) << errors;
+    EXPECT_EQ (out.loadFileAsString(), "read-only");
+    EXPECT_EQ (testaudio::listing (home).joinIntoString (","), "braidwell,in.wav,out.wav");
+}
