@@ -3,8 +3,9 @@
 # and a 10-minute stereo 48 kHz float file, and its whole CPU time (user + system) against
 # the processor's own time for the same audio. Prints the figures and whether they meet
 # the targets (10 min at most 1.25 x the 1 s memory + 8 MB; whole CPU at most 1.3 x the
-# processor's; a default render, loudness and true peak measured, at most 1.5 x the CPU of
-# one with --no-loudness, by the wall clock), with and without the loudness measurement; a benchmark, not a
+# processor's; a default render, loudness and true peak of input and output measured, at
+# most 1.3 x the CPU time of one with --no-loudness), with and without the loudness
+# measurement; a benchmark, not a
 # test, so it fails on nothing. Needs ffmpeg to loop the demo mix to length.
 # Usage: scripts/bench-render.sh [BUILD_FOLDER] [OTHER_BRAIDWELL_BINARY_TO_COMPARE]
 set -euo pipefail
@@ -68,13 +69,10 @@ python3 - "$(cat "$work/cpu-default")" "$(cat "$work/cpu-quiet")" <<'PY'
 import sys
 default = [float(x) for x in sys.argv[1].split()]
 quiet = [float(x) for x in sys.argv[2].split()]
-# The meters run on a thread of their own: the time a user waits is the wall clock's, the
-# CPU time is what a batch on every core pays.
+# CPU time, not the wall clock: a batch keeps every core busy, so that is what it pays.
 for label, i in (("60 s", 0), ("10 min", 1)):
-    print("loudness, %-6s CPU:  default %.2f s / --no-loudness %.2f s = %.2f" % (label, default[i], quiet[i], default[i] / quiet[i]))
-    d, q = default[i + 2], quiet[i + 2]
-    print("loudness, %-6s wall: default %.2f s / --no-loudness %.2f s = %.2f   (target <= 1.5: %s)"
-          % (label, d, q, d / q, "met" if d / q <= 1.5 else "missed"))
+    print("loudness, %-6s CPU:  default %.2f s / --no-loudness %.2f s = %.2f   (target <= 1.3: %s)"
+          % (label, default[i], quiet[i], default[i] / quiet[i], "met" if default[i] / quiet[i] <= 1.3 else "missed"))
 PY
 if [ -n "$other" ]; then
     report other "compared with" "$other"

@@ -7,8 +7,8 @@
 # names: FreeType (text), libpng 1.6, libjpeg 6.2 (libjpeg-turbo) and zlib (JUCE's image
 # code), and ALSA for the Standalone app (which opens the audio device). X11, Xext,
 # Xrandr, Xinerama, Xcursor, GL and JACK are loaded at run time by JUCE, not linked.
-# The renderer also needs libsndfile (which writes its FLAC files) and libebur128, which
-# its package depends on.
+# The renderer also needs libsndfile (which reads and writes its audio files), which its
+# package depends on.
 # The floor: glibc 2.35 (Debian 12 and 13, Ubuntu 22.04 and later, Fedora 36 and later).
 # Usage: check-binaries.sh BUILD_DIR
 set -euo pipefail
@@ -41,5 +41,5 @@ check "$artefacts/VST3/QF Braidwell.vst3/Contents/x86_64-linux/QF Braidwell.so" 
 check "$artefacts/LV2/QF Braidwell.lv2/QF Braidwell.so" "$desktop"
 check "$artefacts/CLAP/QF Braidwell.clap" "$desktop"
 check "$artefacts/Standalone/QF Braidwell" "$desktop libasound.so.2"
-check "$build/tools/render/braidwell" "$desktop libsndfile.so.1 libebur128.so.1"
+check "$build/tools/render/braidwell" "$desktop libsndfile.so.1"
 exit $status

@@ -45,7 +45,7 @@ for suite in "${suites[@]}"; do
     echo "-- apt installs the package, and lilv-utils, ffmpeg and python3 for the checks"
     run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" lilv-utils ffmpeg python3 \
         > "$system.apt.log" 2>&1 || { tail -20 "$system.apt.log"; exit 1; }
-    grep -E '^(Setting up|Unpacking) (qf-braidwell|libsndfile|libebur128|libfreetype|libasound|libpng|libjpeg)' "$system.apt.log" \
+    grep -E '^(Setting up|Unpacking) (qf-braidwell|libsndfile|libfreetype|libasound|libpng|libjpeg)' "$system.apt.log" \
         | sed 's/ (.*//' | sort -u
     run dpkg-query -W -f='installed: ${Package} ${Version}\n' qf-braidwell
 

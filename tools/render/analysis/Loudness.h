@@ -7,9 +7,6 @@
 // for digital silence.
 struct Loudness
 {
-    // BS.1770's K-weighting has its shelf at 1.5 kHz: below this rate it is not defined, and
-    // a "loudness" would be a number without meaning.
-    static constexpr double kLowestSampleRate = 8000.0;
 
     std::optional<double> integratedLufs;
     std::optional<double> rangeLu;

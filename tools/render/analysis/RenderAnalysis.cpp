@@ -20,7 +20,8 @@ RenderAnalysis::RenderAnalysis (int numChannels, double sampleRate, std::optiona
 {
     if (measureLoudness)
     {
-        loudness.emplace (numChannels, sampleRate, maxBlockSize);
+        loudnessIn.emplace (numChannels, sampleRate, maxBlockSize);
+        loudnessOut.emplace (numChannels, sampleRate, maxBlockSize);
     }
     stats.numChannels = numChannels;
     stats.sampleRate = sampleRate;
@@ -32,8 +33,8 @@ void RenderAnalysis::input (const juce::AudioBuffer<float>& block)
 {
     lastInputPeak = peakOf (block);
     stats.peakIn = std::max (stats.peakIn, lastInputPeak);
-    if (loudness)
-        loudness->addInput (block);
+    if (loudnessIn)
+        loudnessIn->add (block);
 }
 
 void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 start, const MultibandProcessor& processor)
@@ -49,8 +50,8 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
     }
     const float outputPeak = peakOf (block);
     stats.peakOut = std::max (stats.peakOut, outputPeak);
-    if (loudness)
-        loudness->addOutput (block);
+    if (loudnessOut)
+        loudnessOut->add (block);
     if (levels)
         levels->add (start, block.getNumSamples(), toDb (lastInputPeak), toDb (outputPeak), reduction);
 }
@@ -62,11 +63,11 @@ RenderStats RenderAnalysis::finish()
     auto result = stats;
     for (size_t band = 0; band < gainReductionSum.size(); ++band)
         result.meanGainReductionDb[band] = stats.numSamples > 0 ? (float) (gainReductionSum[band] / (double) stats.numSamples) : 0.0f;
-    if (loudness)
+    if (loudnessIn && loudnessOut)
     {
         result.loudnessMeasured = true;
-        result.loudnessIn = loudness->inputResult();
-        result.loudnessOut = loudness->outputResult();
+        result.loudnessIn = loudnessIn->result (stats.peakIn);
+        result.loudnessOut = loudnessOut->result (stats.peakOut);
     }
     return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LevelTimeline.h"
-#include "LoudnessWorker.h"
+#include "FileLoudness.h"
 #include "RenderStats.h"
 
 #include <optional>
@@ -13,7 +13,8 @@ class MultibandProcessor;
 class RenderAnalysis
 {
 public:
-    // Loudness costs more than the compressor itself, so it can be left out.
+    // Loudness and true peak of input and output cost about a fifth of a render's CPU,
+    // so they can be left out.
     // length: frames, or nothing for a stream that does not say.
     RenderAnalysis (int numChannels, double sampleRate, std::optional<juce::int64> length, int maxBlockSize, bool measureLoudness,
                     int timelineColumns);
@@ -29,7 +30,9 @@ public:
 
 private:
     RenderStats stats;
-    std::optional<LoudnessWorker> loudness;
+    // Measured on the render's own thread: a batch keeps every core busy, so a thread of
+    // their own would save no time there and cost the copies and the waking.
+    std::optional<FileLoudness> loudnessIn, loudnessOut;
     std::array<double, params::kNumBands> gainReductionSum {}; // dB times samples
     float lastInputPeak = 0.0f;
     std::optional<LevelTimeline> levels;

@@ -1,5 +1,6 @@
 #include "RenderSummary.h"
 
+#include "LoudnessMeter.h"
 #include "ParameterTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -35,8 +36,8 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::String
          << "peak in   " << dbfs (stats.peakIn) << "\n"
          << "peak out  " << dbfs (stats.peakOut) << "\n"
          << (! stats.loudnessMeasured ? juce::String ("loudness  not measured (--no-loudness)\n")
-             : stats.sampleRate < Loudness::kLowestSampleRate
-                 ? "loudness  not defined below " + juce::String (Loudness::kLowestSampleRate, 0) + " Hz\n"
+             : stats.sampleRate < LoudnessMeter::kLowestSampleRate
+                 ? "loudness  not defined below " + juce::String (LoudnessMeter::kLowestSampleRate, 0) + " Hz\n"
                  : loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut))
          << "largest gain reduction per band:\n";
     for (int band = 0; band < params::kNumBands; ++band)

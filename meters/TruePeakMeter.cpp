@@ -1,5 +1,7 @@
 #include "TruePeakMeter.h"
 
+#include "FiniteSamples.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -124,11 +126,6 @@ __attribute__ ((target ("avx2,fma"))) void foldBlockAvx2 (const float* x, float*
     foldBlock (x, lanes, numSamples);
 }
 #endif
-
-inline float finiteOrSilence (float s)
-{
-    return std::fabs (s) <= FLT_MAX ? s : 0.0f;
-}
 
 // Non-finite samples become silence here, before they reach the filter. Whole chunks go
 // through a fixed-count loop, which -O2 vectorises; only the remainder is done one by one.

@@ -1,0 +1,34 @@
+#include "FileLoudness.h"
+
+#include <cmath>
+
+namespace
+{
+std::optional<double> decibels (double linear)
+{
+    return linear > 0.0 && std::isfinite (linear) ? std::optional<double> (20.0 * std::log10 (linear)) : std::nullopt;
+}
+} // namespace
+
+FileLoudness::FileLoudness (int numChannels, double sampleRate, int maxBlockSize) : truePeak (numChannels, maxBlockSize)
+{
+    loudness.prepare (sampleRate, numChannels);
+}
+
+void FileLoudness::add (const juce::AudioBuffer<float>& block)
+{
+    loudness.add (block.getArrayOfReadPointers(), block.getNumSamples());
+    truePeak.add (block.getArrayOfReadPointers(), block.getNumSamples());
+}
+
+Loudness FileLoudness::result (float samplePeak) const
+{
+    Loudness measured;
+    measured.integratedLufs = loudness.integratedLufs();
+    // A range needs gated loudness to range over.
+    if (measured.integratedLufs)
+        measured.rangeLu = loudness.rangeLu();
+    measured.truePeakDbtp = decibels (truePeak.peak());
+    measured.samplePeakDbfs = decibels ((double) samplePeak);
+    return measured;
+}
