@@ -118,6 +118,8 @@ std::string pluginTurtle (const Identity& id)
     std::ostringstream out;
     const auto& uri = id.uri;
     out << kPrefixes;
+    // Ardour's extension, described here as its own documents would: a feature and extension data.
+    out << "idpy:queue_draw\n\ta lv2:Feature .\n\nidpy:interface\n\ta lv2:ExtensionData .\n\n";
     out << "<" << uri << ":ratioUnit>\n\ta units:Unit ;\n\trdfs:label \"ratio\" ;\n\tunits:symbol \":1\" ;\n\tunits:render \"%.1f:1\" .\n\n";
     out << "<" << uri << ":input>\n\ta pg:StereoGroup , pg:InputGroup ;\n\tlv2:symbol \"input\" ;\n\trdfs:label \"Input\" .\n\n";
     out << "<" << uri << ":output>\n\ta pg:StereoGroup , pg:OutputGroup ;\n\tlv2:symbol \"output\" ;\n\trdfs:label \"Output\" .\n\n";
