@@ -19,8 +19,9 @@ public:
     static constexpr int kRedrawsPerSecond = 25;
     // A redraw is asked only when a bar moves by at least 1/kStepsPerBar of its travel.
     static constexpr int kStepsPerBar = 100;
+    // A strip's bars are 30 to 100 pixels tall: at least a pixel a dB of reduction, and the
+    // output's top 48 dB, where a mix lives.
     static constexpr float kReductionFullDb = 24.0f;
-    // The window's output meter spans the same.
     static constexpr float kLevelFloorDb = -48.0f;
 
     // `host` (the queue_draw feature) may be null: the picture is still drawn when asked.

@@ -196,7 +196,7 @@ TEST (Lv2InlineDisplay, RenderAllocatesOnlyWhenTheSizeChangesAndTakesAnySize)
         EXPECT_GE (s->height, 1);
         EXPECT_LE ((uint32_t) s->height, maxH);
         EXPECT_LE (s->height, 4096) << "a strip's picture, not the host's whole allowance";
-        // Every pixel readable (the sanitizer builds check the bounds).
+        // Every pixel is read: a surface smaller than it says is a crash or garbage here.
         const Picture picture (*s);
         EXPECT_EQ (picture.pixels.size(), (size_t) s->width * (size_t) s->height);
     }
