@@ -31,8 +31,9 @@ public:
     // largest readings since the last check and publishes them for render() when a bar moves.
     void afterBlock (const lv2ports::Readings& readings, std::uint32_t numSamples) noexcept;
 
-    // The host's GUI thread: a picture `width` wide and at most `maxHeight` high (null for
-    // zero), in pixels. Allocates only when the size differs from the last call's.
+    // The host's GUI thread: a picture `width` wide (at most 2048) and half as high, within
+    // `maxHeight`, in pixels; null for a zero size. Allocates only when the size differs
+    // from the last call's.
     LV2_Inline_Display_Image_Surface* render (std::uint32_t width, std::uint32_t maxHeight);
 
 private:
