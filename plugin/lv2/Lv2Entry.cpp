@@ -30,6 +30,19 @@ LV2_State_Status restoreState (LV2_Handle handle, LV2_State_Retrieve_Function re
 
 const LV2_State_Interface stateInterface { saveState, restoreState };
 
+const LV2_Inline_Display_Interface inlineDisplayInterface { [] (LV2_Handle handle, uint32_t width, uint32_t maxHeight) {
+    return pluginOf (handle).inlineDisplay().render (width, maxHeight);
+} };
+
+const void* pluginExtension (const char* uri)
+{
+    if (std::strcmp (uri, LV2_STATE__interface) == 0)
+        return &stateInterface;
+    if (std::strcmp (uri, QF_INLINEDISPLAY__interface) == 0)
+        return &inlineDisplayInterface;
+    return nullptr;
+}
+
 const LV2_Descriptor pluginDescriptor {
     JucePlugin_LV2URI,
     [] (const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) -> LV2_Handle {
@@ -40,7 +53,7 @@ const LV2_Descriptor pluginDescriptor {
     [] (LV2_Handle handle, uint32_t samples) { pluginOf (handle).run (samples); },
     [] (LV2_Handle) {},
     [] (LV2_Handle handle) { delete &pluginOf (handle); },
-    [] (const char* uri) -> const void* { return std::strcmp (uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr; },
+    pluginExtension,
 };
 
 // ui:scaleFactor from the host's options, 1 when it gives none.

@@ -31,13 +31,15 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::create (double sampleRate, const LV2_Featu
 {
     if (! (sampleRate > 0.0))
         return nullptr;
-    return std::unique_ptr<Lv2Plugin> (new Lv2Plugin (sampleRate, feature<LV2_URID_Map> (features, LV2_URID__map), maxBlockFrom (features)));
+    return std::unique_ptr<Lv2Plugin> (new Lv2Plugin (sampleRate, feature<LV2_URID_Map> (features, LV2_URID__map), maxBlockFrom (features),
+                                                      feature<LV2_Inline_Display> (features, QF_INLINEDISPLAY__queue_draw)));
 }
 
-Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block)
+Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2_Inline_Display* queueDraw)
     : engine (new MultibandProcessor (createPluginWindow)),
       sampleRate (rate),
-      maxBlock (block)
+      maxBlock (block),
+      display (queueDraw, rate)
 {
     // Hosts that only render (lv2apply) give no features at all; the state needs the map.
     if (map != nullptr)
@@ -138,26 +140,28 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
 
     juce::AudioBuffer<float> buffer (outputs, 2, (int) numSamples);
     engine->processBlock (buffer, noMidi);
-    writeMeters();
+    writeMeters (numSamples);
 }
 
-void Lv2Plugin::writeMeters() noexcept
+// The ports and the mixer strip's picture show the same readings.
+void Lv2Plugin::writeMeters (std::uint32_t numSamples) noexcept
 {
     const auto& published = engine->published();
     const bool bypassed = hostParameters.plain (hostParameters.bypassIndex()) >= 0.5f;
+    lv2ports::Readings readings {};
     for (int m = 0; m < lv2ports::kNumMeters; ++m)
     {
-        float* port = meters[(size_t) m];
-        if (port == nullptr)
-            continue;
         const auto& meter = lv2ports::meter (m);
         float value;
         if (m < params::kNumBands)
             value = bypassed ? 0.0f : published.bandGainReductionDb (m);
         else
             value = std::max (published.outLevelDb (0), published.outLevelDb (1));
-        *port = juce::jlimit (meter.minimum, meter.maximum, value);
+        readings[(size_t) m] = juce::jlimit (meter.minimum, meter.maximum, value);
+        if (float* port = meters[(size_t) m])
+            *port = readings[(size_t) m];
     }
+    display.afterBlock (readings, numSamples);
 }
 
 LV2_State_Status Lv2Plugin::save (LV2_State_Store_Function store, LV2_State_Handle handle)

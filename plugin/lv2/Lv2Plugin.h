@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostParameters.h"
+#include "Lv2InlineDisplay.h"
 #include "Lv2Ports.h"
 #include "MessageLoop.h"
 #include "MultibandProcessor.h"
@@ -32,6 +33,7 @@ public:
     LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
     MultibandProcessor& processor() noexcept { return *engine; }
+    Lv2InlineDisplay& inlineDisplay() noexcept { return display; }
     HostParameters& parameters() noexcept { return hostParameters; }
 
     // While the window holds a parameter (a drag), its port's changes are the window's own
@@ -42,10 +44,10 @@ public:
     static std::string stateKey();
 
 private:
-    Lv2Plugin (double sampleRate, const LV2_URID_Map* map, int maxBlock);
+    Lv2Plugin (double sampleRate, const LV2_URID_Map* map, int maxBlock, const LV2_Inline_Display* queueDraw);
     void applyPorts() noexcept;
     void applyBypass (bool portChanged, bool enabledChanged) noexcept;
-    void writeMeters() noexcept;
+    void writeMeters (std::uint32_t numSamples) noexcept;
 
     messageloop::Instance messageLoop;
     messageloop::Owned<MultibandProcessor> engine;
@@ -62,6 +64,7 @@ private:
     std::array<float, params::kNumParameters> lastSeen {};
     std::array<std::atomic<bool>, params::kNumParameters> heldByWindow {};
     std::array<float*, lv2ports::kNumMeters> meters {};
+    Lv2InlineDisplay display;
     float* latencyPort = nullptr;
     const float* enabledPort = nullptr;
     float lastEnabled = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "ParameterTable.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,10 @@ struct Meter
 
 constexpr int kNumMeters = params::kNumBands + 1;
 const Meter& meter (int index);
+constexpr int kOutLevelMeter = params::kNumBands;
+
+// What the meters read after a block, in dB, in the meters' order.
+using Readings = std::array<float, kNumMeters>;
 
 constexpr std::uint32_t kNumPorts = kFirstMeter + (std::uint32_t) kNumMeters;
 

@@ -1,6 +1,7 @@
 #include "Lv2Turtle.h"
 
 #include "FactoryPresets.h"
+#include "InlineDisplayExtension.h"
 #include "Lv2Ports.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@ const char* kPrefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
                         "@prefix bufs:  <http://lv2plug.in/ns/ext/buf-size#> .\n"
                         "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
                         "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
+                        "@prefix idpy:  <" QF_INLINEDISPLAY_PREFIX "> .\n"
                         "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
                         "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
                         "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
@@ -116,6 +118,8 @@ std::string pluginTurtle (const Identity& id)
     std::ostringstream out;
     const auto& uri = id.uri;
     out << kPrefixes;
+    // Ardour's extension, described here as its own documents would: a feature and extension data.
+    out << "idpy:queue_draw\n\ta lv2:Feature .\n\nidpy:interface\n\ta lv2:ExtensionData .\n\n";
     out << "<" << uri << ":ratioUnit>\n\ta units:Unit ;\n\trdfs:label \"ratio\" ;\n\tunits:symbol \":1\" ;\n\tunits:render \"%.1f:1\" .\n\n";
     out << "<" << uri << ":input>\n\ta pg:StereoGroup , pg:InputGroup ;\n\tlv2:symbol \"input\" ;\n\trdfs:label \"Input\" .\n\n";
     out << "<" << uri << ":output>\n\ta pg:StereoGroup , pg:OutputGroup ;\n\tlv2:symbol \"output\" ;\n\trdfs:label \"Output\" .\n\n";
@@ -131,8 +135,9 @@ std::string pluginTurtle (const Identity& id)
         << "\tdoap:release [\n\t\ta doap:Version ;\n\t\tdoap:revision " << quoted (id.version) << " ;\n\t] ;\n"
         << "\tlv2:minorVersion " << id.minorVersion << " ;\n"
         << "\tlv2:microVersion " << id.microVersion << " ;\n"
-        << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options , bufs:boundedBlockLength ;\n"
-        << "\tlv2:extensionData state:interface ;\n"
+        << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options , bufs:boundedBlockLength , idpy:queue_draw ;\n"
+        // Ardour's mixer strip shows the meters.
+        << "\tlv2:extensionData state:interface , idpy:interface ;\n"
         << "\topts:supportedOption bufs:maxBlockLength ;\n"
         << "\tui:ui <" << uiUri (uri) << "> ;\n"
         << "\tpg:mainInput <" << uri << ":input> ;\n"

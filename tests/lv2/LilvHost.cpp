@@ -67,7 +67,7 @@ const char* LilvHost::unmapUri (LV2_URID_Unmap_Handle handle, LV2_URID urid)
     return urid >= 1 && urid <= uris.size() ? uris[urid - 1].c_str() : nullptr;
 }
 
-LilvHost::Instance::Instance (LilvHost& h, double sampleRate) : host (h)
+LilvHost::Instance::Instance (LilvHost& h, double sampleRate, const std::vector<const LV2_Feature*>& extraFeatures) : host (h)
 {
     const auto* plugin = host.plugin();
     const uint32_t ports = lilv_plugin_get_num_ports (plugin);
@@ -75,7 +75,12 @@ LilvHost::Instance::Instance (LilvHost& h, double sampleRate) : host (h)
     std::vector<float> defaults (ports, 0.0f);
     lilv_plugin_get_port_ranges_float (plugin, nullptr, nullptr, defaults.data());
 
-    instance = lilv_plugin_instantiate (plugin, sampleRate, host.features());
+    std::vector<const LV2_Feature*> features;
+    for (auto* const* f = host.features(); *f != nullptr; ++f)
+        features.push_back (*f);
+    features.insert (features.end(), extraFeatures.begin(), extraFeatures.end());
+    features.push_back (nullptr);
+    instance = lilv_plugin_instantiate (plugin, sampleRate, features.data());
     if (instance == nullptr)
         throw std::runtime_error ("the plug-in did not instantiate");
 

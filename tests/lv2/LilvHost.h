@@ -26,7 +26,8 @@ public:
     class Instance
     {
     public:
-        Instance (LilvHost& host, double sampleRate);
+        // `extraFeatures`: features of the host's beyond the URID map, such as Ardour's.
+        Instance (LilvHost& host, double sampleRate, const std::vector<const LV2_Feature*>& extraFeatures = {});
         ~Instance();
 
         void set (const std::string& symbol, float value);

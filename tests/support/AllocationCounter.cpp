@@ -10,8 +10,7 @@ thread_local long allocations = 0;
 
 void* allocate (std::size_t size)
 {
-    if (counting)
-        ++allocations;
+    AllocationCounter::note();
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -27,6 +26,12 @@ AllocationCounter::AllocationCounter()
 AllocationCounter::~AllocationCounter() { counting = false; }
 
 long AllocationCounter::count() const { return allocations; }
+
+void AllocationCounter::note() noexcept
+{
+    if (counting)
+        ++allocations;
+}
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }

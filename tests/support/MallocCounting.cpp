@@ -1,0 +1,34 @@
+// Feeds AllocationCounter from the C allocator as well. A plug-in built with its own static
+// C++ library (as ours are) allocates through an operator new of its own, which the test
+// binary's replacement never sees; that operator new still calls the shared C library's
+// malloc, which the binary can stand in for. Linked only into suites that load built
+// plug-ins: an allocation through the binary's own operator new then counts twice, and the
+// tests ask for none.
+#include "AllocationCounter.h"
+
+#include <cstddef>
+
+extern "C"
+{
+void* __libc_malloc (std::size_t size);
+void* __libc_calloc (std::size_t count, std::size_t size);
+void* __libc_realloc (void* p, std::size_t size);
+
+void* malloc (std::size_t size) noexcept
+{
+    AllocationCounter::note();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size) noexcept
+{
+    AllocationCounter::note();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, std::size_t size) noexcept
+{
+    AllocationCounter::note();
+    return __libc_realloc (p, size);
+}
+}
