@@ -71,6 +71,7 @@ struct Chunk
     alignas (64) float gain[kFloats] {};      // envelope, then gain
     alignas (64) float mix[kFloats] {};       // smoothed band levels
     alignas (64) float dry[kFloats] {};       // smoothed dry part
+    alignas (64) float deltaOffset[kFloats] {}; // the level taken off each band's gain for delta
     float outGain[kChunk] {};
 };
 
@@ -95,18 +96,19 @@ void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>&
 // The envelopes and the smoothed gains: the only links from one sample to the next. D
 // holds band b in lane b of eight; where the last vector reaches into the next sample's
 // floats, the next sample overwrites what it stored there.
-template <typename D, bool autoRelease>
+template <typename D, bool autoRelease, bool withDelta>
 struct Envelopes
 {
     static constexpr int kGroups = kBandLanes / kWidth<D>;
     LaneArray<D, kGroups> att, rel, relSlow, mixTarget, dryTarget, fast, slow, mixGain, bandDry;
     LaneArray<D, kGroups> grMax {};
     D c300, c20;
-    float c20Scalar, dryTarget1, outTarget1, dryGain, outGain;
+    float c20Scalar, dryTarget1, outTarget1, dryGain, outGain, deltaTarget, deltaMix;
 
     explicit Envelopes (const EngineBlock& b) noexcept
         : c300 (bandlanes::splat<D> (b.c300)), c20 (bandlanes::splat<D> (b.c20)),
-          c20Scalar (b.c20), dryTarget1 (b.dryTarget), outTarget1 (b.outTarget), dryGain (b.dryGain), outGain (b.outGain)
+          c20Scalar (b.c20), dryTarget1 (b.dryTarget), outTarget1 (b.outTarget), dryGain (b.dryGain), outGain (b.outGain),
+          deltaTarget (b.deltaTarget), deltaMix (b.deltaMix)
     {
         for (int g = 0; g < kGroups; ++g)
         {
@@ -131,6 +133,13 @@ struct Envelopes
             dryGain = dryGain * c20Scalar + (1.0f - c20Scalar) * dryTarget1;
             outGain = outGain * c20Scalar + (1.0f - c20Scalar) * outTarget1;
             c.outGain[i] = outGain;
+            // Delta: each band's gain less deltaMix, the dry part faded out with it.
+            float keep = 1.0f;
+            if constexpr (withDelta)
+            {
+                deltaMix = deltaMix * c20Scalar + (1.0f - c20Scalar) * deltaTarget;
+                keep = 1.0f - deltaMix;
+            }
             for (int g = 0; g < kGroups; ++g)
             {
                 const int at = i * kBands + g * kWidth<D>;
@@ -142,7 +151,15 @@ struct Envelopes
                 bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
                 storeLanes (c.gain + at, e);
                 storeLanes (c.mix + at, mixGain[g]);
-                storeLanes (c.dry + at, bandDry[g] * dryGain);
+                if constexpr (withDelta)
+                {
+                    storeLanes (c.dry + at, bandDry[g] * dryGain * keep);
+                    storeLanes (c.deltaOffset + at, mixGain[g] * deltaMix);
+                }
+                else
+                {
+                    storeLanes (c.dry + at, bandDry[g] * dryGain);
+                }
             }
         }
     }
@@ -160,18 +177,21 @@ struct Envelopes
         }
         b.dryGain = dryGain;
         b.outGain = outGain;
+        b.deltaMix = deltaMix;
     }
 };
 
 // Each band's gain from its envelope, and the bands times their gains (left in `left`
 // and `right`), every lane independent.
-template <typename P>
+template <typename P, bool withDelta>
 void gains (Chunk& c, int steps) noexcept
 {
     for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
         const P e = loadLanes<P> (c.gain + at);
-        const P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
+        P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
+        if constexpr (withDelta)
+            gain = gain - loadLanes<P> (c.deltaOffset + at);
         storeLanes (c.left + at, loadLanes<P> (c.left + at) * gain);
         storeLanes (c.right + at, loadLanes<P> (c.right + at) * gain);
     }
@@ -193,14 +213,14 @@ void mix (const Chunk& c, float* const* channels, int numChannels, int start, in
 }
 
 // Split: the crossover shape; D: the envelopes' vectors; P: the independent passes' vectors.
-template <typename Split, typename D, typename P, bool autoRelease>
+template <typename Split, typename D, typename P, bool autoRelease, bool withDelta>
 void run (EngineBlock& b) noexcept
 {
     const int numCh = b.numChannels < 2 ? b.numChannels : 2;
 
     Split split;
     split.load (*b.network);
-    Envelopes<D, autoRelease> envelopes (b);
+    Envelopes<D, autoRelease, withDelta> envelopes (b);
     const Periodic<P> thr (b.thr), active (b.active);
     const P removed = bandlanes::splat<P> (b.removed);
     LaneArray<P, kBands> peakMax {};
@@ -224,7 +244,7 @@ void run (EngineBlock& b) noexcept
 
         reductions (c, steps, thr, active, removed, peakMax);
         envelopes.run (c, n);
-        gains<P> (c, steps);
+        gains<P, withDelta> (c, steps);
         mix (c, b.channels, b.numChannels, start, n);
     }
 
@@ -244,10 +264,12 @@ void run (EngineBlock& b) noexcept
 template <typename Split, typename D, typename P>
 void runBlock (EngineBlock& b) noexcept
 {
+    // Delta costs a little per sample: only blocks that play some of it pay.
+    const bool delta = b.deltaTarget != 0.0f || b.deltaMix != 0.0f;
     if (b.autoRelease)
-        run<Split, D, P, true> (b);
+        delta ? run<Split, D, P, true, true> (b) : run<Split, D, P, true, false> (b);
     else
-        run<Split, D, P, false> (b);
+        delta ? run<Split, D, P, false, true> (b) : run<Split, D, P, false, false> (b);
 }
 } // namespace
 } // namespace BRAIDWELL_LANES_NAMESPACE

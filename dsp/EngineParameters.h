@@ -34,4 +34,11 @@ struct EngineParameters
     float out = params::kOutput.defaultValue();
     float lvlAll = params::kLevelAll.defaultValue();
     bool bypass = params::isOn (params::kBypass.defaultValue());
+
+    // Listening aids, not settings (no parameter, never saved). Delta: play what the
+    // compressors take away (each band's signal times its gain less one, at its level),
+    // not heard while bypassed. The gain a bypassed signal is played at, in dB (level
+    // matching); 0 leaves bypass as it was.
+    bool delta = false;
+    float bypassGainDb = 0.0f;
 };

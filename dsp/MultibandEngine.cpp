@@ -17,7 +17,7 @@ namespace
 struct GainTargets
 {
     float mix[params::kNumBands], bandDry[params::kNumBands];
-    float dry, out;
+    float dry, out, delta;
 };
 
 GainTargets gainTargets (const EngineParameters& p) noexcept
@@ -41,12 +41,12 @@ GainTargets gainTargets (const EngineParameters& p) noexcept
             t.bandDry[b] = soloed && ! active ? 1.0f : 0.0f;
         }
     }
-    t.dry = t.out = 1.0f;
+    t.dry = 1.0f;
+    t.out = decibels::toGain (p.bypass ? p.bypassGainDb : p.out);
     if (! p.bypass)
-    {
         t.dry = p.dry <= params::kDry.offAtOrBelow ? 0.0f : decibels::toGain (p.dry);
-        t.out = decibels::toGain (p.out);
-    }
+    // Bypass plays the input; a delta of it would be silence, which would sound broken.
+    t.delta = p.delta && ! p.bypass ? 1.0f : 0.0f;
     // Soloed bands are heard at unity whatever "dry" is. The dry scaling glides there, as
     // every level does, rather than dropping out of the band gains in one sample.
     if (soloMode)
@@ -88,6 +88,7 @@ void MultibandEngine::prepare (double newSampleRate, const EngineParameters& par
     }
     dryGain = targets.dry;
     outGain = targets.out;
+    deltaMix = targets.delta;
 }
 
 void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
@@ -139,6 +140,8 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     block.outTarget = targets.out;
     block.dryGain = dryGain;
     block.outGain = outGain;
+    block.deltaTarget = targets.delta;
+    block.deltaMix = deltaMix;
     for (int b = 0; b < kBands; ++b)
     {
         block.thr[b] = p.thr[b];
@@ -167,6 +170,8 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
     dryGain = block.dryGain;
     outGain = block.outGain;
+    // The glide ends exactly where it goes, so a finished delta costs nothing.
+    deltaMix = std::abs (block.deltaMix - targets.delta) < 1.0e-6f ? targets.delta : block.deltaMix;
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);

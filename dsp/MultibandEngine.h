@@ -40,6 +40,7 @@ public:
     float bandDryGain[kBands];
     float dryGain = 1.0f;
     float outGain = 1.0f;
+    float deltaMix = 0.0f; // 0: the output, 1: the delta; glides between
 
     // Published after every block (seq-cst atomics).
     std::atomic<float> outLevelDb[2];

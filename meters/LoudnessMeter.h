@@ -33,6 +33,9 @@ public:
     // numChannels as prepared (1 or 2).
     void add (const float* const* channels, int numSamples) noexcept;
 
+    // 100 ms pieces measured since the last reset: the readings change only when it does.
+    std::int64_t piecesMeasured() const noexcept { return subBlocks; }
+
     std::optional<double> momentaryLufs() const noexcept;
     std::optional<double> shortTermLufs() const noexcept;
     std::optional<double> integratedLufs() const noexcept;

@@ -197,3 +197,8 @@ double TruePeakMeter::peak() const
         largest = std::max (largest, lane);
     return static_cast<double> (largest);
 }
+
+void TruePeakMeter::restartPeak() noexcept
+{
+    std::fill (lanes.begin(), lanes.end(), 0.0f);
+}

@@ -23,6 +23,9 @@ public:
     // Linear, the largest over all channels; 0 before anything has been measured.
     double peak() const;
 
+    // Starts the peak again from 0; the filter's history runs on. Never allocates.
+    void restartPeak() noexcept;
+
 private:
     int numChannels = 0;
     int maxBlockSize = 0;

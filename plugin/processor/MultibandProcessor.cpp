@@ -68,9 +68,10 @@ MultibandProcessor::~MultibandProcessor()
 
 const juce::String MultibandProcessor::getName() const { return "QF Braidwell"; }
 
-void MultibandProcessor::prepareToPlay (double newSampleRate, int)
+void MultibandProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
-    engine.prepare (newSampleRate, readParameters());
+    engine.prepare (newSampleRate, withListeningAids (readParameters()));
+    listeningMeters.prepare (newSampleRate, std::min (2, getTotalNumOutputChannels()), maximumExpectedSamplesPerBlock);
     setLatencySamples (0);
 }
 
@@ -78,7 +79,22 @@ void MultibandProcessor::releaseResources() {}
 
 void MultibandProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    engine.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), readParameters());
+    const auto p = withListeningAids (readParameters());
+    const auto* const* channels = buffer.getArrayOfReadPointers();
+    const int n = buffer.getNumSamples();
+    const bool measured = buffer.getNumChannels() >= listeningMeters.channels() && listeningMeters.channels() > 0;
+    if (measured)
+        listeningMeters.measureInput (channels, n);
+    engine.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n, p);
+    if (measured)
+        listeningMeters.measureOutput (channels, n, ! p.bypass);
+}
+
+EngineParameters MultibandProcessor::withListeningAids (EngineParameters p) const noexcept
+{
+    p.delta = deltaOn.load();
+    p.bypassGainDb = matchOn.load() ? listeningMeters.matchGainDb() : 0.0f;
+    return p;
 }
 
 EngineParameters MultibandProcessor::readParameters() const noexcept

@@ -2,6 +2,7 @@
 
 #include "CompareSlots.h"
 #include "EditHistory.h"
+#include "ListeningMeters.h"
 #include "MultibandEngine.h"
 #include "ParameterTable.h"
 #include "PublishedValues.h"
@@ -73,6 +74,20 @@ public:
     // Meters, analyser ring and crossovers as the engine last published them. Any thread.
     const PublishedValues& published() const noexcept { return publishedValues; }
 
+    // Loudness in and out, true peak, and the match for a bypassed signal. Any thread may
+    // read it and ask for a reset.
+    ListeningMeters& listening() noexcept { return listeningMeters; }
+    const ListeningMeters& listening() const noexcept { return listeningMeters; }
+
+    // Listening aids, not settings: no parameter a host sees or automates, never saved with
+    // the state or held in an A/B slot, and off in every new instance, so a session or a
+    // saved state never opens with them on. Match: bypass plays the input at the processed
+    // sound's loudness. Delta: play what the compressors take away. Any thread.
+    void setMatch (bool on) noexcept { matchOn.store (on); }
+    bool isMatching() const noexcept { return matchOn.load(); }
+    void setDelta (bool on) noexcept { deltaOn.store (on); }
+    bool isDelta() const noexcept { return deltaOn.load(); }
+
     // The parameter of a family member by table entry; never null. Message thread.
     juce::RangedAudioParameter& parameter (const params::Family& family, int index = 0) const;
 
@@ -97,9 +112,12 @@ private:
     static BusesProperties stereoBuses();
     void timerCallback() override;
     std::atomic<float>* raw (const params::Family& family, int index = 0) const;
+    EngineParameters withListeningAids (EngineParameters p) const noexcept;
 
     MultibandEngine engine;
     PublishedValues publishedValues { engine };
+    ListeningMeters listeningMeters;
+    std::atomic<bool> matchOn { false }, deltaOn { false };
     EditorFactory editorFactory;
 
     std::atomic<float>* thrParam[params::kNumBands] {};

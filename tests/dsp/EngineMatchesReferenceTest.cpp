@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Setting
     int channels;
     int block;
     EngineParameters params;
+    // Switched to from the second half on, where a row moves a switch while it plays.
+    std::optional<EngineParameters> later = std::nullopt;
 };
 
 std::vector<Setting> settings()
@@ -28,6 +31,15 @@ std::vector<Setting> settings()
     moved.xo[0] = 300.0f;
     moved.xo[1] = 300.0f;
     moved.xo[3] = 16000.0f;
+    auto delta = enginerender::compressing (false);
+    delta.delta = true;
+    auto deltaSolo = solo;
+    deltaSolo.delta = true;
+    auto matched = enginerender::compressing (true);
+    matched.bypass = true;
+    matched.bypassGainDb = -3.5f;
+    auto deltaBypassed = delta;
+    deltaBypassed.bypass = true;
     return {
         { "defaults", 48000.0, 2, 512, EngineParameters {} },
         { "all bands compressing", 48000.0, 2, 512, enginerender::compressing (false) },
@@ -35,6 +47,12 @@ std::vector<Setting> settings()
         { "solo and band bypass", 96000.0, 2, 64, solo },
         { "mono", 48000.0, 1, 1000, enginerender::compressing (true) },
         { "spaced crossovers at 22.05 kHz", 22050.0, 2, 7, moved },
+        { "delta", 48000.0, 2, 256, delta },
+        { "delta with solo and band bypass", 44100.0, 2, 100, deltaSolo },
+        { "delta switched on while playing", 48000.0, 2, 512, enginerender::compressing (false), delta },
+        { "delta switched off while playing", 48000.0, 1, 480, delta, enginerender::compressing (false) },
+        { "bypassed at a matching gain", 48000.0, 2, 512, matched },
+        { "bypass while delta plays", 48000.0, 2, 512, delta, deltaBypassed },
     };
 }
 
@@ -84,8 +102,9 @@ TEST_P (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
                 a.push_back (fast[(size_t) c].data() + start);
                 b.push_back (plain[(size_t) c].data() + start);
             }
-            engine.process (a.data(), s.channels, n, s.params);
-            reference.process (b.data(), s.channels, n, s.params);
+            const auto& params = s.later && start >= samples / 2 ? *s.later : s.params;
+            engine.process (a.data(), s.channels, n, params);
+            reference.process (b.data(), s.channels, n, params);
 
             for (int c = 0; c < s.channels; ++c)
                 for (int i = 0; i < n; ++i)

@@ -59,7 +59,7 @@ void ReferenceEngine::split (float x, int c, float (&band)[params::kNumBands][2]
 // Where the settings put the gains: each band's mix and dry share, the dry signal, the
 // output.
 void ReferenceEngine::targets (const EngineParameters& p, float (&mix)[params::kNumBands], float (&bandDry)[params::kNumBands],
-                               float& dry, float& out)
+                               float& dry, float& out, float& delta)
 {
     const bool gBypass = p.bypass;
     bool soloMode = false;
@@ -80,7 +80,9 @@ void ReferenceEngine::targets (const EngineParameters& p, float (&mix)[params::k
     }
     // Solo mode glides the dry scaling to unity instead of switching it off.
     dry = gBypass || soloMode ? 1.0f : (p.dry <= params::kLevelOffDb ? 0.0f : lin (p.dry));
-    out = gBypass ? 1.0f : lin (p.out);
+    // Bypass is played at the level-matching gain; delta is not heard while bypassed.
+    out = lin (gBypass ? p.bypassGainDb : p.out);
+    delta = p.delta && ! gBypass ? 1.0f : 0.0f;
 }
 
 void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
@@ -94,7 +96,7 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
         std::for_each (group, group + 64, [] (Biquad& b) { b.clearState(); });
     for (int b = 0; b < params::kNumBands; ++b)
         envelope[b] = {};
-    targets (p, bandMixGain, bandDryGain, dryGain, outGain);
+    targets (p, bandMixGain, bandDryGain, dryGain, outGain, deltaMix);
 }
 
 void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
@@ -103,8 +105,11 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     const float R = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
-    float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f;
-    targets (p, mixTarget, dryTarget, dryT, outT);
+    float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f, deltaT = 0.0f;
+    targets (p, mixTarget, dryTarget, dryT, outT, deltaT);
+    // Delta: each band's gain less deltaMix, the dry part faded out with it; a block with
+    // none of it is computed as before, to the bit.
+    const bool withDelta = deltaT != 0.0f || deltaMix != 0.0f;
     float att[params::kNumBands], rel[params::kNumBands], relSlow[params::kNumBands];
     bool active[params::kNumBands];
     for (int b = 0; b < params::kNumBands; ++b)
@@ -124,6 +129,8 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             split (channels[c][i], c, band);
         dryGain = dryGain * c20 + (1.0f - c20) * dryT;
         outGain = outGain * c20 + (1.0f - c20) * outT;
+        if (withDelta)
+            deltaMix = deltaMix * c20 + (1.0f - c20) * deltaT;
 
         float acc0 = 0.0f, acc1 = 0.0f;
         for (int b = 0; b < params::kNumBands; ++b)
@@ -138,7 +145,9 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
             if (numChannels > 0)
             {
-                const float g = bandDryGain[b] * dryGain + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
+                const float g = withDelta ? (bandDryGain[b] * dryGain * (1.0f - deltaMix) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f))
+                                                - bandMixGain[b] * deltaMix
+                                          : bandDryGain[b] * dryGain + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
                 acc0 += band[b][0] * g;
                 if (numChannels != 1)
                     acc1 += band[b][1] * g;
@@ -155,4 +164,6 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     }
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + n, 0.0f);
+    if (std::abs (deltaMix - deltaT) < 1.0e-6f)
+        deltaMix = deltaT;
 }

@@ -17,7 +17,7 @@ public:
 
 private:
     static void targets (const EngineParameters& p, float (&mix)[params::kNumBands], float (&bandDry)[params::kNumBands], float& dry,
-                         float& out);
+                         float& out, float& delta);
     void setCrossovers (const EngineParameters& p);
     void split (float x, int c, float (&band)[params::kNumBands][2]);
 
@@ -26,5 +26,5 @@ private:
     Biquad splitLp[2][4][2], splitHp[2][4][2], compLp[2][4][4][2], compHp[2][4][4][2];
     BandEnvelope envelope[params::kNumBands];
     float bandMixGain[params::kNumBands] = {}, bandDryGain[params::kNumBands] = { 1, 1, 1, 1, 1 };
-    float dryGain = 1.0f, outGain = 1.0f;
+    float dryGain = 1.0f, outGain = 1.0f, deltaMix = 0.0f;
 };

@@ -36,6 +36,8 @@ std::optional<Failure> parseFlag (const juce::String& option, RenderOptions& opt
         options.overwrite = true;
     else if (option == "--no-loudness")
         options.loudness = false;
+    else if (option == "--delta")
+        options.delta = true;
     else
         return Failure::usage ("unknown option '" + option + "'");
     return std::nullopt;
@@ -260,6 +262,8 @@ juce::String CommandLine::usage()
            "      --meters FILE      write the meters after every block as CSV\n"
            "      --report FILE      write loudness, peaks and gain reduction as JSON\n"
            "      --no-loudness      skip measuring loudness and true peak\n"
+           "      --delta            render what the compressors take away (each band's signal times its\n"
+           "                         gain less one, at its level), as the window's Delta plays it\n"
            "      --plot FILE        draw gain reduction and levels over time into a PNG\n"
            "      --snapshot FILE    paint the plug-in window after the render into a PNG\n"
            "      --jobs N           with --out-dir: files rendered at once (default: one per core)\n"

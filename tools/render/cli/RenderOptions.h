@@ -38,6 +38,7 @@ struct RenderOptions
     juce::String format;   // "wav" or "flac"; empty: from the output's extension
     bool dither = true;    // TPDF dither on 16-bit output
     bool loudness = true;  // measure and print loudness and true peak
+    bool delta = false;    // render the delta (the listening aid), not the output
 
     // Many inputs into one folder; input and output stay empty then.
     juce::StringArray inputs;

@@ -109,6 +109,8 @@ std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOption
     }
 
     Renderer renderer (processor, options.blockSize);
+    // Set first: the engine starts every gain where it is going.
+    processor.setDelta (options.delta);
     renderer.prepare (numChannels, input.sampleRate());
     const ParameterSetter setter (processor.apvts);
     juce::AudioBuffer<float> buffer (numChannels, options.blockSize);

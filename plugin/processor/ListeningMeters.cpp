@@ -1,0 +1,77 @@
+#include "ListeningMeters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+// Short-term loudness looks back 3 s: a match is taken only once it holds processed audio.
+constexpr double kShortTermSeconds = 3.0;
+constexpr double kAbsoluteGateLufs = -70.0;
+
+float reading (const std::optional<double>& value) { return value ? (float) *value : kNone; }
+float decibels (double linear) { return linear > 0.0 ? (float) (20.0 * std::log10 (linear)) : kNone; }
+} // namespace
+
+void ListeningMeters::prepare (double sampleRate, int numChannels, int maxBlockSize)
+{
+    rate = sampleRate;
+    channelCount = std::clamp (numChannels, 1, LoudnessMeter::kMaxChannels);
+    input.prepare (sampleRate, channelCount);
+    output.prepare (sampleRate, channelCount);
+    truePeak = std::make_unique<TruePeakMeter> (channelCount, std::max (1, maxBlockSize));
+    matchDb = 0.0f;
+    processedSamples = 0;
+    resetRequested.store (true);
+}
+
+void ListeningMeters::measureInput (const float* const* channels, int numSamples) noexcept
+{
+    if (resetRequested.exchange (false))
+    {
+        input.reset();
+        output.reset();
+        if (truePeak != nullptr)
+            truePeak->restartPeak();
+        heldPeak = 0.0f;
+        publishedPieces = -1;
+        for (auto* value : { &inShortTerm, &outShortTerm, &inIntegrated, &outIntegrated, &outTruePeak, &outTruePeakMax })
+            value->store (kNone);
+    }
+    input.add (channels, numSamples);
+}
+
+void ListeningMeters::measureOutput (const float* const* channels, int numSamples, bool processed) noexcept
+{
+    output.add (channels, numSamples);
+    if (truePeak != nullptr)
+        truePeak->add (channels, numSamples);
+
+    processedSamples = processed ? processedSamples + numSamples : 0;
+    if (output.piecesMeasured() != publishedPieces)
+        publish();
+}
+
+void ListeningMeters::publish() noexcept
+{
+    publishedPieces = output.piecesMeasured();
+    const auto in = input.shortTermLufs(), out = output.shortTermLufs();
+    inShortTerm.store (reading (in));
+    outShortTerm.store (reading (out));
+    inIntegrated.store (reading (input.integratedLufs()));
+    outIntegrated.store (reading (output.integratedLufs()));
+
+    // The true peak of each 100 ms piece, and the largest.
+    const auto peak = truePeak != nullptr ? truePeak->peak() : 0.0;
+    if (truePeak != nullptr)
+        truePeak->restartPeak();
+    heldPeak = std::max (heldPeak, (float) peak);
+    outTruePeak.store (decibels (peak));
+    outTruePeakMax.store (decibels (heldPeak));
+
+    const bool settled = (double) processedSamples >= kShortTermSeconds * rate;
+    if (settled && in && out && *in > kAbsoluteGateLufs && *out > kAbsoluteGateLufs)
+        matchDb = std::clamp ((float) (*out - *in), -kMatchRangeDb, kMatchRangeDb);
+}
