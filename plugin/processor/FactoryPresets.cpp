@@ -25,8 +25,8 @@ const std::vector<FactoryPreset>& factoryPresets()
     // replace it, which makes an ordinary multiband compressor.
     static const std::vector<FactoryPreset> presets {
         { "Init",
-          "every parameter at its default: the compressed bands are off, so only the dry band sum is heard, flat in level "
-          "(an all-pass)",
+          "every parameter at its default: the compressed bands are off, so only the dry band sum is heard: flat in level, "
+          "but the crossovers shift its phase, so peaks can rise (by several dB on a finished master)",
           {} },
         { "Mix Bus Glue",
           "gentle parallel glue for a mix bus: a low ratio, slow attacks and auto release, about 2 dB of reduction",

@@ -1,3 +1,4 @@
+#include "DemoMix.h"
 #include "DirectRender.h"
 #include "ParameterTable.h"
 #include "RenderPlot.h"
@@ -192,4 +193,25 @@ TEST (Plot, AFileOfOneSampleIsDrawnAcrossTheWidth)
         columns += found ? 1 : 0;
     }
     EXPECT_GT (columns, (RenderPlot::kWidth - 140) * 9 / 10);
+}
+
+TEST (Report, APeakThatRisesPastFullScaleIsWarnedOf)
+{
+    // A square wave near full scale: the crossovers' phase shift overshoots its edges.
+    ScratchFolder folder;
+    const auto square = folder.file ("square.wav"), demo = folder.file ("demo.wav");
+    juce::AudioBuffer<float> wave (2, 48000 * 2);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < wave.getNumSamples(); ++i)
+            wave.setSample (c, i, (i / 218) % 2 == 0 ? 0.89f : -0.89f);
+    testaudio::writeWav (square, wave, 48000.0);
+    const auto mix = DemoMix::make();
+    testaudio::writeWav (demo, mix.samples, mix.sampleRate);
+    for (const auto& [input, warned] : { std::pair { square, true }, std::pair { demo, false } })
+    {
+        std::string errors, output;
+        ASSERT_EQ (directrender::runCommand ({ "render", input.getFullPathName(), folder.file ("out.wav").getFullPathName() }, errors, &output), 0)
+            << errors;
+        EXPECT_EQ (juce::String (output).contains ("warning   the output's true peak is"), warned) << output;
+    }
 }

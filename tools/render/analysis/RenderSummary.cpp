@@ -23,6 +23,18 @@ juce::String loudnessLine (const char* label, const Loudness& loudness)
     return juce::String (label) + measured (loudness.integratedLufs, "LUFS") + ", range " + measured (loudness.rangeLu, "LU")
            + ", true peak " + measured (loudness.truePeakDbtp, "dBTP") + "\n";
 }
+
+// The bands sum to an all-pass: flat in level, not in phase, so a finished master's peaks
+// can rise past full scale even with nothing compressed.
+juce::String peakRiseWarning (const Loudness& in, const Loudness& out)
+{
+    constexpr double kRiseDb = 1.0;
+    if (! out.truePeakDbtp || *out.truePeakDbtp <= 0.0 || (in.truePeakDbtp && *out.truePeakDbtp - *in.truePeakDbtp <= kRiseDb))
+        return {};
+    const auto rise = in.truePeakDbtp ? " (" + juce::String (*out.truePeakDbtp - *in.truePeakDbtp, 1) + " dB above the input's)" : juce::String();
+    return "warning   the output's true peak is " + juce::String (*out.truePeakDbtp, 1) + " dBTP" + rise
+           + ": the crossovers shift the phase, which raises peaks; lower the output or follow with a limiter\n";
+}
 } // namespace
 
 juce::String RenderSummary::format (const RenderStats& stats, const juce::String& output)
@@ -38,7 +50,8 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::String
          << (! stats.loudnessMeasured ? juce::String ("loudness  not measured (--no-loudness)\n")
              : stats.sampleRate < LoudnessMeter::kLowestSampleRate
                  ? "loudness  not defined below " + juce::String (LoudnessMeter::kLowestSampleRate, 0) + " Hz\n"
-                 : loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut))
+                 : loudnessLine ("loudness in   ", stats.loudnessIn) + loudnessLine ("loudness out  ", stats.loudnessOut)
+                       + peakRiseWarning (stats.loudnessIn, stats.loudnessOut))
          << "largest gain reduction per band:\n";
     for (int band = 0; band < params::kNumBands; ++band)
         text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)
