@@ -12,6 +12,8 @@ namespace
 {
 constexpr int kMeterColumn = 62;
 constexpr int kWarmUpTicks = 12;
+// Where the graph and the knob rows end, below the toolkit editor.
+constexpr int kKnobsBottom = 506;
 
 // Decoded as the PNG it is: JUCE's decoder-by-content would bring every image codec (and
 // their libraries) into the plug-in.
@@ -32,14 +34,14 @@ std::unique_ptr<MultibandEditor> MultibandEditor::create (MultibandProcessor& p)
 
     const int toolkitWidth = toolkit->getWidth(), toolkitHeight = toolkit->getHeight();
     auto editor = std::make_unique<MultibandEditor> (p, std::move (toolkit));
-    editor->setSize (std::max (toolkitWidth, 780) + kMeterColumn, toolkitHeight + 506);
+    editor->setSize (std::max (toolkitWidth, 780) + kMeterColumn, toolkitHeight + kKnobsBottom + ListeningBar::kHeight);
     for (int i = 0; i < kWarmUpTicks; ++i)
         editor->graph.tick();
     return editor;
 }
 
 MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Editor> toolkit)
-    : juce::AudioProcessorEditor (p), processor (p), toolkitEditor (std::move (toolkit)), graph (p, p.published()), outMeter (p.published())
+    : juce::AudioProcessorEditor (p), processor (p), toolkitEditor (std::move (toolkit)), graph (p, p.published()), outMeter (p.published()), listeningBar (p)
 {
     // It draws its whole area (see paint), so the window need not draw beneath it.
     setOpaque (true);
@@ -49,6 +51,7 @@ MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Edi
     addAndMakeVisible (toolkitFrame);
     addAndMakeVisible (graph);
     addAndMakeVisible (outMeter);
+    addAndMakeVisible (listeningBar);
 
     for (int k = 0; k < params::kNumBands; ++k)
         setUpKnob (attackKnobs[k], attackAttachments[k], params::id (params::kAttack, k), 1);
@@ -75,6 +78,7 @@ void MultibandEditor::refresh()
 {
     graph.tick();
     outMeter.tick();
+    listeningBar.tick();
     // The toolkit's own meter sits behind the frame, where the output meter stands; of its
     // refresh only the header's latency readout shows.
     const auto toolkitAreas = toolkitEditor->advanceRefresh();
@@ -116,6 +120,7 @@ void MultibandEditor::resized()
         attackKnobs[k].setBounds (x, ht + 338, 64, 78);
         releaseKnobs[k].setBounds (x, ht + 416, 64, 78);
     }
+    listeningBar.setBounds (0, ht + kKnobsBottom, w, ListeningBar::kHeight);
 }
 
 void MultibandEditor::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Editor.h"
+#include "ListeningBar.h"
 #include "Look.h"
 #include "MultibandGraph.h"
 #include "OutMeter.h"
@@ -9,7 +10,8 @@
 class MultibandProcessor;
 
 // The plug-in's window content: the toolkit editor with the global controls on top, the
-// band graph with the output meter beside it, and rows of attack and release knobs. One
+// band graph with the output meter beside it, rows of attack and release knobs, and the
+// listening row (Match, Delta, loudness, reduction history) at the bottom. One
 // 33 ms refresh drives the analyser, the band meters, the output meter and the toolkit's
 // latency readout, each with its own ballistics. It runs on the display's vertical blank,
 // which JUCE wakes for anyway to paint, rather than on a timer of its own: about 30
@@ -33,6 +35,7 @@ public:
 
     MultibandGraph& getGraph() noexcept { return graph; }
     OutMeter& getOutMeter() noexcept { return outMeter; }
+    ListeningBar& getListeningBar() noexcept { return listeningBar; }
     qf::Editor& getToolkitEditor() noexcept { return *toolkitEditor; }
     juce::Component& getToolkitFrame() noexcept { return toolkitFrame; }
     juce::Slider& getAttackKnob (int k) noexcept { return attackKnobs[k]; }
@@ -50,6 +53,7 @@ private:
     juce::Component toolkitFrame;
     MultibandGraph graph;
     OutMeter outMeter;
+    ListeningBar listeningBar;
     juce::Slider attackKnobs[params::kNumBands];
     juce::Slider releaseKnobs[params::kNumBands];
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachments[params::kNumBands];

@@ -2,7 +2,7 @@
 #   start_app APP
 # starts the Standalone app with a scratch HOME and XDG_CONFIG_HOME ($home and $home/xdg),
 # both removed, and the app stopped, when the script exits; sets home, pid and size
-# (its window's, once it is the plug-in's full 946 x 752 at 100 %).
+# (its window's, once it is the plug-in's full 946 x 808 at 100 %).
 #   wait_for_window PID WIDTH HEIGHT [SECONDS]
 # waits until the app PID shows a window titled "QF Braidwell" that is mapped and at
 # least WIDTH x HEIGHT, and prints its size. A window manager, the app's own start-up
@@ -45,5 +45,5 @@ start_app() {
     HOME=$home XDG_CONFIG_HOME=$home/xdg "$1" > "$home/app.log" 2>&1 &
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-    size=$(wait_for_window "$pid" 946 752) || { echo "$size"; cat "$home/app.log"; exit 1; }
+    size=$(wait_for_window "$pid" 946 808) || { echo "$size"; cat "$home/app.log"; exit 1; }
 }

@@ -31,8 +31,8 @@ jalv.gtk3 "$uri" > "$home/jalv.log" 2>&1 & pids+=($!)
 fail() { echo "$1"; import -window root "${TMPDIR:-/tmp}/braidwell-jalv-window-failed.png" 2>/dev/null || true; cat "$home/jalv.log"; exit 1; }
 # The plug-in's own X window: the unnamed one of the editor's size inside jalv's.
 plugin_window() { xwininfo -root -tree | awk -v size="$1" '!found && $2 == "(has" && index($0, size "+0+0") { print; found = 1 }'; }
-for _ in $(seq 100); do [ -n "$(plugin_window 946x752)" ] && break; sleep 0.2; done
-line=$(plugin_window 946x752)
+for _ in $(seq 100); do [ -n "$(plugin_window 946x808)" ] && break; sleep 0.2; done
+line=$(plugin_window 946x808)
 [ -n "$line" ] || fail "no plug-in window in jalv"
 read -r left top <<<"$(grep -o '+[0-9]*+[0-9]*$' <<<"$line" | tr '+' ' ')"
 jalv_window=$(xdotool search --sync --onlyvisible --name '^QF Braidwell$' | head -n 1)
@@ -78,23 +78,23 @@ echo "typed values: Return and a click outside applied them, Escape cancelled"
 
 # 85 %: jalv's window takes the smaller size, with nothing around the plug-in's.
 click 918 13
-for _ in $(seq 25); do [ -n "$(plugin_window 804x639)" ] && break; sleep 0.2; done
-[ -n "$(plugin_window 804x639)" ] || fail "the plug-in's window is not 804x639 at 85 %"
+for _ in $(seq 25); do [ -n "$(plugin_window 804x687)" ] && break; sleep 0.2; done
+[ -n "$(plugin_window 804x687)" ] || fail "the plug-in's window is not 804x687 at 85 %"
 for _ in $(seq 25); do
     eval "$(xdotool getwindowgeometry --shell "$jalv_window")"
     [ "$WIDTH" -eq 804 ] && break
     sleep 0.2
 done
-[ "$WIDTH" -eq 804 ] || fail "jalv's window stayed ${WIDTH}x${HEIGHT} around the plug-in's 804x639"
-echo "85 %: jalv's window is ${WIDTH}x${HEIGHT} around the plug-in's 804x639"
+[ "$WIDTH" -eq 804 ] || fail "jalv's window stayed ${WIDTH}x${HEIGHT} around the plug-in's 804x687"
+echo "85 %: jalv's window is ${WIDTH}x${HEIGHT} around the plug-in's 804x687"
 
 # 75 %, then 100 % again: jalv's window grows back with it.
 click 780 11
-for _ in $(seq 25); do [ -n "$(plugin_window 710x564)" ] && break; sleep 0.2; done
+for _ in $(seq 25); do [ -n "$(plugin_window 710x606)" ] && break; sleep 0.2; done
 click 688 10
 for _ in $(seq 25); do
     eval "$(xdotool getwindowgeometry --shell "$jalv_window")"
-    [ "$WIDTH" -eq 946 ] && [ -n "$(plugin_window 946x752)" ] && break
+    [ "$WIDTH" -eq 946 ] && [ -n "$(plugin_window 946x808)" ] && break
     sleep 0.2
 done
 [ "$WIDTH" -eq 946 ] || fail "back at 100 %, jalv's window is ${WIDTH}x${HEIGHT}"

@@ -7,7 +7,7 @@ app=$1
 screenshot=$2
 source "$(dirname "$0")/app_window.sh"
 
-# The window holds the 946 x 752 editor at 100 %.
+# The window holds the 946 x 808 editor at 100 %.
 start_app "$app"
 
 sleep 1 # let the analyser and meters tick a few times

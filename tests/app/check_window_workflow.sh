@@ -27,9 +27,9 @@ for _ in $(seq 50); do
     sleep 0.3
 done
 eval "$geometry" # X, Y, WIDTH, HEIGHT
-# The plug-in's 946 x 752 window fills the bottom of the app's, under its title and
+# The plug-in's 946 x 808 window fills the bottom of the app's, under its title and
 # notice bars, one pixel in from the side.
-left=$((X + 1)) top=$((Y + HEIGHT - 752))
+left=$((X + 1)) top=$((Y + HEIGHT - 808))
 preset="$home/xdg/Quillfen Audio/Braidwell/Presets/Live Vocal.bwpreset"
 
 click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0.5; }

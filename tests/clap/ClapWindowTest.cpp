@@ -199,7 +199,7 @@ TEST_F (ClapWindow, OpensAndClosesAgainAndAgainInTheHostsWindow)
         std::uint32_t width = 0, height = 0;
         const Window parent = open (width, height);
         EXPECT_EQ (width, 946u);
-        EXPECT_EQ (height, 752u);
+        EXPECT_EQ (height, 808u);
         EXPECT_FALSE (gui->create (instance.clap(), CLAP_WINDOW_API_X11, false)) << "one window at a time";
         EXPECT_EQ (instance.timerCount(), 1u);
         EXPECT_EQ (instance.timerPeriod(), 16u);

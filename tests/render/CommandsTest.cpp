@@ -175,7 +175,7 @@ TEST (Snapshot, PaintsTheWindowAfterTheRender)
     const auto image = juce::ImageFileFormat::loadFrom (png);
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), 946);
-    EXPECT_EQ (image.getHeight(), 726);
+    EXPECT_EQ (image.getHeight(), 782);
     // The window's background, and the band 1 gain-reduction text in orange once it compresses.
     EXPECT_EQ (image.getPixelAt (2, 700).getARGB(), 0xff10131cu);
     bool orange = false;

@@ -127,7 +127,7 @@ TEST (PresetOptions, SnapshotScalePaintsTheWholeWindowAtThatSize)
     ScratchConfig config;
     const auto in = config.folder.file ("in.wav");
     testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.3).samples, 48000.0);
-    const struct { const char* percent; int width, height; } sizes[] = { { "75", 710, 564 }, { "150", 1419, 1128 }, { "200", 1892, 1504 } };
+    const struct { const char* percent; int width, height; } sizes[] = { { "75", 710, 606 }, { "150", 1419, 1212 }, { "200", 1892, 1616 } };
     for (const auto& size : sizes)
     {
         const auto png = config.folder.file (juce::String ("window-") + size.percent + ".png");

@@ -15,7 +15,7 @@ struct EditorLayout : ::testing::Test
 
 TEST_F (EditorLayout, WindowAndItsPanels)
 {
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 946, 726));
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 946, 782));
     EXPECT_EQ (editor->getToolkitFrame().getBounds(), juce::Rectangle<int> (23, 0, 814, 220));
     EXPECT_EQ (editor->getToolkitEditor().getBounds(), juce::Rectangle<int> (0, 0, 884, 220));
     EXPECT_EQ (editor->getGraph().getBounds(), juce::Rectangle<int> (0, 220, 884, 318));

@@ -7,7 +7,7 @@
 
 namespace
 {
-// The window at a size: the 946 x 726 editor scaled, under a strip of 26 px scaled.
+// The window at a size: the 946 x 782 editor scaled, under a strip of 26 px scaled.
 struct Size
 {
     const char* button;
@@ -15,9 +15,9 @@ struct Size
     int width, height, strip;
 };
 
-const Size kFull { "100%", 1.0f, 946, 752, 26 };
-const Size kEightyFive { "85%", 0.85f, 804, 639, 22 };
-const Size kSeventyFive { "75%", 0.75f, 710, 564, 20 };
+const Size kFull { "100%", 1.0f, 946, 808, 26 };
+const Size kEightyFive { "85%", 0.85f, 804, 687, 22 };
+const Size kSeventyFive { "75%", 0.75f, 710, 606, 20 };
 
 // The larger sizes: the strip grows with the window, 26 px times the scale.
 struct LargeSize
@@ -25,7 +25,7 @@ struct LargeSize
     int percent;
     int width, height, strip;
 };
-const LargeSize kLargeSizes[] = { { 125, 1182, 940, 32 }, { 150, 1419, 1128, 39 }, { 200, 1892, 1504, 52 } };
+const LargeSize kLargeSizes[] = { { 125, 1182, 1010, 32 }, { 150, 1419, 1212, 39 }, { 200, 1892, 1616, 52 } };
 
 std::unique_ptr<qf::ScaledEditor> openEditor (MultibandProcessor& processor)
 {
@@ -42,7 +42,7 @@ void expectSize (qf::ScaledEditor& editor, const Size& size, const char* what)
     const auto button = editor.getLocalArea (&editor.getScaleButton(), editor.getScaleButton().getLocalBounds());
     EXPECT_NEAR (button.getRight(), (float) size.width - 6.0f * size.scale, 1.5f) << what;
     EXPECT_NEAR (button.getHeight(), 18.0f * size.scale, 1.0f) << what;
-    EXPECT_EQ (editor.getInner().getBounds(), juce::Rectangle<int> (0, 0, 946, 726)) << what;
+    EXPECT_EQ (editor.getInner().getBounds(), juce::Rectangle<int> (0, 0, 946, 782)) << what;
     EXPECT_EQ (editor.getInner().getTransform(), juce::AffineTransform::scale (size.scale).translated (0.0f, (float) size.strip)) << what;
 }
 
@@ -156,7 +156,7 @@ TEST (ScaledEditor, PaintsTheStripAndItsSeparator)
     }
     ASSERT_EQ (context.ops.size(), 2u);
     EXPECT_EQ (context.ops[0].colour(), qf::kBg);
-    EXPECT_EQ (context.ops[0].bounds, juce::Rectangle<float> (0.0f, 0.0f, 946.0f, 752.0f));
+    EXPECT_EQ (context.ops[0].bounds, juce::Rectangle<float> (0.0f, 0.0f, 946.0f, 808.0f));
     EXPECT_EQ (context.ops[1].colour(), qf::kCream.withAlpha ((juce::uint8) 0x0f));
     EXPECT_EQ (context.ops[1].bounds, juce::Rectangle<float> (0.0f, 25.0f, 946.0f, 1.0f));
 }
@@ -203,7 +203,7 @@ TEST (ScaledEditor, OnlySizesThatFitTheScreenAreOffered)
     // Usable screen areas (a panel taken off) and the largest size each holds.
     const struct { juce::Rectangle<int> area; int largest; } screens[] = {
         { { 0, 0, 1366, 738 }, 85 },    { { 0, 0, 1280, 1024 }, 125 }, { { 0, 0, 1920, 1050 }, 125 },
-        { { 0, 0, 1920, 1170 }, 150 },  { { 0, 0, 3840, 2100 }, 200 }, { { 0, 0, 700, 500 }, 0 },
+        { { 0, 0, 1920, 1170 }, 125 },  { { 0, 0, 1920, 1250 }, 150 },  { { 0, 0, 3840, 2100 }, 200 }, { { 0, 0, 700, 500 }, 0 },
         { {}, 200 }, // no screen known (a picture of the window): every size
     };
     for (const auto& screen : screens)

@@ -71,9 +71,9 @@ TEST (WindowSnapshot, TwoHundredPercentIsDrawnAtThatSizeNotEnlarged)
     const auto full = paintWindowAt (p, 100);
     const auto twice = paintWindowAt (p, 200);
     ASSERT_EQ (full.getWidth(), 946);
-    ASSERT_EQ (full.getHeight(), 752);
+    ASSERT_EQ (full.getHeight(), 808);
     ASSERT_EQ (twice.getWidth(), 1892);
-    ASSERT_EQ (twice.getHeight(), 1504);
+    ASSERT_EQ (twice.getHeight(), 1616);
 
     // The grid lines: one device pixel each at 100 %, two at 200 %, in the same colour
     // (a smoothed enlargement would blur them into three rows of lighter colour).

@@ -7,10 +7,9 @@
 
 namespace
 {
-// The plot is the only place that tells the bands apart by colour; the window draws
-// them all alike.
-const juce::Colour kBandColours[params::kNumBands] = { juce::Colour (0xffff5c5c), juce::Colour (0xffffb340),
-                                                       juce::Colour (0xffe8e05a), juce::Colour (0xff5ce08a), qf::kBlue };
+// The bands in the colours the window's reduction history gives them.
+const auto& kBandColours = qf::kSeries;
+static_assert (std::size (qf::kSeries) == params::kNumBands);
 const juce::Colour kInputColour = qf::kCream.withAlpha (0.55f);
 const juce::Colour kOutputColour = qf::kCyan;
 

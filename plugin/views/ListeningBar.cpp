@@ -1,0 +1,63 @@
+#include "ListeningBar.h"
+
+#include "Fonts.h"
+#include "MultibandProcessor.h"
+#include "Palette.h"
+
+ListeningBar::ListeningBar (MultibandProcessor& p) : processor (p), readout (p.listening()), history (p.published())
+{
+    for (auto* button : { &match, &delta })
+    {
+        button->setClickingTogglesState (true);
+        addAndMakeVisible (*button);
+    }
+    match.setTooltip ("Match: Bypass plays the input at the processed sound's loudness (measured over the last 3 s of "
+                      "processing, up to 12 dB either way), so a comparison is decided by tone and dynamics, not level. "
+                      "Changes nothing while the plug-in is not bypassed. Not saved.");
+    delta.setTooltip ("Delta: hear what the compressors take away (each band's signal times its gain less one, at its "
+                      "level): silence where nothing is compressed. Not heard while bypassed. Not saved.");
+    match.onClick = [this] { processor.setMatch (match.getToggleState()); };
+    delta.onClick = [this] { processor.setDelta (delta.getToggleState()); };
+    addAndMakeVisible (readout);
+    addAndMakeVisible (history);
+    tick();
+}
+
+void ListeningBar::tick()
+{
+    match.setToggleState (processor.isMatching(), juce::dontSendNotification);
+    delta.setToggleState (processor.isDelta(), juce::dontSendNotification);
+    // Bypass wins over Delta: the switch stays on but is drawn waiting.
+    const bool bypassed = processor.apvts.getRawParameterValue ("bypass")->load() >= 0.5f;
+    delta.setAlpha (bypassed && processor.isDelta() ? 0.45f : 1.0f);
+    readout.tick();
+    history.tick();
+}
+
+void ListeningBar::resized()
+{
+    auto area = getLocalBounds().reduced (12, 6);
+    auto switches = area.removeFromLeft (70);
+    match.setBounds (switches.removeFromTop (area.getHeight() / 2).reduced (0, 2));
+    delta.setBounds (switches.reduced (0, 2));
+    area.removeFromLeft (14);
+    readout.setBounds (area.removeFromLeft (430));
+    area.removeFromLeft (34);
+    history.setBounds (area.withTrimmedTop (12));
+}
+
+void ListeningBar::paint (juce::Graphics& g)
+{
+    g.fillAll (qf::kBg);
+    g.setColour (qf::kCream.withAlpha (0.12f));
+    g.fillRect (0, 0, getWidth(), 1);
+    const auto strip = history.getBounds().toFloat();
+    g.setColour (qf::kCream.withAlpha (0.55f));
+    g.setFont (qf::makeFont (9.0f, true));
+    g.drawText ("GAIN REDUCTION, LAST 6 S", strip.withY (strip.getY() - 12.0f).withHeight (11.0f), juce::Justification::centredLeft, false);
+    g.setFont (qf::makeFont (9.0f, false));
+    const auto scale = strip.withX (strip.getX() - 32.0f).withWidth (28.0f);
+    g.drawText ("0", scale.withHeight (10.0f), juce::Justification::centredRight, false);
+    g.drawText (juce::String (ReductionHistory::kRangeDb, 0) + " dB", scale.withTrimmedTop (scale.getHeight() - 10.0f),
+                juce::Justification::centredRight, false);
+}

@@ -1,0 +1,190 @@
+// The listening row: the loudness readout and the reduction history as painted after real
+// audio through the processor (a reference picture), the over in red, a click's reset, the
+// switches driving the processor's listening aids, and a history that paints without
+// allocating.
+#include "AllocationCounter.h"
+#include "ListeningBar.h"
+#include "MultibandEditor.h"
+#include "Palette.h"
+#include "ScaledEditor.h"
+#include "ViewsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace listeningbartest
+{
+// Loud and quiet halves of each second, so the bands' reduction rises and falls; the
+// window's refresh (every 33 ms) is ticked as the audio plays.
+void playLoudAndQuiet (MultibandProcessor& p, ListeningBar& bar, int seconds)
+{
+    p.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    const int blocks = seconds * 48000 / 512;
+    double nextTick = 0.0;
+    for (int n = 0; n < blocks; ++n)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const double t = (n * 512 + i) / 48000.0;
+            const float level = std::fmod (t, 1.0) < 0.5 ? 0.8f : 0.15f;
+            const float sample = level * (0.6f * (float) std::sin (2 * M_PI * 70 * t) + 0.25f * (float) std::sin (2 * M_PI * 1500 * t)
+                                          + 0.1f * (float) std::sin (2 * M_PI * 7000 * t) + 0.1f * (random.nextFloat() - 0.5f));
+            block.setSample (0, i, sample);
+            block.setSample (1, i, sample);
+        }
+        p.processBlock (block, midi);
+        const double now = (n + 1) * 512 / 48000.0;
+        if (now >= nextTick)
+        {
+            bar.tick();
+            nextTick += 0.033;
+        }
+    }
+}
+
+struct Window
+{
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
+    MultibandEditor& content = dynamic_cast<MultibandEditor&> (dynamic_cast<qf::ScaledEditor&> (*editor).getInner());
+    ListeningBar& bar = content.getListeningBar();
+};
+
+bool holdsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            if (std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen()) + std::abs (p.getBlue() - colour.getBlue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+TEST (ListeningBar, LooksAsItDidAfterMusicThatComesAndGoes)
+{
+    Window w;
+    applySettings (w.processor, "Drum Bus Punch");
+    playLoudAndQuiet (w.processor, w.bar, 8);
+    const auto image = w.bar.createComponentSnapshot (w.bar.getLocalBounds(), true, 1.0f);
+
+    // Every band that reduced has its trace in its colour (traces at rest lie on one
+    // another), and the readings stand in place of "--".
+    const auto& history = w.bar.getHistory();
+    const auto strip = history.getBounds();
+    int reducing = 0;
+    for (int band = 0; band < params::kNumBands; ++band)
+    {
+        float most = 0.0f;
+        for (int ago = 0; ago < ReductionHistory::kColumns; ++ago)
+            most = std::max (most, history.reductionDb (band, ago));
+        if (most > 1.0f)
+        {
+            ++reducing;
+            EXPECT_TRUE (holdsColour (image, strip, qf::kSeries[band])) << "band " << band;
+        }
+    }
+    EXPECT_GE (reducing, 3);
+    const auto& shown = w.bar.getReadout().figures();
+    for (const float figure : { shown.inShortTerm, shown.outShortTerm, shown.inIntegrated, shown.outIntegrated, shown.truePeakMax })
+        EXPECT_FALSE (std::isnan (figure));
+
+    const juce::File reference = juce::File (BRAIDWELL_REFERENCE_DIR).getChildFile ("listening-bar.png");
+    const auto actual = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots").getChildFile ("listening-bar.png");
+    actual.getParentDirectory().createDirectory();
+    actual.deleteFile();
+    {
+        juce::FileOutputStream out (actual);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    if (juce::SystemStats::getEnvironmentVariable ("BRAIDWELL_UPDATE_REFERENCE_IMAGES", {}) == "1")
+    {
+        ASSERT_TRUE (actual.copyFileTo (reference));
+    }
+    const auto expected = juce::ImageFileFormat::loadFrom (reference);
+    ASSERT_TRUE (expected.isValid()) << "BRAIDWELL_UPDATE_REFERENCE_IMAGES=1 writes " << reference.getFullPathName();
+    ASSERT_EQ (expected.getBounds(), image.getBounds());
+    int differing = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            differing += expected.getPixelAt (x, y) == image.getPixelAt (x, y) ? 0 : 1;
+    EXPECT_LE (differing, image.getWidth() * image.getHeight() / 1000) << "this run's picture is " << actual.getFullPathName();
+}
+
+TEST (ListeningBar, AnOverIsRedAndAClickStartsTheReadingsAgain)
+{
+    Window w;
+    // Pushed 12 dB: the output's true peak passes the ceiling.
+    applySettings (w.processor, {}, { { "out", 12.0f } });
+    playLoudAndQuiet (w.processor, w.bar, 4);
+    auto& readout = w.bar.getReadout();
+    EXPECT_GT (readout.figures().truePeakMax, -1.0f);
+    auto image = readout.createComponentSnapshot (readout.getLocalBounds(), true, 1.0f);
+    const auto maxCell = juce::Rectangle<int> ((int) ((float) readout.getWidth() * 0.72f), readout.getHeight() * 2 / 3, readout.getWidth() / 4,
+                                               readout.getHeight() / 3);
+    EXPECT_TRUE (holdsColour (image, maxCell, qf::kRed));
+
+    // A click, then the output turned down: the largest peak is the new audio's, no over.
+    readout.mouseDown (mouseAt (readout, { 10.0f, 10.0f }));
+    EXPECT_TRUE (std::isnan (readout.figures().outIntegrated));
+    setReal (w.processor, "out", -12.0f);
+    juce::AudioBuffer<float> quiet (2, 512);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 100; ++n)
+    {
+        for (int i = 0; i < 512; ++i)
+            for (int c = 0; c < 2; ++c)
+                quiet.setSample (c, i, 0.2f * (float) std::sin (0.05 * (n * 512 + i)));
+        w.processor.processBlock (quiet, midi);
+    }
+    readout.tick();
+    EXPECT_LT (readout.figures().truePeakMax, -1.0f);
+    image = readout.createComponentSnapshot (readout.getLocalBounds(), true, 1.0f);
+    EXPECT_FALSE (holdsColour (image, maxCell, qf::kRed));
+}
+
+TEST (ListeningBar, SwitchesDriveTheProcessorsListeningAids)
+{
+    Window w;
+    w.bar.getMatchButton().triggerClick();
+    w.bar.getDeltaButton().triggerClick();
+    dispatchPendingMessages();
+    EXPECT_TRUE (w.processor.isMatching());
+    EXPECT_TRUE (w.processor.isDelta());
+    // Set elsewhere (another window of the same instance), shown on the next refresh.
+    w.processor.setDelta (false);
+    w.bar.tick();
+    EXPECT_FALSE (w.bar.getDeltaButton().getToggleState());
+    // While bypassed, Delta waits: drawn dimmed.
+    w.processor.setDelta (true);
+    setReal (w.processor, "bypass", 1.0f);
+    w.bar.tick();
+    EXPECT_LT (w.bar.getDeltaButton().getAlpha(), 1.0f);
+}
+
+TEST (ListeningBar, TheHistoryPaintsWithoutAllocating)
+{
+    Window w;
+    applySettings (w.processor, "Drum Bus Punch");
+    playLoudAndQuiet (w.processor, w.bar, 2);
+    auto& history = w.bar.getHistory();
+    juce::Image image (juce::Image::ARGB, history.getWidth(), history.getHeight(), true);
+    juce::Graphics g (image); // the context a paint is given is the host's
+    history.paint (g);
+    long allocations = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        history.tick(); // new figures to draw (its repaint request is JUCE's to allocate)
+        const AllocationCounter counter;
+        history.paint (g);
+        allocations += counter.count();
+    }
+    EXPECT_EQ (allocations, 0);
+}
+} // namespace listeningbartest
