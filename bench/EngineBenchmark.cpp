@@ -1,4 +1,5 @@
 #include "LaneBuilds.h"
+#include "ListeningMeters.h"
 #include "MultibandEngine.h"
 #include "ReferenceEngine.h"
 
@@ -27,12 +28,16 @@ EngineParameters compressingEverywhere()
     return p;
 }
 
+// meters: the plug-in's listening meters around each block too (loudness in and out, the
+// output's true peak), as the processor runs them.
 template <typename Engine>
-void processStereo (benchmark::State& state, bool silence)
+void processStereo (benchmark::State& state, bool silence, bool meters = false)
 {
     const auto p = compressingEverywhere();
     Engine engine;
     engine.prepare (kRate, p);
+    ListeningMeters listening;
+    listening.prepare (kRate, 2, kBlock);
 
     std::vector<float> source ((size_t) kRate, 0.0f);
     std::mt19937 rng (3);
@@ -65,7 +70,11 @@ void processStereo (benchmark::State& state, bool silence)
             std::copy_n (source.begin() + (long) start, kBlock, right.begin());
             start = (start + kBlock) % (source.size() - kBlock);
         }
+        if (meters)
+            listening.measureInput (channels, kBlock);
         engine.process (channels, 2, kBlock, p);
+        if (meters)
+            listening.measureOutput (channels, kBlock, true);
         benchmark::DoNotOptimize (left.data());
     }
     state.SetItemsProcessed (state.iterations() * kBlock);
@@ -132,7 +141,14 @@ void BM_CrossoverUpdateAllMoving (benchmark::State& state)
 // The plain scalar reference the tests hold the engine to, for the speed-up.
 void BM_ReferenceStereo48kCompressing (benchmark::State& state) { processStereo<ReferenceEngine> (state, false); }
 
+// The engine as the plug-in runs it, with and without its listening meters (the best build
+// here): what the meters add per sample.
+void BM_PluginPathStereo48kCompressing (benchmark::State& state) { processStereo<MultibandEngine> (state, false, false); }
+void BM_PluginPathStereo48kCompressingWithMeters (benchmark::State& state) { processStereo<MultibandEngine> (state, false, true); }
+
 BENCHMARK (BM_ReferenceStereo48kCompressing);
+BENCHMARK (BM_PluginPathStereo48kCompressing);
+BENCHMARK (BM_PluginPathStereo48kCompressingWithMeters);
 BENCHMARK (BM_CrossoverUpdateAllMoving);
 
 const char* const kReference = "BM_ReferenceStereo48kCompressing";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -11,7 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 // BS.1770's loudness of a mean square: its -0.691 dB offset makes a 997 Hz sine at 0 dBFS
 // on one channel read -3.01 LUFS.
 constexpr double kOffsetDb = -0.691;
-constexpr double kAbsoluteGateLufs = -70.0;
+constexpr double kAbsoluteGateLufs = LoudnessMeter::kAbsoluteGateLufs;
 constexpr double kIntegratedGateLu = -10.0, kRangeGateLu = -20.0;
 // Histogram bins: 0.01 LU from the absolute gate up to +10 LUFS (louder ones share the top
 // bin, whose summed energy stays exact).
@@ -25,45 +26,98 @@ constexpr int kSubBlocksPerRangeStep = 1;
 
 double loudnessOf (double energy) noexcept { return kOffsetDb + 10.0 * std::log10 (energy); }
 
-// Both channels side by side in one vector of two doubles (the second silent for mono):
-// the filters cost a channel's instructions for the pair. Both sections in direct form I,
-// in double: the 38 Hz high-pass at 192 kHz needs it.
-using Pair = double __attribute__ ((vector_size (16)));
+// Channels side by side in one vector of doubles, a lane each: two (a stereo meter, the
+// second lane silent for mono) or four (two meters fed the same blocks, as the plug-in's
+// input and output meters are): the filters cost one channel's instructions for them all.
+// Both sections in direct form I, in double: the 38 Hz high-pass at 192 kHz needs it.
+typedef double TwoDoubles __attribute__ ((vector_size (16)));
+typedef double FourDoubles __attribute__ ((vector_size (32)));
+template <unsigned lanes> struct LaneVector;
+template <> struct LaneVector<2> { using Type = TwoDoubles; };
+template <> struct LaneVector<4> { using Type = FourDoubles; };
 
-double filterAndSquare (const float* const* channels, int numChannels, int offset, int numSamples,
-                        double (&state)[8][LoudnessMeter::kMaxChannels], const double (&shelf)[5], const double (&highPass)[5]) noexcept
+// sources: one per lane (silence for a missing channel); states: each lane's eight (the shelf's last two
+// inputs and outputs, then the high-pass's, whose input is the shelf's output); sums: each
+// lane's K-weighted squares, added to.
+template <unsigned lanes>
+inline __attribute__ ((always_inline)) void filterLanes (const float* const (&sources)[lanes], int numSamples,
+                                                         double* const (&states)[lanes], const double (&shelf)[5],
+                                                         const double (&highPass)[5], double (&sums)[lanes]) noexcept
 {
-    const auto splat = [] (double v) { return Pair { v, v }; };
-    const Pair b0 = splat (shelf[0]), b1 = splat (shelf[1]), b2 = splat (shelf[2]), a1 = splat (shelf[3]), a2 = splat (shelf[4]);
-    const Pair hb0 = splat (highPass[0]), hb1 = splat (highPass[1]), hb2 = splat (highPass[2]), ha1 = splat (highPass[3]),
-               ha2 = splat (highPass[4]);
-    // The shelf's last two inputs and outputs, then the high-pass's (whose input is y).
-    Pair z[8];
+    using V = typename LaneVector<lanes>::Type;
+    // A scalar with a vector is the scalar in every lane.
+    const V zero {};
+    const V b0 = zero + shelf[0], b1 = zero + shelf[1], b2 = zero + shelf[2], a1 = zero + shelf[3], a2 = zero + shelf[4];
+    const V hb0 = zero + highPass[0], hb1 = zero + highPass[1], hb2 = zero + highPass[2], ha1 = zero + highPass[3],
+            ha2 = zero + highPass[4];
+    V z[8];
     for (int k = 0; k < 8; ++k)
-        z[k] = Pair { state[k][0], state[k][1] };
-    Pair sums {};
-    const float* left = channels[0] + offset;
-    const float* right = numChannels > 1 ? channels[1] + offset : nullptr;
+    {
+        double lanesOfK[lanes];
+        for (unsigned l = 0; l < lanes; ++l)
+            lanesOfK[l] = states[l][k];
+        std::memcpy (&z[k], lanesOfK, sizeof (V));
+    }
+    V total {};
     for (int i = 0; i < numSamples; ++i)
     {
-        const Pair x { finiteOrSilence (left[i]), right != nullptr ? finiteOrSilence (right[i]) : 0.0 };
-        const Pair y = (b0 * x + b1 * z[0] + b2 * z[1] - a2 * z[3]) - a1 * z[2];
+        const auto sample = [&] (unsigned l) -> double { return finiteOrSilence (sources[l][i]); };
+        V x;
+        if constexpr (lanes == 2)
+            x = V { sample (0), sample (1) };
+        else
+            x = V { sample (0), sample (1), sample (2), sample (3) };
+        const V y = (b0 * x + b1 * z[0] + b2 * z[1] - a2 * z[3]) - a1 * z[2];
         z[1] = z[0];
         z[0] = x;
         z[3] = z[2];
         z[2] = y;
-        const Pair w = (hb0 * y + hb1 * z[4] + hb2 * z[5] - ha2 * z[7]) - ha1 * z[6];
+        const V w = (hb0 * y + hb1 * z[4] + hb2 * z[5] - ha2 * z[7]) - ha1 * z[6];
         z[5] = z[4];
         z[4] = y;
         z[7] = z[6];
         z[6] = w;
-        sums += w * w;
+        total += w * w;
     }
-    for (int k = 0; k < 8; ++k)
-        for (int c = 0; c < LoudnessMeter::kMaxChannels; ++c)
-            // A state decaying through silence would reach the slow subnormal range.
-            state[k][c] = std::fabs (z[k][c]) < 1.0e-30 ? 0.0 : z[k][c];
-    return sums[0] + sums[1];
+    for (unsigned l = 0; l < lanes; ++l)
+    {
+        sums[l] += total[l];
+        // A state decaying through silence would reach the slow subnormal range.
+        for (int k = 0; k < 8; ++k)
+            states[l][k] = std::fabs (z[k][l]) < 1.0e-30 ? 0.0 : z[k][l];
+    }
+}
+
+using FourLanes = void (*) (const float* const (&)[4], int, double* const (&)[4], const double (&)[5], const double (&)[5], double (&)[4]);
+
+void twoLanes (const float* const (&s)[2], int n, double* const (&z)[2], const double (&a)[5], const double (&b)[5], double (&t)[2]) noexcept
+{
+    filterLanes<2> (s, n, z, a, b, t);
+}
+
+void fourLanes (const float* const (&s)[4], int n, double* const (&z)[4], const double (&a)[5], const double (&b)[5], double (&t)[4]) noexcept
+{
+    filterLanes<4> (s, n, z, a, b, t);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four doubles fill one AVX register; fused multiply-adds halve each output's wait on the
+// one before it.
+__attribute__ ((target ("avx2,fma"))) void fourLanesAvx2 (const float* const (&s)[4], int n, double* const (&z)[4], const double (&a)[5],
+                                                    const double (&b)[5], double (&t)[4]) noexcept
+{
+    filterLanes<4> (s, n, z, a, b, t);
+}
+#endif
+
+FourLanes chooseFourLanes() noexcept
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        return fourLanesAvx2;
+#endif
+    return fourLanes;
 }
 } // namespace
 
@@ -76,6 +130,8 @@ void LoudnessMeter::Histogram::clear() noexcept
 {
     std::fill (counts.begin(), counts.end(), 0);
     std::fill (energies.begin(), energies.end(), 0.0);
+    lowest = kBins;
+    highest = -1;
 }
 
 void LoudnessMeter::Histogram::add (double energy) noexcept
@@ -89,12 +145,15 @@ void LoudnessMeter::Histogram::add (double energy) noexcept
     const int bin = std::min (kBins - 1, (int) ((lufs - kAbsoluteGateLufs) * kBinsPerLu));
     ++counts[(size_t) bin];
     energies[(size_t) bin] += energy;
+    lowest = std::min (lowest, bin);
+    highest = std::max (highest, bin);
 }
 
 void LoudnessMeter::prepare (double sampleRate, int numChannels)
 {
     channelCount = std::clamp (numChannels, 1, kMaxChannels);
     blockFrames = sampleRate >= kLowestSampleRate ? (int) std::lround (sampleRate / 10.0) : 0;
+    silence.assign ((size_t) std::max (blockFrames, 1), 0.0f);
     blocks.counts.assign (kBins, 0);
     blocks.energies.assign (kBins, 0.0);
     shortTerms.counts.assign (kBins, 0);
@@ -141,11 +200,48 @@ void LoudnessMeter::add (const float* const* channels, int numSamples) noexcept
     for (int done = 0; done < numSamples;)
     {
         const int n = std::min (numSamples - done, blockFrames - filled);
-        sum += filterAndSquare (channels, channelCount, done, n, state, shelf, highPass);
+        const float* const sources[2] = { channels[0] + done, channelCount > 1 ? channels[1] + done : silence.data() };
+        double* const states[2] = { state[0], state[1] };
+        double sums[2] {};
+        twoLanes (sources, n, states, shelf, highPass, sums);
+        sum += sums[0] + sums[1];
         filled += n;
         done += n;
         if (filled == blockFrames)
             finishSubBlock();
+    }
+}
+
+void LoudnessMeter::addBoth (LoudnessMeter& first, const float* const* a, LoudnessMeter& second, const float* const* b,
+                             int numSamples) noexcept
+{
+    // Only meters at one rate and one step share the filters' pass.
+    if (first.blockFrames != second.blockFrames || first.filled != second.filled || first.blockFrames == 0 || a == nullptr || b == nullptr
+        || first.channelCount != second.channelCount)
+    {
+        first.add (a, numSamples);
+        second.add (b, numSamples);
+        return;
+    }
+    static const FourLanes four = chooseFourLanes();
+    const bool stereo = first.channelCount > 1;
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = std::min (numSamples - done, first.blockFrames - first.filled);
+        const float* const sources[4] = { a[0] + done, stereo ? a[1] + done : first.silence.data(), b[0] + done,
+                                          stereo ? b[1] + done : first.silence.data() };
+        double* const states[4] = { first.state[0], first.state[1], second.state[0], second.state[1] };
+        double sums[4] {};
+        four (sources, n, states, first.shelf, first.highPass, sums);
+        first.sum += sums[0] + sums[1];
+        second.sum += sums[2] + sums[3];
+        for (auto* meter : { &first, &second })
+        {
+            meter->filled += n;
+            if (meter->filled == meter->blockFrames)
+                meter->finishSubBlock();
+        }
+        done += n;
     }
 }
 
@@ -190,7 +286,7 @@ std::optional<double> LoudnessMeter::gatedLoudness (const Histogram& h, double g
 {
     std::uint64_t count = 0;
     double energy = 0.0;
-    for (int bin = 0; bin < kBins; ++bin)
+    for (int bin = h.lowest; bin <= h.highest; ++bin)
     {
         count += h.counts[(size_t) bin];
         energy += h.energies[(size_t) bin];
@@ -209,7 +305,7 @@ std::optional<double> LoudnessMeter::integratedLufs() const noexcept
         return std::nullopt;
     std::uint64_t count = 0;
     double energy = 0.0;
-    for (int bin = 0; bin < kBins; ++bin)
+    for (int bin = blocks.lowest; bin <= blocks.highest; ++bin)
         if (blocks.counts[(size_t) bin] > 0 && blocks.loudness (bin) > *gate)
         {
             count += blocks.counts[(size_t) bin];
@@ -226,7 +322,7 @@ std::optional<double> LoudnessMeter::rangeLu() const noexcept
     if (! gate)
         return std::nullopt;
     std::uint64_t count = 0;
-    for (int bin = 0; bin < kBins; ++bin)
+    for (int bin = shortTerms.lowest; bin <= shortTerms.highest; ++bin)
         if (shortTerms.counts[(size_t) bin] > 0 && shortTerms.loudness (bin) > *gate)
             count += shortTerms.counts[(size_t) bin];
     if (count == 0)
@@ -236,7 +332,7 @@ std::optional<double> LoudnessMeter::rangeLu() const noexcept
     const auto high = (std::uint64_t) std::llround ((double) (count - 1) * 0.95);
     std::optional<double> lowLufs, highLufs;
     std::uint64_t seen = 0;
-    for (int bin = 0; bin < kBins && ! highLufs; ++bin)
+    for (int bin = shortTerms.lowest; bin <= shortTerms.highest && ! highLufs; ++bin)
     {
         if (shortTerms.counts[(size_t) bin] == 0 || ! (shortTerms.loudness (bin) > *gate))
             continue;

@@ -22,6 +22,8 @@ class LoudnessMeter
 {
 public:
     static constexpr int kMaxChannels = 2;
+    // Quieter blocks count as silence, for the integration, the range and a match.
+    static constexpr double kAbsoluteGateLufs = -70.0;
 
     // A rate below Loudness' lowest gives no readings at all (see kLowestSampleRate).
     void prepare (double sampleRate, int numChannels);
@@ -32,6 +34,10 @@ public:
 
     // numChannels as prepared (1 or 2).
     void add (const float* const* channels, int numSamples) noexcept;
+    // The same blocks' worth for two meters prepared alike (the input's and the output's):
+    // one pass of the filters serves both, for about the cost of one.
+    static void addBoth (LoudnessMeter& first, const float* const* a, LoudnessMeter& second, const float* const* b,
+                         int numSamples) noexcept;
 
     // 100 ms pieces measured since the last reset: the readings change only when it does.
     std::int64_t piecesMeasured() const noexcept { return subBlocks; }
@@ -50,6 +56,7 @@ private:
     {
         std::vector<std::uint64_t> counts;
         std::vector<double> energies;
+        int lowest = 0, highest = -1; // the bins in use
         void clear() noexcept;
         void add (double energy) noexcept;
         // The loudness of a bin's blocks together (the bin must hold some).
@@ -63,7 +70,7 @@ private:
     int channelCount = 0;
     int blockFrames = 0; // samples in 100 ms; 0 when not measuring
     double shelf[5] { 1.0 }, highPass[5] { 1.0 }; // b0 b1 b2 a1 a2 of each section
-    double state[8][kMaxChannels] {};            // each section's last two inputs and outputs
+    double state[kMaxChannels][8] {};            // per channel, each section's last two inputs and outputs
     double sum = 0.0;                 // K-weighted squares of this 100 ms, all channels
     int filled = 0;                   // samples of it so far
 
@@ -74,4 +81,5 @@ private:
     int sinceShortTermValue = 0;
 
     Histogram blocks, shortTerms;
+    std::vector<float> silence; // 100 ms of it: the second channel of a mono meter
 };

@@ -125,6 +125,12 @@ __attribute__ ((target ("avx2,fma"))) void foldBlockAvx2 (const float* x, float*
 {
     foldBlock (x, lanes, numSamples);
 }
+
+// Sixteen outputs a vector: half the instructions of AVX2 where the processor has it.
+__attribute__ ((target ("avx512f,avx512vl,avx512dq,fma"))) void foldBlockAvx512 (const float* x, float* lanes, int numSamples)
+{
+    foldBlock (x, lanes, numSamples);
+}
 #endif
 
 // Non-finite samples become silence here, before they reach the filter. Whole chunks go
@@ -145,6 +151,8 @@ Kernel chooseKernel()
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("avx512dq"))
+        return foldBlockAvx512;
     if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
         return foldBlockAvx2;
 #endif

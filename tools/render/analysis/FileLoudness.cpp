@@ -21,6 +21,13 @@ void FileLoudness::add (const juce::AudioBuffer<float>& block)
     truePeak.add (block.getArrayOfReadPointers(), block.getNumSamples());
 }
 
+void FileLoudness::addBoth (FileLoudness& input, const juce::AudioBuffer<float>& in, FileLoudness& output, const juce::AudioBuffer<float>& out)
+{
+    LoudnessMeter::addBoth (input.loudness, in.getArrayOfReadPointers(), output.loudness, out.getArrayOfReadPointers(), out.getNumSamples());
+    input.truePeak.add (in.getArrayOfReadPointers(), in.getNumSamples());
+    output.truePeak.add (out.getArrayOfReadPointers(), out.getNumSamples());
+}
+
 Loudness FileLoudness::result (float samplePeak) const
 {
     Loudness measured;

@@ -14,6 +14,8 @@ public:
     FileLoudness (int numChannels, double sampleRate, int maxBlockSize);
 
     void add (const juce::AudioBuffer<float>& block);
+    // The input's and the output's same block, their loudness in one pass of the filters.
+    static void addBoth (FileLoudness& input, const juce::AudioBuffer<float>& in, FileLoudness& output, const juce::AudioBuffer<float>& out);
 
     // samplePeak: the file's largest sample magnitude, which the render measures anyway.
     Loudness result (float samplePeak) const;

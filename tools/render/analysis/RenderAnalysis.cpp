@@ -22,6 +22,7 @@ RenderAnalysis::RenderAnalysis (int numChannels, double sampleRate, std::optiona
     {
         loudnessIn.emplace (numChannels, sampleRate, maxBlockSize);
         loudnessOut.emplace (numChannels, sampleRate, maxBlockSize);
+        arrived.setSize (numChannels, maxBlockSize);
     }
     stats.numChannels = numChannels;
     stats.sampleRate = sampleRate;
@@ -34,7 +35,8 @@ void RenderAnalysis::input (const juce::AudioBuffer<float>& block)
     lastInputPeak = peakOf (block);
     stats.peakIn = std::max (stats.peakIn, lastInputPeak);
     if (loudnessIn)
-        loudnessIn->add (block);
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            arrived.copyFrom (channel, 0, block, channel, 0, block.getNumSamples());
 }
 
 void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 start, const MultibandProcessor& processor)
@@ -50,8 +52,11 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
     }
     const float outputPeak = peakOf (block);
     stats.peakOut = std::max (stats.peakOut, outputPeak);
-    if (loudnessOut)
-        loudnessOut->add (block);
+    if (loudnessIn && loudnessOut)
+    {
+        const juce::AudioBuffer<float> in (arrived.getArrayOfWritePointers(), arrived.getNumChannels(), block.getNumSamples());
+        FileLoudness::addBoth (*loudnessIn, in, *loudnessOut, block);
+    }
     if (levels)
         levels->add (start, block.getNumSamples(), toDb (lastInputPeak), toDb (outputPeak), reduction);
 }

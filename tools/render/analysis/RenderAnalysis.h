@@ -33,6 +33,7 @@ private:
     // Measured on the render's own thread: a batch keeps every core busy, so a thread of
     // their own would save no time there and cost the copies and the waking.
     std::optional<FileLoudness> loudnessIn, loudnessOut;
+    juce::AudioBuffer<float> arrived; // the block as read, measured with the output's
     std::array<double, params::kNumBands> gainReductionSum {}; // dB times samples
     float lastInputPeak = 0.0f;
     std::optional<LevelTimeline> levels;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // What the window needs to judge the sound fairly, measured on the audio thread: the
 // loudness of the input and of the output (short-term, and integrated since a reset), the
@@ -50,6 +51,9 @@ private:
 
     LoudnessMeter input, output;
     std::unique_ptr<TruePeakMeter> truePeak;
+    // The block as it arrived, measured with the output in one pass of the filters.
+    std::vector<float> arrived[LoudnessMeter::kMaxChannels];
+    int arrivedSamples = -1; // -1: measured already (a block longer than prepared for)
     int channelCount = 0;
     double rate = 48000.0;
     float matchDb = 0.0f;

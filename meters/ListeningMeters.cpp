@@ -9,7 +9,7 @@ namespace
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 // Short-term loudness looks back 3 s: a match is taken only once it holds processed audio.
 constexpr double kShortTermSeconds = 3.0;
-constexpr double kAbsoluteGateLufs = -70.0;
+constexpr int kPiecesPerIntegrated = 5; // of 100 ms
 
 float reading (const std::optional<double>& value) { return value ? (float) *value : kNone; }
 float decibels (double linear) { return linear > 0.0 ? (float) (20.0 * std::log10 (linear)) : kNone; }
@@ -22,6 +22,8 @@ void ListeningMeters::prepare (double sampleRate, int numChannels, int maxBlockS
     input.prepare (sampleRate, channelCount);
     output.prepare (sampleRate, channelCount);
     truePeak = std::make_unique<TruePeakMeter> (channelCount, std::max (1, maxBlockSize));
+    for (auto& channel : arrived)
+        channel.assign ((size_t) std::max (1, maxBlockSize), 0.0f);
     matchDb = 0.0f;
     processedSamples = 0;
     resetRequested.store (true);
@@ -40,12 +42,31 @@ void ListeningMeters::measureInput (const float* const* channels, int numSamples
         for (auto* value : { &inShortTerm, &outShortTerm, &inIntegrated, &outIntegrated, &outTruePeak, &outTruePeakMax })
             value->store (kNone);
     }
-    input.add (channels, numSamples);
+    if (numSamples <= (int) arrived[0].size())
+    {
+        for (int c = 0; c < channelCount; ++c)
+            std::copy (channels[c], channels[c] + numSamples, arrived[c].begin());
+        arrivedSamples = numSamples;
+    }
+    else
+    {
+        input.add (channels, numSamples);
+        arrivedSamples = -1;
+    }
 }
 
 void ListeningMeters::measureOutput (const float* const* channels, int numSamples, bool processed) noexcept
 {
-    output.add (channels, numSamples);
+    if (arrivedSamples == numSamples)
+    {
+        const float* const in[] = { arrived[0].data(), arrived[1].data() };
+        LoudnessMeter::addBoth (input, in, output, channels, numSamples);
+    }
+    else
+    {
+        output.add (channels, numSamples);
+    }
+    arrivedSamples = -1;
     if (truePeak != nullptr)
         truePeak->add (channels, numSamples);
 
@@ -60,8 +81,12 @@ void ListeningMeters::publish() noexcept
     const auto in = input.shortTermLufs(), out = output.shortTermLufs();
     inShortTerm.store (reading (in));
     outShortTerm.store (reading (out));
-    inIntegrated.store (reading (input.integratedLufs()));
-    outIntegrated.store (reading (output.integratedLufs()));
+    // Integrated readings move slowly: twice a second is plenty, and spares the gating.
+    if (publishedPieces % kPiecesPerIntegrated == 0)
+    {
+        inIntegrated.store (reading (input.integratedLufs()));
+        outIntegrated.store (reading (output.integratedLufs()));
+    }
 
     // The true peak of each 100 ms piece, and the largest.
     const auto peak = truePeak != nullptr ? truePeak->peak() : 0.0;
@@ -72,6 +97,6 @@ void ListeningMeters::publish() noexcept
     outTruePeakMax.store (decibels (heldPeak));
 
     const bool settled = (double) processedSamples >= kShortTermSeconds * rate;
-    if (settled && in && out && *in > kAbsoluteGateLufs && *out > kAbsoluteGateLufs)
+    if (settled && in && out && *in > LoudnessMeter::kAbsoluteGateLufs && *out > LoudnessMeter::kAbsoluteGateLufs)
         matchDb = std::clamp ((float) (*out - *in), -kMatchRangeDb, kMatchRangeDb);
 }
