@@ -1,6 +1,7 @@
 // The window through clap.gui in a window of our host's, JUCE's messages run by the
 // host's timer, and a user's real X input: what they do there reaches the host as events.
 #include "ClapHost.h"
+#include "LoudnessMeter.h"
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
@@ -419,3 +420,70 @@ TEST_F (ClapWindow, WorksWhileTheHostProcessesOnItsOwnThread)
     XDestroyWindow (display, parent);
 }
 } // namespace
+
+// Match as a user works it: switched on in the window, then Bypass clicked while the host
+// plays; the bypassed input is heard at the processed sound's loudness (short-term, within
+// 0.5 LU), where without Match it is heard at its own.
+TEST_F (ClapWindow, MatchThenBypassPlaysTheInputAtTheProcessedLoudness)
+{
+    // Every band compressing hard in place of the dry sound: the processed sound is about
+    // 6 LU quieter than the input.
+    for (const auto& [id, value] : { std::pair { "link", 0.0 }, { "ratio", 6.0 }, { "thr1", -30.0 }, { "thr2", -30.0 }, { "thr3", -30.0 },
+                                     { "thr4", -30.0 }, { "thr5", -30.0 }, { "lvl1", 0.0 }, { "lvl2", 0.0 }, { "lvl3", 0.0 }, { "lvl4", 0.0 },
+                                     { "lvl5", 0.0 }, { "dry", -40.0 } })
+        instance.set (id, value);
+    instance.flush();
+    ASSERT_TRUE (instance.activate (48000.0, 256));
+
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    ASSERT_EQ (height, 808u);
+    const int match[] = { 47, 26 + 726 + 17 }, bypass[] = { 780, 48 }; // in the listening row; top right
+
+    // Music-like: a bass, a mid tone and noise, louder and quieter by turns.
+    std::uint32_t seed = 7;
+    double t = 0.0;
+    LoudnessMeter output;
+    output.prepare (48000.0, 2);
+    std::vector<float> left (256), right (256);
+    const auto play = [&] (double seconds) {
+        for (int block = 0; block < (int) (seconds * 48000.0 / 256.0); ++block)
+        {
+            for (size_t i = 0; i < left.size(); ++i, t += 1.0 / 48000.0)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                const double level = std::fmod (t, 2.0) < 1.0 ? 0.5 : 0.3;
+                left[i] = right[i] = (float) (level * (0.6 * std::sin (2 * M_PI * 80 * t) + 0.3 * std::sin (2 * M_PI * 900 * t)
+                                                       + 0.2 * ((seed >> 8) / 16777216.0 - 0.5)));
+            }
+            instance.process (left.data(), right.data(), 256);
+            const float* out[] = { left.data(), right.data() };
+            output.add (out, 256);
+            if (block % 16 == 0)
+                pump (1);
+        }
+        return output.shortTermLufs().value_or (-999.0);
+    };
+
+    moveTo (match[0], match[1]);
+    press (1);
+    pump (200);
+    const double processed = play (10.0);
+
+    moveTo (bypass[0], bypass[1]);
+    press (1);
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("bypass") >= 0.5; })) << "Bypass was clicked";
+    const double matched = play (6.0);
+    EXPECT_NEAR (matched, processed, 0.5) << "bypassed at the processed loudness";
+
+    // Match off (clicked again): the input at its own loudness, far from the processed.
+    moveTo (match[0], match[1]);
+    press (1);
+    pump (200);
+    const double plain = play (6.0);
+    std::printf ("processed %.2f, bypassed with Match %.2f, without %.2f LUFS\n", processed, matched, plain);
+    EXPECT_GT (std::abs (plain - processed), 1.0) << "the settings change the loudness, so the test could tell";
+
+    gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
