@@ -3,6 +3,8 @@
 #include "Palette.h"
 #include "PublishedValues.h"
 
+#include <algorithm>
+
 ReductionHistory::ReductionHistory (const PublishedValues& values) : published (values)
 {
     setOpaque (true);
@@ -11,10 +13,19 @@ ReductionHistory::ReductionHistory (const PublishedValues& values) : published (
 
 void ReductionHistory::tick()
 {
+    auto& column = history[(size_t) next];
+    const bool leaving = std::any_of (column.begin(), column.end(), [] (float db) { return db > 0.0f; });
+    bool arriving = false;
     for (int b = 0; b < params::kNumBands; ++b)
-        history[(size_t) next][(size_t) b] = published.bandGainReductionDb (b);
+    {
+        column[(size_t) b] = published.bandGainReductionDb (b);
+        arriving = arriving || column[(size_t) b] > 0.0f;
+    }
     next = (next + 1) % kColumns;
-    repaint();
+    // Traces all at rest do not move: an idle window does not repaint the strip.
+    reducingColumns += (arriving ? 1 : 0) - (leaving ? 1 : 0);
+    if (reducingColumns > 0 || arriving || leaving)
+        repaint();
 }
 
 float ReductionHistory::reductionDb (int band, int ago) const noexcept

@@ -32,4 +32,5 @@ private:
     const PublishedValues& published;
     std::array<std::array<float, params::kNumBands>, kColumns> history {};
     int next = 0;
+    int reducingColumns = 0; // columns where some band reduces
 };
