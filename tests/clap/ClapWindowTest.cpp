@@ -487,3 +487,61 @@ TEST_F (ClapWindow, MatchThenBypassPlaysTheInputAtTheProcessedLoudness)
     gui->destroy (instance.clap());
     XDestroyWindow (display, parent);
 }
+
+// Delta clicked in the window, as a user does, then heard through the host: what the
+// compressors take away. Two more instances of the plug-in in the same host give the
+// plain output and the uncompressed parallel sum (thresholds at the top), and the output
+// less the delta is that sum.
+TEST_F (ClapWindow, DeltaClickedInTheWindowIsWhatTheCompressorsTakeAway)
+{
+    ClapHost::Instance plain (builtPlugin()), uncompressed (builtPlugin());
+    const std::pair<const char*, double> compressing[] = { { "link", 0.0 }, { "ratio", 6.0 }, { "thr1", -30.0 }, { "thr2", -30.0 },
+                                                        { "thr3", -30.0 }, { "thr4", -30.0 }, { "thr5", -30.0 }, { "lvl1", 0.0 },
+                                                        { "lvl2", 2.0 }, { "lvl3", -3.0 }, { "lvl4", 0.0 }, { "lvl5", 1.0 }, { "dry", -10.0 } };
+    for (auto* each : { &instance, &plain, &uncompressed })
+    {
+        for (const auto& [id, value] : compressing)
+            each->set (id, value);
+        each->flush();
+    }
+    for (const char* id : { "thr1", "thr2", "thr3", "thr4", "thr5" })
+        uncompressed.set (id, 0.0);
+    uncompressed.flush();
+
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    moveTo (47, 26 + 726 + 39); // DELTA, in the listening row
+    press (1);
+    pump (200);
+    for (auto* each : { &instance, &plain, &uncompressed })
+        ASSERT_TRUE (each->activate (48000.0, 256));
+
+    double worst = 0.0, loudest = 0.0, t = 0.0;
+    std::vector<float> input (256), delta (256), right (256), out (256), sum (256);
+    for (int block = 0; block < 2 * 48000 / 256; ++block)
+    {
+        for (auto& x : input)
+        {
+            x = (float) (0.5 * std::sin (2 * M_PI * 90 * t) + 0.2 * std::sin (2 * M_PI * 2500 * t));
+            t += 1.0 / 48000.0;
+        }
+        delta = right = input;
+        instance.process (delta.data(), right.data(), 256);
+        out = right = input;
+        plain.process (out.data(), right.data(), 256);
+        sum = right = input;
+        uncompressed.process (sum.data(), right.data(), 256);
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            worst = std::max (worst, (double) std::abs (out[i] - delta[i] - sum[i]));
+            loudest = std::max (loudest, (double) std::abs (delta[i]));
+        }
+        if (block % 16 == 0)
+            pump (1);
+    }
+    EXPECT_GT (loudest, 0.01) << "the delta is heard";
+    EXPECT_LT (worst, 2.0e-6) << "output less delta is the uncompressed parallel sum";
+
+    gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
