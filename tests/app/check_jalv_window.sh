@@ -49,13 +49,15 @@ found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].enc
 print(float(found.group(1)) if found else 'missing')
 PYTHON
 }
-save_as() { click 284 13; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
+# The dialog opens on the message thread's next turn, which a busy machine delays.
+save_as() { click 284 13; sleep 0.5; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
+saved() { for _ in $(seq 25); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
 
 # Another program has the keyboard; one click on Save, and the name is typed with the
 # pointer elsewhere.
 xdotool windowactivate --sync "$(xdotool search --name '^xmessage$' | head -n 1)"; sleep 0.5
 save_as "Keys"
-[ -s "$presets/Keys.bwpreset" ] || fail "the name typed into the LV2 window did not save the preset"
+saved "$presets/Keys.bwpreset" || fail "the name typed into the LV2 window did not save the preset"
 click 284 13; away; xdotool type --delay 20 "Dropped"; key Escape
 [ ! -e "$presets/Dropped.bwpreset" ] || fail "Escape did not cancel the save"
 echo "Save: the name and Return reached the window; Escape cancelled"
@@ -69,7 +71,7 @@ type_value 775 186 -3                               # Output
 eval "$(xdotool getwindowgeometry --shell "$jalv_window")"
 xdotool mousemove --sync $((X + 300)) $((Y - 10)) click 1; sleep 0.5
 save_as "Typed"
-[ -s "$presets/Typed.bwpreset" ] || fail "the preset with the typed values was not saved"
+saved "$presets/Typed.bwpreset" || fail "the preset with the typed values was not saved"
 for expected in "ratio 3.0" "out -3.0" "thr1 -12.0"; do
     set -- $expected
     [ "$(saved_value "$presets/Typed.bwpreset" "$1")" = "$2" ] || fail "$1 is $(saved_value "$presets/Typed.bwpreset" "$1") after typing, not $2"

@@ -92,7 +92,12 @@ TEST (Delta, IsWhatTheCompressorsTakeAwayAsTheRendererRendersIt)
         // There is something to hear, and with nothing compressed, nothing at all.
         EXPECT_GT (delta.getMagnitude (0, delta.getNumSamples()), 0.01f);
         const auto none = renderFile (in, folder.file ("none.wav"), silentDelta);
-        EXPECT_LT (none.getMagnitude (0, none.getNumSamples()) + none.getMagnitude (1, none.getNumSamples()), 1.0e-6f);
+        int firstHeard = -1;
+        for (int i = 0; i < none.getNumSamples() && firstHeard < 0; ++i)
+            if (std::abs (none.getSample (0, i)) + std::abs (none.getSample (1, i)) >= 1.0e-6f)
+                firstHeard = i;
+        EXPECT_EQ (firstHeard, -1) << "heard from sample " << firstHeard << " at "
+                                   << (firstHeard >= 0 ? none.getSample (0, firstHeard) : 0.0f);
     }
 }
 
