@@ -1,8 +1,10 @@
 #include "RecordingContext.h"
 
+#include "Fonts.h"
+
 RecordingContext::RecordingContext (juce::Rectangle<int> clip)
 {
-    stack.push_back ({ {}, clip, juce::FillType (juce::Colours::black), juce::Font() });
+    stack.push_back ({ {}, clip, juce::FillType (juce::Colours::black), qf::makeFont (14.0f, false) });
 }
 
 std::vector<DrawOp> RecordingContext::ofKind (DrawOp::Kind kind) const
@@ -124,7 +126,7 @@ juce::juce_wchar RecordingContext::characterFor (int glyph)
     return '?';
 }
 
-void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& t)
+void RecordingContext::recordGlyph (int glyphNumber, const juce::AffineTransform& t)
 {
     const auto where = juce::Point<float>().transformedBy (t.followedBy (state().transform));
     const auto character = characterFor (glyphNumber);
@@ -135,7 +137,7 @@ void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& 
     {
         auto& op = ops.back();
         // Spaces draw no glyph; a wider gap than the previous glyph's advance stands for one.
-        const auto advance = font.getStringWidthFloat (juce::String::charToString (op.lastChar));
+        const auto advance = qf::measureTextWidth (font, juce::String::charToString (op.lastChar));
         if (where.x - (op.lastGlyphX + advance) > font.getHeight() * 0.15f)
             op.text << ' ';
         op.text << juce::String::charToString (character);
@@ -154,3 +156,12 @@ void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& 
     op.lastChar = character;
     ops.push_back (op);
 }
+
+#if JUCE_MAJOR_VERSION >= 8
+void RecordingContext::drawGlyphs (juce::Span<const uint16_t> glyphs, juce::Span<const juce::Point<float>> positions,
+                                   const juce::AffineTransform& t)
+{
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        recordGlyph (glyphs[i], juce::AffineTransform::translation (positions[i]).followedBy (t));
+}
+#endif

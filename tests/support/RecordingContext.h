@@ -40,7 +40,11 @@ public:
     bool isVectorDevice() const override { return false; }
     void setOrigin (juce::Point<int>) override;
     void addTransform (const juce::AffineTransform&) override;
+#if JUCE_MAJOR_VERSION >= 8
+    float getPhysicalPixelScaleFactor() const override { return 1.0f; }
+#else
     float getPhysicalPixelScaleFactor() override { return 1.0f; }
+#endif
     bool clipToRectangle (const juce::Rectangle<int>&) override;
     bool clipToRectangleList (const juce::RectangleList<int>&) override;
     void excludeClipRectangle (const juce::Rectangle<int>&) override {}
@@ -64,7 +68,14 @@ public:
     void drawLine (const juce::Line<float>&) override;
     void setFont (const juce::Font& font) override { state().font = font; }
     const juce::Font& getFont() override { return state().font; }
-    void drawGlyph (int glyphNumber, const juce::AffineTransform&) override;
+    // JUCE 7 draws text a glyph at a time, JUCE 8 a run at a time; both log each glyph.
+#if JUCE_MAJOR_VERSION >= 8
+    void drawGlyphs (juce::Span<const uint16_t> glyphs, juce::Span<const juce::Point<float>> positions,
+                     const juce::AffineTransform&) override;
+    uint64_t getFrameId() const override { return 0; }
+#else
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override { recordGlyph (glyphNumber, t); }
+#endif
 
 private:
     struct State
@@ -78,6 +89,7 @@ private:
     State& state() { return stack.back(); }
     const State& state() const { return stack.back(); }
     juce::juce_wchar characterFor (int glyph);
+    void recordGlyph (int glyphNumber, const juce::AffineTransform&);
 
     std::vector<State> stack;
 };

@@ -3,6 +3,7 @@
 // WCAG 2), in images painted after music-like input.
 #include "RecordingContext.h"
 #include "ViewsTestSupport.h"
+#include "Fonts.h"
 #include "FactoryPresets.h"
 #include "MultibandGraph.h"
 #include "Palette.h"
@@ -78,7 +79,7 @@ std::vector<Reading> numberContrasts (MultibandGraph& graph, float scale)
     {
         if (! isPlotNumber (op))
             continue;
-        const float right = op.lastGlyphX + op.font.getStringWidthFloat (juce::String::charToString (op.lastChar));
+        const float right = op.lastGlyphX + qf::measureTextWidth (op.font, juce::String::charToString (op.lastChar));
         const auto glyphs = juce::Rectangle<float> (op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), right - op.bounds.getX(),
                                                     op.font.getHeight())
                             * scale;
