@@ -1,10 +1,8 @@
 #include "RecordingContext.h"
 
-#include "Fonts.h"
-
 RecordingContext::RecordingContext (juce::Rectangle<int> clip)
 {
-    stack.push_back ({ {}, clip, juce::FillType (juce::Colours::black), qf::makeFont (14.0f, false) });
+    stack.push_back ({ {}, clip, juce::FillType (juce::Colours::black), unsetFont() });
 }
 
 std::vector<DrawOp> RecordingContext::ofKind (DrawOp::Kind kind) const
@@ -116,6 +114,13 @@ juce::juce_wchar RecordingContext::characterFor (int glyph)
     const juce::String candidates = juce::String ("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                   "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~")
                                     + juce::String::charToString ((juce::juce_wchar) 0x2026);
+#if JUCE_MAJOR_VERSION >= 8
+    // JUCE 8 maps characters to glyphs in the typeface only.
+    if (const auto typeface = state().font.getTypefacePtr())
+        for (const auto candidate : candidates)
+            if (typeface->getNominalGlyphForCodepoint (candidate) == std::optional<uint32_t> ((uint32_t) glyph))
+                return candidate;
+#else
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
     state().font.getGlyphPositions (candidates, glyphs, offsets);
@@ -123,6 +128,7 @@ juce::juce_wchar RecordingContext::characterFor (int glyph)
     for (int i = 0; i < glyphs.size() && i < candidates.length(); ++i)
         if (glyphs[i] == glyph)
             return candidates[i];
+#endif
     return '?';
 }
 

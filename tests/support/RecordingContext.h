@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fonts.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -7,6 +9,9 @@
 // A graphics context that draws nothing and logs what it was asked to draw, in device
 // coordinates, so tests can check geometry, colours and texts of real paint code.
 // Strokes reach a context as filled outline paths, so they are logged as paths.
+// What a context and an op hold until paint code sets a font: JUCE's default, 14 px plain.
+inline juce::Font unsetFont() { return qf::makeFont (14.0f, false); }
+
 struct DrawOp
 {
     enum class Kind { rect, path, image, text };
@@ -18,7 +23,7 @@ struct DrawOp
     juce::Path path;                   // path: transformed
     juce::Image image;
     juce::String text;
-    juce::Font font;
+    juce::Font font = unsetFont();
     float lastGlyphX = 0.0f;
     juce::juce_wchar lastChar = 0;
 
@@ -83,7 +88,7 @@ private:
         juce::AffineTransform transform;
         juce::Rectangle<int> clip; // device coordinates
         juce::FillType fill;
-        juce::Font font;
+        juce::Font font = unsetFont();
     };
 
     State& state() { return stack.back(); }
