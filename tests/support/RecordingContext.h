@@ -6,12 +6,12 @@
 
 #include <vector>
 
-// A graphics context that draws nothing and logs what it was asked to draw, in device
-// coordinates, so tests can check geometry, colours and texts of real paint code.
-// Strokes reach a context as filled outline paths, so they are logged as paths.
 // What a context and an op hold until paint code sets a font: JUCE's default, 14 px plain.
 inline juce::Font unsetFont() { return qf::makeFont (14.0f, false); }
 
+// A graphics context that draws nothing and logs what it was asked to draw, in device
+// coordinates, so tests can check geometry, colours and texts of real paint code.
+// Strokes reach a context as filled outline paths, so they are logged as paths.
 struct DrawOp
 {
     enum class Kind { rect, path, image, text };
@@ -97,4 +97,15 @@ private:
     void recordGlyph (int glyphNumber, const juce::AffineTransform&);
 
     std::vector<State> stack;
+};
+
+// A software renderer that paints everything but text: what lies under it.
+struct SoftwareRendererWithoutText : juce::LowLevelGraphicsSoftwareRenderer
+{
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+#if JUCE_MAJOR_VERSION >= 8
+    void drawGlyphs (juce::Span<const uint16_t>, juce::Span<const juce::Point<float>>, const juce::AffineTransform&) override {}
+#else
+    void drawGlyph (int, const juce::AffineTransform&) override {}
+#endif
 };

@@ -42,13 +42,6 @@ struct Reading
     double worst = 100.0;
 };
 
-// Paints everything but text: what lies under the numbers.
-struct WithoutText : juce::LowLevelGraphicsSoftwareRenderer
-{
-    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
-    void drawGlyph (int, const juce::AffineTransform&) override {}
-};
-
 // What the graph paints, without its cached background layer (which would bring the
 // grid's numbers in as pixels).
 void paintGraph (juce::Graphics& g, const MultibandGraph& graph)
@@ -69,7 +62,7 @@ std::vector<Reading> numberContrasts (MultibandGraph& graph, float scale)
     }
     juce::Image under (juce::Image::ARGB, juce::roundToInt ((float) graph.getWidth() * scale), juce::roundToInt ((float) graph.getHeight() * scale), true);
     {
-        WithoutText context (under);
+        SoftwareRendererWithoutText context (under);
         juce::Graphics g (context);
         g.addTransform (juce::AffineTransform::scale (scale));
         paintGraph (g, graph);
