@@ -8,8 +8,10 @@ release=$(. /etc/os-release 2>/dev/null && echo "${ID:-}-${VERSION_CODENAME:-}")
 case "$release" in
     # clang's runtime (libFuzzer and the sanitizers' libraries) is named for clang's version,
     # which the release fixes: the one its own clang package installs.
-    debian-bookworm) clang_runtime=libclang-rt-14-dev ;;
-    debian-trixie) clang_runtime=libclang-rt-19-dev ;;
+    # JACK's command-line clients (jack_lsp and the like, which the app's tests use) came
+    # with jackd2 until Debian 13 moved them to a package of their own.
+    debian-bookworm) release_packages=(libclang-rt-14-dev) ;;
+    debian-trixie) release_packages=(libclang-rt-19-dev jack-example-tools) ;;
     *)
         pretty=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-}")
         echo "install-deps.sh: this system is ${pretty:-unknown (no /etc/os-release)}; the build's packages are" >&2
@@ -36,7 +38,7 @@ packages=(
     # The CLAP 1.1 headers (under /usr/share/dpf/distrho/src/clap), and Qtractor's CLAP
     # scanner; real X input for the CLAP window's test.
     dpf-source qtractor libxtst-dev
-    clang "$clang_runtime"
+    clang "${release_packages[@]}"
     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
 )
 

@@ -167,7 +167,11 @@ void RecordingContext::recordGlyph (int glyphNumber, const juce::AffineTransform
 void RecordingContext::drawGlyphs (juce::Span<const uint16_t> glyphs, juce::Span<const juce::Point<float>> positions,
                                    const juce::AffineTransform& t)
 {
+    // A run holds its spaces' glyphs too; JUCE 7 drew none, and the log stays as it was.
+    const auto typeface = state().font.getTypefacePtr();
+    const auto space = typeface != nullptr ? typeface->getNominalGlyphForCodepoint (' ') : std::nullopt;
     for (size_t i = 0; i < glyphs.size(); ++i)
-        recordGlyph (glyphs[i], juce::AffineTransform::translation (positions[i]).followedBy (t));
+        if (std::optional<uint32_t> (glyphs[i]) != space)
+            recordGlyph (glyphs[i], juce::AffineTransform::translation (positions[i]).followedBy (t));
 }
 #endif
