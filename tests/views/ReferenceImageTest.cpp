@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 // Reference images: a few whole windows, painted after the same audio, compared pixel by
