@@ -184,6 +184,20 @@ void registerPerBuild()
     }
 }
 
+// Whether a run measured anything: Google Benchmark 1.8 (Debian 13) replaced the run's
+// error_occurred (1.7, Debian 12) with skipped, an enum whose zero is "not skipped".
+template <typename Run>
+auto measured (const Run& run, int) -> decltype (run.skipped, bool())
+{
+    return run.skipped == decltype (run.skipped) {};
+}
+
+template <typename Run>
+bool measured (const Run& run, long)
+{
+    return ! run.error_occurred;
+}
+
 // The usual console output, then ns per stereo sample of every build side by side.
 class SideBySide : public benchmark::ConsoleReporter
 {
@@ -194,7 +208,7 @@ public:
         for (const auto& run : runs)
         {
             const auto counter = run.counters.find ("ns_per_stereo_sample");
-            if (counter == run.counters.end() || run.error_occurred)
+            if (counter == run.counters.end() || ! measured (run, 0))
                 continue;
             // With repetitions, the median stands for the benchmark.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")

@@ -10,12 +10,20 @@
 # The renderer also needs libsndfile (which reads and writes its audio files), which its
 # package depends on.
 # The floor: glibc 2.35 (Debian 12 and 13, Ubuntu 22.04 and later, Fedora 36 and later).
+# Releases are built on Debian 12 (package.sh), and all of the above holds there. A build on
+# Debian 13 is held to that system's own floor: glibc 2.38, whose headers give every program
+# C23's names for strtol and the like (__isoc23_*) and a newer fmod; and, built with JUCE 8,
+# fontconfig as well, through which JUCE 8 finds fonts (every desktop has it).
 # Usage: check-binaries.sh BUILD_DIR
 set -euo pipefail
 build=$1
 artefacts="$build/plugin/Braidwell_artefacts/Release"
 floor=2.35
 desktop="libc.so.6 libm.so.6 ld-linux-x86-64.so.2 libfreetype.so.6 libpng16.so.16 libjpeg.so.62 libz.so.1"
+glibc=$(getconf GNU_LIBC_VERSION | sed 's/^glibc //')
+if [ "$(printf '%s\n2.38\n' "$glibc" | sort -V | head -n 1)" = "2.38" ]; then floor=2.38; fi
+if grep -q '^JUCE_DIR:.*/JUCE-8\.' "$build/CMakeCache.txt"; then desktop="$desktop libfontconfig.so.1"; fi
+echo "held to glibc $floor (this system has $glibc) and: $desktop"
 
 status=0
 check() {

@@ -23,24 +23,19 @@ shift 3
 tarball=$(ls "$(dirname "$deb")"/qf-braidwell-*-linux-x86_64.tar.gz 2>/dev/null | head -n 1 || true)
 suites=("$@")
 [ ${#suites[@]} -gt 0 ] || suites=(trixie bookworm)
-command -v debootstrap > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap > /dev/null
 uri=https://quillfen.audio/plugins/braidwell
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/bare-debian.sh"
 
 status=0
 for suite in "${suites[@]}"; do
-    system=$(mktemp -d /var/tmp/braidwell-$suite.XXXX)
-    cleanup() { umount "$system/dev/pts" "$system/proc" 2>/dev/null || true; rm -rf "$system"; }
-    trap cleanup EXIT
     echo "== Debian $suite: a bare system"
-    debootstrap --variant=minbase "$suite" "$system" http://deb.debian.org/debian > "$system.log" 2>&1 \
-        || { tail -20 "$system.log"; exit 1; }
-    mount -t proc proc "$system/proc"
-    mkdir -p "$system/dev/pts" && mount -t devpts devpts "$system/dev/pts"
+    bare_debian "$suite" || exit 1
+    system=$bare_system
     grep -h '^PRETTY_NAME' "$system/etc/os-release"
     cp "$deb" "$check" "$vst3check" "$root/tests/host/check_lv2_renders.sh" "$root/tests/host/lv2_folder.sh" "$system/tmp/"
     [ -z "$tarball" ] || cp "$tarball" "$system/tmp/"
-    run() { chroot "$system" env -i PATH=/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+    run() { in_bare_debian "$@"; }
     run apt-get update -q > /dev/null
     echo "-- apt installs the package, and lilv-utils, ffmpeg and python3 for the checks"
     run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" lilv-utils ffmpeg python3 \
@@ -76,8 +71,6 @@ for suite in "${suites[@]}"; do
         left=$(find "$system/usr/local" -iname '*braidwell*' 2>/dev/null || true)
         if [ -n "$left" ]; then echo "left behind: $left"; status=1; else echo "nothing of it left"; fi
     fi
-    cleanup
-    trap - EXIT
-    rm -f "$system.log" "$system.apt.log"
+    bare_debian_remove
 done
 exit $status

@@ -1,6 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the benchmarks need.
+# Installs the Debian packages the build, the tests and the benchmarks need, named as the
+# release it runs on names them (Debian 12 bookworm or 13 trixie; anything else is refused
+# before apt is asked for anything).
 set -euo pipefail
+
+release=$(. /etc/os-release 2>/dev/null && echo "${ID:-}-${VERSION_CODENAME:-}")
+case "$release" in
+    # clang's runtime (libFuzzer and the sanitizers' libraries) is named for clang's version,
+    # which the release fixes: the one its own clang package installs.
+    # JACK's command-line clients (jack_lsp and the like, which the app's tests use) came
+    # with jackd2 until Debian 13 moved them to a package of their own.
+    debian-bookworm) release_packages=(libclang-rt-14-dev) ;;
+    debian-trixie) release_packages=(libclang-rt-19-dev jack-example-tools) ;;
+    *)
+        pretty=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-}")
+        echo "install-deps.sh: this system is ${pretty:-unknown (no /etc/os-release)}; the build's packages are" >&2
+        echo "known for Debian 12 (bookworm) and Debian 13 (trixie) only. Install their equivalents by hand" >&2
+        echo "(the list is in scripts/install-deps.sh), or build on one of those." >&2
+        exit 1
+        ;;
+esac
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache python3
@@ -19,7 +38,7 @@ packages=(
     # The CLAP 1.1 headers (under /usr/share/dpf/distrho/src/clap), and Qtractor's CLAP
     # scanner; real X input for the CLAP window's test.
     dpf-source qtractor libxtst-dev
-    clang libclang-rt-14-dev
+    clang "${release_packages[@]}"
     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
 )
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One command from a fresh Debian 12 machine to a working plug-in: packages, a build of
+# One command from a fresh Debian 12 or 13 machine to a working plug-in: packages, a build of
 # what is installed (no test suites), the install into the user's plug-in folders, then
 # the built-in demo.
 set -euo pipefail

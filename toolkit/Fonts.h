@@ -4,8 +4,9 @@
 
 namespace qf
 {
-// JUCE 7 has neither FontOptions nor GlyphArrangement::getStringBounds; these two stand in
-// for them so every caller measures and styles text the same way.
+// JUCE 7 has neither FontOptions nor GlyphArrangement::getStringWidth, and JUCE 8 deprecates
+// the calls that stand for them in 7; every caller styles and measures text through these
+// two, so the difference lives here only.
 
 // A font of the given height in pixels, plain or bold.
 juce::Font makeFont (float height, bool bold);

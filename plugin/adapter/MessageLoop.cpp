@@ -1,12 +1,6 @@
 #include "MessageLoop.h"
 
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
-namespace juce
-{
-// JUCE's Linux message queue; its own plug-in wrappers drive it through this.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "JuceMessageQueue.h"
 
 namespace messageloop
 {
@@ -36,7 +30,7 @@ private:
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         started.signal();
         while (! threadShouldExit())
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
+            if (! juceloop::dispatchNextMessage())
                 juce::Thread::sleep (1);
     }
 
@@ -67,14 +61,14 @@ HostDriven::~HostDriven() = default;
 void HostDriven::dispatchPending()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    while (juce::dispatchNextMessageOnSystemQueue (true))
+    while (juceloop::dispatchNextMessage())
     {
     }
     // An X call that waits for the server's reply reads every event that came before it
     // into Xlib's own queue, where polling the connection no longer sees them: a click
     // could wait there for the next unrelated event. Each callback runs once anyway; each
     // does nothing when there is nothing to do.
-    for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    for (const auto fd : juceloop::watchedFileDescriptors())
+        juceloop::runCallbackFor (fd);
 }
 } // namespace messageloop

@@ -3,8 +3,9 @@
 
 #include "SettingsFolder.h"
 
-// JUCE's window expects its wrapper's headers before it, as JUCE's own app has them.
-#include <juce_audio_plugin_client/utility/juce_IncludeModuleHeaders.h>
+// JUCE's window for a custom Standalone app expects the plug-in client's module header
+// before it.
+#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 

@@ -1,6 +1,7 @@
 #include "MultibandGraph.h"
 
 #include "BandGraphPainter.h"
+#include "Fonts.h"
 #include "MultibandProcessor.h"
 
 // The analyser windows exactly the ring the engine fills.
@@ -342,7 +343,7 @@ void MultibandGraph::openValueEntry (const Target& target, juce::Rectangle<float
     entryTarget = target;
     valueEntry = std::make_unique<qf::EntryField>();
     auto& field = *valueEntry;
-    field.setFont (juce::Font (12.0f));
+    field.setFont (qf::makeFont (12.0f, false));
     field.setJustification (juce::Justification::centredLeft);
     const auto value = valueOf (*target.parameter);
     field.setText (target.kind == Drag::level ? (value <= params::kLevel.offAtOrBelow ? juce::String ("OFF") : juce::String (value + valueOf (levelAll), 1))

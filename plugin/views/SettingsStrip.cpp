@@ -1,6 +1,7 @@
 #include "SettingsStrip.h"
 
 #include "FactoryPresets.h"
+#include "Fonts.h"
 #include "MultibandProcessor.h"
 #include "Palette.h"
 #include "PresetLibrary.h"
@@ -63,7 +64,7 @@ SettingsStrip::SettingsStrip (MultibandProcessor& p) : processor (p)
 
     message.setColour (juce::Label::backgroundColourId, qf::kPanel);
     message.setColour (juce::Label::textColourId, kOrange);
-    message.setFont (juce::Font (12.0f));
+    message.setFont (qf::makeFont (12.0f, false));
     message.setMinimumHorizontalScale (1.0f);
     message.addMouseListener (this, false);
     addChildComponent (message);

@@ -43,8 +43,15 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     EXPECT_EQ (d.name, "QF Braidwell");
     EXPECT_EQ (d.manufacturerName, "Quillfen Audio");
     EXPECT_FALSE (d.isInstrument);
-    EXPECT_EQ (d.numInputChannels, 2);
-    EXPECT_EQ (d.numOutputChannels, 2);
+    // A VST3 bundle's moduleinfo.json (JUCE 8 writes one; JUCE 7 does not) gives a host the
+    // plug-in's identity without loading it, and no channel counts: JUCE's scan then
+    // reports none. Without it the scan loads the plug-in and reports its stereo buses.
+    const auto moduleInfo = juce::File (d.fileOrIdentifier).getChildFile ("Contents/Resources/moduleinfo.json");
+    if (GetParam() != Format::vst3 || ! moduleInfo.existsAsFile())
+    {
+        EXPECT_EQ (d.numInputChannels, 2);
+        EXPECT_EQ (d.numOutputChannels, 2);
+    }
 
     auto p = bundles::load (GetParam());
     ASSERT_NE (p, nullptr);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <dlfcn.h>
 
 namespace
@@ -194,8 +196,51 @@ TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
     EXPECT_FLOAT_EQ ((float) thr1->getDoubleAttribute ("value"), -26.0f);
 }
 
+// Whether two of our states agree but for numbers a float's rounding apart (relative
+// 1e-6): the XML element by element, and what JUCE's wrapper appends after it byte for byte.
+bool sameXmlButRounding (const juce::XmlElement& a, const juce::XmlElement& b)
+{
+    if (a.getTagName() != b.getTagName() || a.getNumAttributes() != b.getNumAttributes()
+        || a.getNumChildElements() != b.getNumChildElements())
+        return false;
+    for (int i = 0; i < a.getNumAttributes(); ++i)
+    {
+        const auto x = a.getAttributeValue (i), y = b.getAttributeValue (i);
+        const auto isNumber = [] (const juce::String& t) { return t.isNotEmpty() && t.containsOnly ("-+.0123456789e"); };
+        const double dx = x.getDoubleValue(), dy = y.getDoubleValue();
+        if (a.getAttributeName (i) != b.getAttributeName (i)
+            || (x != y && ! (isNumber (x) && isNumber (y) && std::abs (dx - dy) <= 1e-6 * std::max (1.0, std::abs (dx)))))
+            return false;
+    }
+    for (int i = 0; i < a.getNumChildElements(); ++i)
+        if (! sameXmlButRounding (*a.getChildElement (i), *b.getChildElement (i)))
+            return false;
+    return true;
+}
+
+testing::AssertionResult sameStateButRounding (const juce::MemoryBlock& expected, const juce::MemoryBlock& actual)
+{
+    // Our chunk: magic, little-endian length, the XML and its zero byte.
+    const auto chunkSize = [] (const juce::MemoryBlock& b) {
+        return b.getSize() < 8 ? b.getSize() : std::min (b.getSize(), 8 + (size_t) juce::ByteOrder::littleEndianInt (b.begin() + 4));
+    };
+    const auto xe = juce::AudioProcessor::getXmlFromBinary (expected.getData(), (int) expected.getSize());
+    const auto xa = juce::AudioProcessor::getXmlFromBinary (actual.getData(), (int) actual.getSize());
+    if (xe == nullptr || xa == nullptr)
+        return testing::AssertionFailure() << "not our state";
+    if (! sameXmlButRounding (*xe, *xa))
+        return testing::AssertionFailure() << "the settings differ:\n" << xe->toString() << "\n" << xa->toString();
+    const auto tail = [&] (const juce::MemoryBlock& b) {
+        return juce::MemoryBlock (b.begin() + chunkSize (b), b.getSize() - chunkSize (b));
+    };
+    if (tail (expected) != tail (actual))
+        return testing::AssertionFailure() << "what JUCE's wrapper adds after the settings differs";
+    return testing::AssertionSuccess();
+}
+
 // The VST3 state the CLAP tests load (JUCE-free, they cannot make one) is what this VST3
-// writes for those settings. BRAIDWELL_REGENERATE_VST3_STATE=1 rewrites it.
+// writes for those settings. BRAIDWELL_REGENERATE_VST3_STATE=1 rewrites it; the fixture is
+// the state a JUCE 7 build (Debian 12) writes, so rewrite it there.
 TEST (Vst3Extension, StateForTheClapTestsIsWhatTheVst3Writes)
 {
     auto p = bundles::load (bundles::Format::vst3);
@@ -217,6 +262,12 @@ TEST (Vst3Extension, StateForTheClapTestsIsWhatTheVst3Writes)
     }
     juce::MemoryBlock stored;
     ASSERT_TRUE (fixture.loadFileAsData (stored)) << fixture.getFullPathName();
+    EXPECT_TRUE (sameStateButRounding (stored, written)) << "check the CLAP still loads what the VST3 writes, then regenerate";
+    // Built with JUCE 8, a skewed parameter set through the VST3 by its text lands a float
+    // step from where JUCE 7 puts it (300 ms as 299.99997), and the state shows that step;
+    // built with JUCE 7, which wrote the fixture, every byte is the same.
+#if JUCE_MAJOR_VERSION < 8
     EXPECT_EQ (stored, written) << "the VST3 writes other bytes now: check the CLAP still loads them, then regenerate";
+#endif
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "HostControl.h"
+#include "JuceMessageQueue.h"
 #include "PluginWindow.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 #include <cmath>
 #include <random>
 #include <thread>
-
-// The plug-in build has JUCE's modal loops off, so MessageManager::runDispatchLoopUntil
-// is missing; this is the one-message step it is built from.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -93,7 +87,7 @@ public:
             case 3: processor.linkThresholds(); ++links; break;
             case 4: editorStep(); break;
             default:
-                for (int i = 0; i < 50 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+                for (int i = 0; i < 50 && juceloop::dispatchNextMessage(); ++i)
                     ++dispatched;
                 break;
         }

@@ -2,7 +2,7 @@
 
 RecordingContext::RecordingContext (juce::Rectangle<int> clip)
 {
-    stack.push_back ({ {}, clip, juce::FillType (juce::Colours::black), juce::Font() });
+    stack.push_back ({ {}, clip, juce::FillType (juce::Colours::black), unsetFont() });
 }
 
 std::vector<DrawOp> RecordingContext::ofKind (DrawOp::Kind kind) const
@@ -114,6 +114,13 @@ juce::juce_wchar RecordingContext::characterFor (int glyph)
     const juce::String candidates = juce::String ("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                   "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~")
                                     + juce::String::charToString ((juce::juce_wchar) 0x2026);
+#if JUCE_MAJOR_VERSION >= 8
+    // JUCE 8 maps characters to glyphs in the typeface only.
+    if (const auto typeface = state().font.getTypefacePtr())
+        for (const auto candidate : candidates)
+            if (typeface->getNominalGlyphForCodepoint (candidate) == std::optional<uint32_t> ((uint32_t) glyph))
+                return candidate;
+#else
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
     state().font.getGlyphPositions (candidates, glyphs, offsets);
@@ -121,10 +128,11 @@ juce::juce_wchar RecordingContext::characterFor (int glyph)
     for (int i = 0; i < glyphs.size() && i < candidates.length(); ++i)
         if (glyphs[i] == glyph)
             return candidates[i];
+#endif
     return '?';
 }
 
-void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& t)
+void RecordingContext::recordGlyph (int glyphNumber, const juce::AffineTransform& t)
 {
     const auto where = juce::Point<float>().transformedBy (t.followedBy (state().transform));
     const auto character = characterFor (glyphNumber);
@@ -135,7 +143,7 @@ void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& 
     {
         auto& op = ops.back();
         // Spaces draw no glyph; a wider gap than the previous glyph's advance stands for one.
-        const auto advance = font.getStringWidthFloat (juce::String::charToString (op.lastChar));
+        const auto advance = qf::measureTextWidth (font, juce::String::charToString (op.lastChar));
         if (where.x - (op.lastGlyphX + advance) > font.getHeight() * 0.15f)
             op.text << ' ';
         op.text << juce::String::charToString (character);
@@ -154,3 +162,16 @@ void RecordingContext::drawGlyph (int glyphNumber, const juce::AffineTransform& 
     op.lastChar = character;
     ops.push_back (op);
 }
+
+#if JUCE_MAJOR_VERSION >= 8
+void RecordingContext::drawGlyphs (juce::Span<const uint16_t> glyphs, juce::Span<const juce::Point<float>> positions,
+                                   const juce::AffineTransform& t)
+{
+    // A run holds its spaces' glyphs too; JUCE 7 drew none, and the log stays as it was.
+    const auto typeface = state().font.getTypefacePtr();
+    const auto space = typeface != nullptr ? typeface->getNominalGlyphForCodepoint (' ') : std::nullopt;
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        if (std::optional<uint32_t> (glyphs[i]) != space)
+            recordGlyph (glyphs[i], juce::AffineTransform::translation (positions[i]).followedBy (t));
+}
+#endif

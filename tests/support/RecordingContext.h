@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Fonts.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
+
+// What a context and an op hold until paint code sets a font: JUCE's default, 14 px plain.
+inline juce::Font unsetFont() { return qf::makeFont (14.0f, false); }
 
 // A graphics context that draws nothing and logs what it was asked to draw, in device
 // coordinates, so tests can check geometry, colours and texts of real paint code.
@@ -18,7 +23,7 @@ struct DrawOp
     juce::Path path;                   // path: transformed
     juce::Image image;
     juce::String text;
-    juce::Font font;
+    juce::Font font = unsetFont();
     float lastGlyphX = 0.0f;
     juce::juce_wchar lastChar = 0;
 
@@ -40,7 +45,11 @@ public:
     bool isVectorDevice() const override { return false; }
     void setOrigin (juce::Point<int>) override;
     void addTransform (const juce::AffineTransform&) override;
+#if JUCE_MAJOR_VERSION >= 8
+    float getPhysicalPixelScaleFactor() const override { return 1.0f; }
+#else
     float getPhysicalPixelScaleFactor() override { return 1.0f; }
+#endif
     bool clipToRectangle (const juce::Rectangle<int>&) override;
     bool clipToRectangleList (const juce::RectangleList<int>&) override;
     void excludeClipRectangle (const juce::Rectangle<int>&) override {}
@@ -64,7 +73,14 @@ public:
     void drawLine (const juce::Line<float>&) override;
     void setFont (const juce::Font& font) override { state().font = font; }
     const juce::Font& getFont() override { return state().font; }
-    void drawGlyph (int glyphNumber, const juce::AffineTransform&) override;
+    // JUCE 7 draws text a glyph at a time, JUCE 8 a run at a time; both log each glyph.
+#if JUCE_MAJOR_VERSION >= 8
+    void drawGlyphs (juce::Span<const uint16_t> glyphs, juce::Span<const juce::Point<float>> positions,
+                     const juce::AffineTransform&) override;
+    uint64_t getFrameId() const override { return 0; }
+#else
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override { recordGlyph (glyphNumber, t); }
+#endif
 
 private:
     struct State
@@ -72,12 +88,24 @@ private:
         juce::AffineTransform transform;
         juce::Rectangle<int> clip; // device coordinates
         juce::FillType fill;
-        juce::Font font;
+        juce::Font font = unsetFont();
     };
 
     State& state() { return stack.back(); }
     const State& state() const { return stack.back(); }
     juce::juce_wchar characterFor (int glyph);
+    void recordGlyph (int glyphNumber, const juce::AffineTransform&);
 
     std::vector<State> stack;
+};
+
+// A software renderer that paints everything but text: what lies under it.
+struct SoftwareRendererWithoutText : juce::LowLevelGraphicsSoftwareRenderer
+{
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+#if JUCE_MAJOR_VERSION >= 8
+    void drawGlyphs (juce::Span<const uint16_t>, juce::Span<const juce::Point<float>>, const juce::AffineTransform&) override {}
+#else
+    void drawGlyph (int, const juce::AffineTransform&) override {}
+#endif
 };

@@ -3,6 +3,7 @@
 // WCAG 2), in images painted after music-like input.
 #include "RecordingContext.h"
 #include "ViewsTestSupport.h"
+#include "Fonts.h"
 #include "FactoryPresets.h"
 #include "MultibandGraph.h"
 #include "Palette.h"
@@ -41,13 +42,6 @@ struct Reading
     double worst = 100.0;
 };
 
-// Paints everything but text: what lies under the numbers.
-struct WithoutText : juce::LowLevelGraphicsSoftwareRenderer
-{
-    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
-    void drawGlyph (int, const juce::AffineTransform&) override {}
-};
-
 // What the graph paints, without its cached background layer (which would bring the
 // grid's numbers in as pixels).
 void paintGraph (juce::Graphics& g, const MultibandGraph& graph)
@@ -68,7 +62,7 @@ std::vector<Reading> numberContrasts (MultibandGraph& graph, float scale)
     }
     juce::Image under (juce::Image::ARGB, juce::roundToInt ((float) graph.getWidth() * scale), juce::roundToInt ((float) graph.getHeight() * scale), true);
     {
-        WithoutText context (under);
+        SoftwareRendererWithoutText context (under);
         juce::Graphics g (context);
         g.addTransform (juce::AffineTransform::scale (scale));
         paintGraph (g, graph);
@@ -78,7 +72,7 @@ std::vector<Reading> numberContrasts (MultibandGraph& graph, float scale)
     {
         if (! isPlotNumber (op))
             continue;
-        const float right = op.lastGlyphX + op.font.getStringWidthFloat (juce::String::charToString (op.lastChar));
+        const float right = op.lastGlyphX + qf::measureTextWidth (op.font, juce::String::charToString (op.lastChar));
         const auto glyphs = juce::Rectangle<float> (op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), right - op.bounds.getX(),
                                                     op.font.getHeight())
                             * scale;

@@ -1,5 +1,6 @@
 #include "RecordingContext.h"
 #include "ViewsTestSupport.h"
+#include "Fonts.h"
 #include "Palette.h"
 #include "FactoryPresets.h"
 #include "MultibandGraph.h"
@@ -29,7 +30,7 @@ void expectBox (juce::Rectangle<float> actual, float x, float y, float w, float 
 
 float textCentreX (const DrawOp& op)
 {
-    return (op.bounds.getX() + op.lastGlyphX + op.font.getStringWidthFloat (juce::String::charToString (op.lastChar))) / 2.0f;
+    return (op.bounds.getX() + op.lastGlyphX + qf::measureTextWidth (op.font, juce::String::charToString (op.lastChar))) / 2.0f;
 }
 
 struct BandGraphPaint : ::testing::Test
@@ -312,7 +313,7 @@ TEST_F (BandGraphPaint, NumbersStayClearOfEachOtherAndOfTheCrossoverLabels)
     std::vector<juce::Rectangle<float>> numbers;
     for (const auto& op : context.ofKind (DrawOp::Kind::text))
         if (op.text.containsOnly ("+-.0123456789OFkHz ") && op.bounds.getY() > 60.0f)
-            numbers.push_back ({ op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), op.font.getStringWidthFloat (op.text),
+            numbers.push_back ({ op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), qf::measureTextWidth (op.font, op.text),
                                  op.font.getHeight() });
     ASSERT_GT (numbers.size(), 8u);
     for (size_t a = 0; a < numbers.size(); ++a)
@@ -344,7 +345,7 @@ PaintedNumbers numbersIn (const RecordingContext& context)
         const auto& op = context.ops[i];
         if (op.kind != DrawOp::Kind::text || ! op.text.containsOnly ("+-.0123456789OFkHz ") || op.bounds.getY() <= 60.0f)
             continue;
-        numbers.boxes.push_back ({ op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), op.font.getStringWidthFloat (op.text),
+        numbers.boxes.push_back ({ op.bounds.getX(), op.bounds.getY() - op.font.getAscent(), qf::measureTextWidth (op.font, op.text),
                                    op.font.getHeight() });
         numbers.allAboveTheFills = numbers.allAboveTheFills && i > lastFill;
     }

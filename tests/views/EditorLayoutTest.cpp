@@ -1,5 +1,6 @@
 #include "RecordingContext.h"
 #include "ViewsTestSupport.h"
+#include "Fonts.h"
 #include "Palette.h"
 #include "MultibandEditor.h"
 
@@ -134,7 +135,7 @@ TEST_F (EditorLayout, RowCaptionsAndBandLabels)
     // HIGH's right edge.
     const auto* bands = context.findText ("LOW LO MID MID HI MID HIGH");
     ASSERT_NE (bands, nullptr);
-    const auto width = [&] (const char* text) { return bands->font.getStringWidthFloat (text); };
+    const auto width = [&] (const char* text) { return qf::measureTextWidth (bands->font, text); };
     EXPECT_NEAR (bands->bounds.getX(), 124.0f - width ("LOW") / 2.0f, 1.0f);
     EXPECT_NEAR (bands->lastGlyphX + width ("H"), 760.0f + width ("HIGH") / 2.0f, 1.0f);
     EXPECT_GT (bands->bounds.getY(), 541.0f);

@@ -4,14 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 // Reference images: a few whole windows, painted after the same audio, compared pixel by
 // pixel with the pictures in tests/views/fixtures, so a change that moves pixels is seen.
 // After a change meant to move them, BRAIDWELL_UPDATE_REFERENCE_IMAGES=1 rewrites the
-// pictures; look at them before committing.
+// pictures of the JUCE the build uses; look at them before committing, and rewrite the
+// other version's on a system that has it (Debian 12 has JUCE 7, Debian 13 JUCE 8).
+//
+// Each major version of JUCE has its own pictures (fixtures/juce7, fixtures/juce8): JUCE 8
+// lays text out with a shaper of its own, which puts glyph edges a pixel apart from JUCE
+// 7's; nothing else differs, and ReferenceImages.VersionsDifferInTextOnly holds them to that.
 namespace
 {
+const juce::File references (BRAIDWELL_REFERENCE_DIR);
+
+juce::File referencesFor (int juceMajorVersion)
+{
+    return references.getChildFile ("juce" + juce::String (juceMajorVersion));
+}
+
 struct ReferenceWindow
 {
     const char* name;
@@ -59,7 +72,7 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
         { "window-crowded-75", 75, nullptr, { { "link", 0.0f }, { "thr3", -60.0f }, { "thr2", -6.0f }, { "lvl1", 8.0f },
                                                { "xo2", 1400.0f }, { "xo3", 1600.0f }, { "out", 6.0f } } },
     };
-    const juce::File references (BRAIDWELL_REFERENCE_DIR);
+    const auto ours = referencesFor (JUCE_MAJOR_VERSION);
     const auto actualDir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
     actualDir.createDirectory();
     const bool update = juce::SystemStats::getEnvironmentVariable ("BRAIDWELL_UPDATE_REFERENCE_IMAGES", {}) == "1";
@@ -67,7 +80,7 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
     for (const auto& window : windows)
     {
         const auto image = paintAfterAudio (window);
-        const auto file = references.getChildFile (juce::String (window.name) + ".png");
+        const auto file = ours.getChildFile (juce::String (window.name) + ".png");
         const auto actual = actualDir.getChildFile (file.getFileName());
         actual.deleteFile();
         {
@@ -76,6 +89,7 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
         }
         if (update)
         {
+            ASSERT_TRUE (ours.createDirectory());
             ASSERT_TRUE (actual.copyFileTo (file));
             continue;
         }
@@ -86,6 +100,24 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
         const int differing = differingPixels (reference, image);
         EXPECT_LE (differing, image.getWidth() * image.getHeight() / 1000)
             << window.name << ": " << differing << " pixels differ; this run's picture is " << actual.getFullPathName();
+    }
+}
+
+// JUCE 7's and JUCE 8's pictures of each window differ by their text only: in at most
+// 2 % of the pixels (text moves up to 1.6 % of them; a colour of the palette or a panel
+// out of place moves far more), so a set rewritten on one system cannot drift unseen.
+TEST (ReferenceImages, VersionsDifferInTextOnly)
+{
+    for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75" })
+    {
+        const auto file = juce::String (name) + ".png";
+        const auto seven = juce::ImageFileFormat::loadFrom (referencesFor (7).getChildFile (file));
+        const auto eight = juce::ImageFileFormat::loadFrom (referencesFor (8).getChildFile (file));
+        ASSERT_TRUE (seven.isValid() && eight.isValid()) << name;
+        ASSERT_EQ (seven.getBounds(), eight.getBounds()) << name;
+        const int differing = differingPixels (seven, eight);
+        EXPECT_GT (differing, 0) << name << ": the same picture twice is no second version";
+        EXPECT_LE (differing, seven.getWidth() * seven.getHeight() * 20 / 1000) << name << ": " << differing << " pixels differ";
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "ViewsTestSupport.h"
 
 #include "FactoryPresets.h"
+#include "JuceMessageQueue.h"
 #include "TemporaryFolder.h"
 
 #include <cmath>
@@ -88,15 +89,10 @@ juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where, int modi
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, where, now, 1, false);
 }
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 int dispatchPendingMessages()
 {
     int dispatched = 0;
-    while (dispatched < 1000 && juce::dispatchNextMessageOnSystemQueue (true))
+    while (dispatched < 1000 && juceloop::dispatchNextMessage())
         ++dispatched;
     return dispatched;
 }
