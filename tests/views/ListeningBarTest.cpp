@@ -95,7 +95,9 @@ TEST (ListeningBar, LooksAsItDidAfterMusicThatComesAndGoes)
     for (const float figure : { shown.inShortTerm, shown.outShortTerm, shown.inIntegrated, shown.outIntegrated, shown.truePeakMax })
         EXPECT_FALSE (std::isnan (figure));
 
-    const juce::File reference = juce::File (BRAIDWELL_REFERENCE_DIR).getChildFile ("listening-bar.png");
+    // Each major version of JUCE has its own pictures (see ReferenceImageTest.cpp).
+    const juce::File reference
+        = juce::File (BRAIDWELL_REFERENCE_DIR).getChildFile ("juce" + juce::String (JUCE_MAJOR_VERSION)).getChildFile ("listening-bar.png");
     const auto actual = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots").getChildFile ("listening-bar.png");
     actual.getParentDirectory().createDirectory();
     actual.deleteFile();
