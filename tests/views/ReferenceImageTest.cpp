@@ -104,8 +104,9 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
 }
 
 // JUCE 7's and JUCE 8's pictures of each window differ by their text only: in at most
-// 2 % of the pixels (text moves up to 1.6 % of them; a colour of the palette or a panel
-// out of place moves far more), so a set rewritten on one system cannot drift unseen.
+// 3 % of the pixels (text moves up to 2.5 % of them, with the listening row's figures; a
+// colour of the palette or a panel out of place moves far more), so a set rewritten on one
+// system cannot drift unseen.
 TEST (ReferenceImages, VersionsDifferInTextOnly)
 {
     for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75" })
@@ -117,7 +118,7 @@ TEST (ReferenceImages, VersionsDifferInTextOnly)
         ASSERT_EQ (seven.getBounds(), eight.getBounds()) << name;
         const int differing = differingPixels (seven, eight);
         EXPECT_GT (differing, 0) << name << ": the same picture twice is no second version";
-        EXPECT_LE (differing, seven.getWidth() * seven.getHeight() * 20 / 1000) << name << ": " << differing << " pixels differ";
+        EXPECT_LE (differing, seven.getWidth() * seven.getHeight() * 30 / 1000) << name << ": " << differing << " pixels differ";
     }
 }
 } // namespace
