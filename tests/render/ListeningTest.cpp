@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -137,7 +138,7 @@ TEST (Match, BypassPlaysTheInputAtTheProcessedLoudnessAndLeavesTheProcessedOutpu
     const auto shortTermAt = [&] (const juce::AudioBuffer<float>& audio, double seconds) {
         LoudnessMeter meter;
         meter.prepare (kRate, 2);
-        const int end = (int) (seconds * kRate);
+        const int end = std::min (audio.getNumSamples(), (int) (seconds * kRate)); // whole blocks end short of it
         const int start = end - (int) (3.0 * kRate);
         const float* at[] = { audio.getReadPointer (0, start), audio.getReadPointer (1, start) };
         meter.add (at, end - start);
