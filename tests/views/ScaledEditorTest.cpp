@@ -1,5 +1,6 @@
 #include "RecordingContext.h"
 #include "ViewsTestSupport.h"
+#include "JuceMessageQueue.h"
 #include "Palette.h"
 #include "ScaledEditor.h"
 
@@ -237,10 +238,17 @@ TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)
                                   &button, &button, juce::Time::getCurrentTime(), { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, false);
     button.mouseDown (right);
     button.mouseUp (right);
-    dispatchPendingMessages();
-    expectSize (*editor, kFull, "right-clicked");
+    // JUCE closes an open menu on its next timer tick once no window of the process has the
+    // keyboard, as when a test beside this one holds it on the shared display: the menu is
+    // looked for before each message rather than after them all.
+    const auto menuOpen = [] { return juce::Component::getNumCurrentlyModalComponents() > 0; };
+    for (int i = 0; i < 1000 && ! menuOpen() && juceloop::dispatchNextMessage(); ++i)
+    {
+    }
+    ASSERT_TRUE (menuOpen());
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     dispatchPendingMessages();
+    expectSize (*editor, kFull, "right-clicked");
     editor->removeFromDesktop();
 }
 } // namespace
