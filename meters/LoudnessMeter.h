@@ -78,7 +78,6 @@ private:
     double ring[kRing] {};
     int ringNext = 0;
     std::int64_t subBlocks = 0; // completed, ever (since reset)
-    int sinceShortTermValue = 0;
 
     Histogram blocks, shortTerms;
     std::vector<float> silence; // 100 ms of it: the second channel of a mono meter
