@@ -187,7 +187,9 @@ int main (int argc, char** argv)
     std::fflush (stdout);
 
     p.recording.store (roundTrip);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds * 1.2 + 0.2);
+    // JACK's dummy driver keeps time by the clock only as far as the machine keeps up: a
+    // busy one (builds beside the tests) runs it slower, so allow twice the time.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds * 2.0 + 1.0);
     while ((roundTrip ? p.recordedFrames.load() < frames : true) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     jack_deactivate (p.client);
