@@ -30,7 +30,8 @@ git clone -q --no-hardlinks "$root" "$bare_system$clone"
 git -C "$bare_system$clone" checkout -q --detach "$commit"
 echo "clone of $(git -C "$root" log -1 --format='%h %s' "$commit" | cut -c1-100)"
 
-log="$bare_system/root"
+# The commands' whole output outlives the system.
+log=$(mktemp -d "/var/tmp/braidwell-debian13-logs.XXXX")
 status=0
 step()
 {
@@ -59,5 +60,6 @@ if [ $status -eq 0 ]; then
 fi
 
 echo "== Debian 13: $([ $status -eq 0 ] && echo passed || echo FAILED); system made in $((made - started)) s, all in $(($(seconds) - started)) s"
-[ $keep -eq 0 ] || echo "kept: $bare_system (logs in $log; unmount dev/shm, dev/pts and proc before deleting it)"
+echo "logs: $log"
+[ $keep -eq 0 ] || echo "kept: $bare_system (unmount dev/shm, dev/pts and proc before deleting it)"
 exit $status
