@@ -681,6 +681,10 @@ TEST (Stream, AFileTheUserCannotWriteIsNotReplaced)
     ::chmod (program.getFullPathName().toRawUTF8(), 0755);
     ::chmod (out.getFullPathName().toRawUTF8(), 0444);
     juce::String errors;
+    // Where the user cannot run the renderer at all (a folder above it closed to others),
+    // there is nothing to try.
+    if (shell ("runuser -u nobody -- " + quoted (program) + " --help", &errors) != 0)
+        GTEST_SKIP() << "nobody cannot run the renderer here: " << errors;
     EXPECT_EQ (shell ("runuser -u nobody -- " + quoted (program) + " render " + quoted (in) + " " + quoted (out), &errors), 1) << errors;
     EXPECT_TRUE (errors.contains (out.getFullPathName() + ": cannot write: Permission denied")) << errors;
     EXPECT_EQ (out.loadFileAsString(), "read-only");
