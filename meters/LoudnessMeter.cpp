@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -282,18 +283,25 @@ std::optional<double> LoudnessMeter::shortTermLufs() const noexcept
     return energy > 0.0 ? std::optional<double> (loudnessOf (energy)) : std::nullopt;
 }
 
+LoudnessMeter::Histogram::Sum LoudnessMeter::Histogram::above (double lufs) const noexcept
+{
+    Sum sum;
+    for (int bin = lowest; bin <= highest; ++bin)
+        if (counts[(size_t) bin] > 0 && loudness (bin) > lufs)
+        {
+            sum.count += counts[(size_t) bin];
+            sum.energy += energies[(size_t) bin];
+        }
+    return sum;
+}
+
 std::optional<double> LoudnessMeter::gatedLoudness (const Histogram& h, double gateLu) noexcept
 {
-    std::uint64_t count = 0;
-    double energy = 0.0;
-    for (int bin = h.lowest; bin <= h.highest; ++bin)
-    {
-        count += h.counts[(size_t) bin];
-        energy += h.energies[(size_t) bin];
-    }
-    if (count == 0)
+    // Every block held passed the absolute gate already.
+    const auto all = h.above (-std::numeric_limits<double>::infinity());
+    if (all.count == 0)
         return std::nullopt;
-    return loudnessOf (energy / (double) count) + gateLu;
+    return loudnessOf (all.energy / (double) all.count) + gateLu;
 }
 
 std::optional<double> LoudnessMeter::integratedLufs() const noexcept
@@ -303,15 +311,8 @@ std::optional<double> LoudnessMeter::integratedLufs() const noexcept
     const auto gate = gatedLoudness (blocks, kIntegratedGateLu);
     if (! gate)
         return std::nullopt;
-    std::uint64_t count = 0;
-    double energy = 0.0;
-    for (int bin = blocks.lowest; bin <= blocks.highest; ++bin)
-        if (blocks.counts[(size_t) bin] > 0 && blocks.loudness (bin) > *gate)
-        {
-            count += blocks.counts[(size_t) bin];
-            energy += blocks.energies[(size_t) bin];
-        }
-    return count > 0 ? std::optional<double> (loudnessOf (energy / (double) count)) : std::nullopt;
+    const auto gated = blocks.above (*gate);
+    return gated.count > 0 ? std::optional<double> (loudnessOf (gated.energy / (double) gated.count)) : std::nullopt;
 }
 
 std::optional<double> LoudnessMeter::rangeLu() const noexcept
@@ -321,10 +322,7 @@ std::optional<double> LoudnessMeter::rangeLu() const noexcept
     const auto gate = gatedLoudness (shortTerms, kRangeGateLu);
     if (! gate)
         return std::nullopt;
-    std::uint64_t count = 0;
-    for (int bin = shortTerms.lowest; bin <= shortTerms.highest; ++bin)
-        if (shortTerms.counts[(size_t) bin] > 0 && shortTerms.loudness (bin) > *gate)
-            count += shortTerms.counts[(size_t) bin];
+    const auto count = shortTerms.above (*gate).count;
     if (count == 0)
         return std::nullopt;
     // The 10th and 95th percentiles of the gated short-term values.

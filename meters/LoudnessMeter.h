@@ -61,6 +61,13 @@ private:
         void add (double energy) noexcept;
         // The loudness of a bin's blocks together (the bin must hold some).
         double loudness (int bin) const noexcept;
+        // The blocks of the bins louder than lufs, counted and their energy summed.
+        struct Sum
+        {
+            std::uint64_t count = 0;
+            double energy = 0.0;
+        };
+        Sum above (double lufs) const noexcept;
     };
 
     void finishSubBlock() noexcept;

@@ -94,6 +94,15 @@ bool chunkFollows (juce::InputStream& stream, juce::int64 position, bool bigEndi
     return total < 0 || position + 8 + (juce::int64) number (bytes + 4, 4, bigEndian) <= total;
 }
 
+// A file whose chunks end without the one holding the audio is damaged; a stream may
+// simply not have brought it yet, which libsndfile judges.
+std::optional<juce::String> missingChunk (juce::InputStream& stream, bool found, const char* tag)
+{
+    if (found || stream.getTotalLength() < 0)
+        return std::nullopt;
+    return "truncated or damaged: no " + juce::String (tag) + " chunk with the audio data";
+}
+
 // Linear PCM and float need a block align of whole bytes per channel; another one means
 // the file is read as noise (as ffmpeg and sox refuse it).
 std::optional<juce::String> readFormat (juce::InputStream& stream, const Chunk& chunk, bool bigEndian, ContainerLayout& layout)
@@ -150,9 +159,7 @@ std::optional<juce::String> readWave (juce::InputStream& stream, ContainerLayout
     });
     if (damage)
         return damage;
-    if (! found && stream.getTotalLength() >= 0)
-        return juce::String ("truncated or damaged: no data chunk with the audio data");
-    return std::nullopt;
+    return missingChunk (stream, found, "data");
 }
 
 std::optional<juce::String> readWave64 (juce::InputStream& stream, ContainerLayout& layout)
@@ -170,9 +177,7 @@ std::optional<juce::String> readWave64 (juce::InputStream& stream, ContainerLayo
     });
     if (damage)
         return damage;
-    if (! found && stream.getTotalLength() >= 0)
-        return juce::String ("truncated or damaged: no data chunk with the audio data");
-    return std::nullopt;
+    return missingChunk (stream, found, "data");
 }
 
 std::optional<juce::String> readAiff (juce::InputStream& stream, ContainerLayout& layout)
@@ -188,9 +193,7 @@ std::optional<juce::String> readAiff (juce::InputStream& stream, ContainerLayout
             layout.dataSize = (juce::int64) chunk.size - 8 - skip;
         return true;
     });
-    if (! found && stream.getTotalLength() >= 0)
-        return juce::String ("truncated or damaged: no SSND chunk with the audio data");
-    return std::nullopt;
+    return missingChunk (stream, found, "SSND");
 }
 
 std::optional<juce::String> readCaf (juce::InputStream& stream, ContainerLayout& layout)
@@ -213,9 +216,7 @@ std::optional<juce::String> readCaf (juce::InputStream& stream, ContainerLayout&
         }
         return true;
     });
-    if (! found && stream.getTotalLength() >= 0)
-        return juce::String ("truncated or damaged: no data chunk with the audio data");
-    return std::nullopt;
+    return missingChunk (stream, found, "data");
 }
 
 void readFlac (juce::InputStream& stream, ContainerLayout& layout)
