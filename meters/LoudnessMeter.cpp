@@ -285,14 +285,14 @@ std::optional<double> LoudnessMeter::shortTermLufs() const noexcept
 
 LoudnessMeter::Histogram::Sum LoudnessMeter::Histogram::above (double lufs) const noexcept
 {
-    Sum sum;
+    Sum total;
     for (int bin = lowest; bin <= highest; ++bin)
         if (counts[(size_t) bin] > 0 && loudness (bin) > lufs)
         {
-            sum.count += counts[(size_t) bin];
-            sum.energy += energies[(size_t) bin];
+            total.count += counts[(size_t) bin];
+            total.energy += energies[(size_t) bin];
         }
-    return sum;
+    return total;
 }
 
 std::optional<double> LoudnessMeter::gatedLoudness (const Histogram& h, double gateLu) noexcept
