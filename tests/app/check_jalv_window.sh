@@ -32,11 +32,18 @@ fail() { echo "$1"; import -window root "${TMPDIR:-/tmp}/braidwell-jalv-window-f
 # The plug-in's own X window: the unnamed one of the editor's size inside jalv's.
 plugin_window() { xwininfo -root -tree | awk -v size="$1" '!found && $2 == "(has" && index($0, size "+0+0") { print; found = 1 }'; }
 for _ in $(seq 100); do [ -n "$(plugin_window 946x808)" ] && break; sleep 0.2; done
-line=$(plugin_window 946x808)
-[ -n "$line" ] || fail "no plug-in window in jalv"
-read -r left top <<<"$(grep -o '+[0-9]*+[0-9]*$' <<<"$line" | tr '+' ' ')"
+[ -n "$(plugin_window 946x808)" ] || fail "no plug-in window in jalv"
 jalv_window=$(xdotool search --sync --onlyvisible --name '^QF Braidwell$' | head -n 1)
-sleep 1 # the window manager places it
+# Where it is on the screen once the window manager has placed jalv's window and GTK has laid
+# it out: the same place twice, half a second apart.
+where() { grep -o '+[0-9]*+[0-9]*$' <<<"$(plugin_window 946x808)" | tr '+' ' '; }
+placed=""
+for _ in $(seq 40); do
+    now=$(where); [ -n "$now" ] && [ "$now" = "$placed" ] && break
+    placed=$now; sleep 0.5
+done
+read -r left top <<<"$placed"
+[ -n "$left" ] || fail "the plug-in window did not settle on the screen"
 
 click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0.5; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
@@ -49,8 +56,16 @@ found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].enc
 print(float(found.group(1)) if found else 'missing')
 PYTHON
 }
-# The dialog opens on the message thread's next turn, which a busy machine delays.
-save_as() { click 284 13; sleep 0.5; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
+# The dialog opens on the message thread's next turn, which a busy machine delays: the name
+# is typed once it shows, as a user would (it is drawn over the window's middle).
+middle() { import -window root -crop 200x40+$((left + 373))+$((top + 384)) rgb:- 2>/dev/null | md5sum; }
+open_save_dialog() {
+    local before; before=$(middle)
+    click 284 13
+    for _ in $(seq 50); do [ "$(middle)" != "$before" ] && return 0; sleep 0.2; done
+    fail "a click on Save showed no dialog"
+}
+save_as() { open_save_dialog; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
 saved() { for _ in $(seq 25); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
 
 # Another program has the keyboard; one click on Save, and the name is typed with the
@@ -58,7 +73,7 @@ saved() { for _ in $(seq 25); do [ -s "$1" ] && return 0; sleep 0.2; done; retur
 xdotool windowactivate --sync "$(xdotool search --name '^xmessage$' | head -n 1)"; sleep 0.5
 save_as "Keys"
 saved "$presets/Keys.bwpreset" || fail "the name typed into the LV2 window did not save the preset"
-click 284 13; away; xdotool type --delay 20 "Dropped"; key Escape
+open_save_dialog; away; xdotool type --delay 20 "Dropped"; key Escape
 [ ! -e "$presets/Dropped.bwpreset" ] || fail "Escape did not cancel the save"
 echo "Save: the name and Return reached the window; Escape cancelled"
 
