@@ -3,6 +3,7 @@
 #include "FiniteSamples.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,7 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 // BS.1770's loudness of a mean square: its -0.691 dB offset makes a 997 Hz sine at 0 dBFS
 // on one channel read -3.01 LUFS.
 constexpr double kOffsetDb = -0.691;
-constexpr double kAbsoluteGateLufs = LoudnessMeter::kAbsoluteGateLufs;
 constexpr double kIntegratedGateLu = -10.0, kRangeGateLu = -20.0;
 // Histogram bins: 0.01 LU from the absolute gate up to +10 LUFS (louder ones share the top
 // bin, whose summed energy stays exact).
@@ -36,6 +36,45 @@ typedef double FourDoubles __attribute__ ((vector_size (32)));
 template <unsigned lanes> struct LaneVector;
 template <> struct LaneVector<2> { using Type = TwoDoubles; };
 template <> struct LaneVector<4> { using Type = FourDoubles; };
+
+// Four samples of each source at once: loaded as one vector, made finite and widened
+// together, then turned so that each of the four vectors holds one instant of every lane.
+// Fewer instructions than gathering the lanes sample by sample, in the loop that costs most.
+typedef float FourFloats __attribute__ ((vector_size (16)));
+typedef int FourInts __attribute__ ((vector_size (16)));
+
+inline __attribute__ ((always_inline)) FourDoubles fourFinite (const float* source) noexcept
+{
+    FourFloats x;
+    std::memcpy (&x, source, sizeof x);
+    const FourInts bits = (FourInts) x;
+    const FourInts finite = (FourFloats) (bits & 0x7fffffff) <= FLT_MAX; // all ones where finite; NaN compares false
+    return __builtin_convertvector ((FourFloats) (bits & finite), FourDoubles);
+}
+
+template <unsigned lanes>
+inline __attribute__ ((always_inline)) void gatherFour (const float* const (&sources)[lanes], int i, typename LaneVector<lanes>::Type (&x)[4]) noexcept
+{
+    if constexpr (lanes == 2)
+    {
+        const FourDoubles a = fourFinite (sources[0] + i), b = fourFinite (sources[1] + i);
+        x[0] = __builtin_shufflevector (a, b, 0, 4);
+        x[1] = __builtin_shufflevector (a, b, 1, 5);
+        x[2] = __builtin_shufflevector (a, b, 2, 6);
+        x[3] = __builtin_shufflevector (a, b, 3, 7);
+    }
+    else
+    {
+        const FourDoubles a = fourFinite (sources[0] + i), b = fourFinite (sources[1] + i), c = fourFinite (sources[2] + i),
+                          d = fourFinite (sources[3] + i);
+        const FourDoubles evenAb = __builtin_shufflevector (a, b, 0, 4, 2, 6), oddAb = __builtin_shufflevector (a, b, 1, 5, 3, 7);
+        const FourDoubles evenCd = __builtin_shufflevector (c, d, 0, 4, 2, 6), oddCd = __builtin_shufflevector (c, d, 1, 5, 3, 7);
+        x[0] = __builtin_shufflevector (evenAb, evenCd, 0, 1, 4, 5);
+        x[1] = __builtin_shufflevector (oddAb, oddCd, 0, 1, 4, 5);
+        x[2] = __builtin_shufflevector (evenAb, evenCd, 2, 3, 6, 7);
+        x[3] = __builtin_shufflevector (oddAb, oddCd, 2, 3, 6, 7);
+    }
+}
 
 // sources: one per lane (silence for a missing channel); states: each lane's eight (the shelf's last two
 // inputs and outputs, then the high-pass's, whose input is the shelf's output); sums: each
@@ -60,14 +99,7 @@ inline __attribute__ ((always_inline)) void filterLanes (const float* const (&so
         std::memcpy (&z[k], lanesOfK, sizeof (V));
     }
     V total {};
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto sample = [&] (unsigned l) -> double { return finiteOrSilence (sources[l][i]); };
-        V x;
-        if constexpr (lanes == 2)
-            x = V { sample (0), sample (1) };
-        else
-            x = V { sample (0), sample (1), sample (2), sample (3) };
+    const auto filter = [&] (V x) {
         const V y = (b0 * x + b1 * z[0] + b2 * z[1] - a2 * z[3]) - a1 * z[2];
         z[1] = z[0];
         z[0] = x;
@@ -79,6 +111,21 @@ inline __attribute__ ((always_inline)) void filterLanes (const float* const (&so
         z[7] = z[6];
         z[6] = w;
         total += w * w;
+    };
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        V x[4];
+        gatherFour<lanes> (sources, i, x);
+        for (const V& instant : x)
+            filter (instant);
+    }
+    for (; i < numSamples; ++i)
+    {
+        V x {};
+        for (unsigned l = 0; l < lanes; ++l)
+            x[l] = finiteOrSilence (sources[l][i]);
+        filter (x);
     }
     for (unsigned l = 0; l < lanes; ++l)
     {

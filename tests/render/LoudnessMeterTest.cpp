@@ -203,6 +203,41 @@ TEST (LoudnessMeter, KnownValuesBlockSplitsAndTheGates)
     EXPECT_FALSE (meter.isMeasuring());
 }
 
+// A NaN or an infinity anywhere in a block (a sample read one by one or four at a time)
+// reads as a silent sample, through a lone stereo meter and through the pair an input and
+// an output meter share.
+TEST (LoudnessMeter, ANonFiniteSampleReadsAsSilenceAloneAndInAPair)
+{
+    auto clean = make (48000.0, 2, [] (Signal& s) { appendNoise (s, -20.0, 4.0, 7); });
+    auto broken = clean;
+    const float bad[] = { std::nanf (""), INFINITY, -INFINITY };
+    for (size_t i = 0; i < 30; ++i)
+    {
+        const auto at = 1000 + i * 4801; // every position within a group of four, and the odd block end
+        broken.channels[i % 2][at] = bad[i % 3];
+        clean.channels[i % 2][at] = 0.0f;
+    }
+    const auto expected = ours (clean, 4096);
+    const auto alone = ours (broken, 1023);
+    EXPECT_NEAR (alone.integrated, expected.integrated, 1e-9);
+    EXPECT_NEAR (alone.momentary, expected.momentary, 1e-9);
+
+    LoudnessMeter first, second;
+    for (auto* meter : { &first, &second })
+        meter->prepare (48000.0, 2);
+    for (int start = 0; start < clean.length(); start += 1023)
+    {
+        const auto n = std::min (1023, clean.length() - start);
+        const float* a[] = { broken.channels[0].data() + start, broken.channels[1].data() + start };
+        const float* b[] = { clean.channels[0].data() + start, clean.channels[1].data() + start };
+        LoudnessMeter::addBoth (first, a, second, b, n);
+    }
+    ASSERT_TRUE (first.integratedLufs() && second.integratedLufs());
+    EXPECT_EQ (*first.integratedLufs(), *second.integratedLufs());
+    EXPECT_NEAR (*first.integratedLufs(), expected.integrated, 1e-6);
+    EXPECT_EQ (*first.momentaryLufs(), *second.momentaryLufs());
+}
+
 TEST (LoudnessMeter, MeasuresAndResetsWithoutAllocating)
 {
     const auto programme = cases()[cases().size() - 2].signal;
