@@ -12,6 +12,9 @@ bare_debian()
     local suite=$1
     command -v debootstrap > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap > /dev/null
     bare_system=$(mktemp -d "/var/tmp/braidwell-$suite.XXXX")
+    # It is the system's root folder: open to every user, as on a real system (mktemp made it
+    # the owner's alone, and no other user could run anything in it).
+    chmod 755 "$bare_system"
     trap bare_debian_remove EXIT
     debootstrap --variant=minbase "$suite" "$bare_system" http://deb.debian.org/debian > "$bare_system.log" 2>&1 \
         || { tail -20 "$bare_system.log"; return 1; }
