@@ -18,21 +18,35 @@ export LV2_PATH
 
 jack_session_start "$home"
 mkfifo "$home/console"
-jalv -p -x -n braidwell-jalv -c link=0 -c thr2=-40 -c thr3=-40 -c lvl3=0 -c ratio=8 "$uri" \
+# Its console's answers a line at a time, so they can be read as they come.
+stdbuf -oL jalv -p -x -n braidwell-jalv -c link=0 -c thr2=-40 -c thr3=-40 -c lvl3=0 -c ratio=8 "$uri" \
     < "$home/console" > "$home/jalv.log" 2>&1 &
 jalv_pid=$!
 exec 3> "$home/console"
 
-# The probe sends a sine through for three seconds; meanwhile the console reads the meters,
-# raises the Mid threshold by 30 dB and reads them again.
-"$probe" roundtrip braidwell-jalv 3 > "$home/probe.log" &
+# The probe sends a sine through for six seconds; meanwhile the console reads the meters
+# until the Mid band compresses, raises its threshold by 30 dB and reads them until it lets
+# go. Each step waits for what it needs, not for a time: a busy machine runs JACK slower.
+"$probe" roundtrip braidwell-jalv 6 > "$home/probe.log" &
 probe_pid=$!
-sleep 1.5
-echo monitors >&3
-sleep 0.5
+readings() { { grep -o '^[> ]*gr3 = [-0-9.]*' "$home/jalv.log" || true; } | sed 's/.*= //'; }
+# Asks for the meters until the last gr3 reading passes the Python test $1 (on x), or fails.
+read_until() {
+    for _ in $(seq 30); do
+        echo monitors >&3
+        sleep 0.2
+        local last; last=$(readings | tail -n 1)
+        [ -n "$last" ] && python3 -c "import sys; x = $last; sys.exit(0 if $1 else 1)" && return 0
+    done
+    echo "gr3 never read $1:"; cat "$home/probe.log" "$home/jalv.log"; exit 1
+}
+for _ in $(seq 100); do grep -q '^connected' "$home/probe.log" && break; sleep 0.1; done
+read_until "x > 15"
+first=$(readings | tail -n 1)
 echo "thr3 = -10" >&3
-sleep 0.7
-echo monitors >&3
+read_until "x < $first - 15"
+second=$(readings | tail -n 1)
+kill -0 "$probe_pid" 2> /dev/null || { echo "the sine had ended before the second reading"; cat "$home/probe.log"; exit 1; }
 wait "$probe_pid" || { cat "$home/probe.log" "$home/jalv.log"; exit 1; }
 exec 3>&-
 status=0
@@ -41,13 +55,8 @@ jalv_pid=""
 [ "$status" -eq 0 ] || { echo "jalv exited with $status"; cat "$home/jalv.log"; exit 1; }
 
 cat "$home/probe.log"
-readings=$(grep -o '^[> ]*gr3 = [-0-9.]*' "$home/jalv.log" | sed 's/.*= //')
-[ "$(wc -l <<<"$readings")" -eq 2 ] || { echo "expected two readings of gr3:"; cat "$home/jalv.log"; exit 1; }
-first=$(head -1 <<<"$readings"); second=$(tail -1 <<<"$readings")
-echo "Mid gain reduction: $first dB at a -40 dB threshold, $second dB at -10 dB"
 # -9 dBFS at a -40 dB threshold and 8:1 takes about 27 dB; at -10 dB, none or little.
-python3 -c "import sys; a, b = $first, $second; sys.exit(0 if a > 15 and b < a - 15 else 1)" \
-    || { echo "the gain reduction did not follow the settings"; cat "$home/jalv.log"; exit 1; }
+echo "Mid gain reduction: $first dB at a -40 dB threshold, $second dB at -10 dB"
 for meter in gr1 gr2 gr4 gr5 out_level; do
     grep -q "$meter = " "$home/jalv.log" || { echo "no $meter output"; exit 1; }
 done
