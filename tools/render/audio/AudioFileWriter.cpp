@@ -54,6 +54,16 @@ std::vector<char> wavHeader (int channels, int sampleRate, int bits)
     put32 (header, kRiffUnknownSize);
     return header;
 }
+
+// One channel's words into interleaved frames, the low bytes of each, least significant
+// first; a fixed width lets the compiler store each sample at once.
+template <int bytes>
+void storeLittleEndian (const juce::uint32* words, char* out, int frames, size_t stride)
+{
+    for (int i = 0; i < frames; ++i, out += stride)
+        for (int b = 0; b < bytes; ++b)
+            out[b] = (char) ((words[i] >> (8 * b)) & 0xff);
+}
 } // namespace
 
 AudioFileWriter::AudioFileWriter (StagedFile& destination, const OutputFormat& f)
@@ -177,19 +187,25 @@ std::optional<Failure> AudioFileWriter::writeWav (const juce::AudioBuffer<float>
     quantised.resize ((size_t) frames);
     for (int channel = 0; channel < channels; ++channel)
     {
-        const auto* source = block.getReadPointer (channel);
+        // Each sample's word: the float's own bits, or the PCM value in the word's low bits.
+        auto* words = reinterpret_cast<juce::uint32*> (quantised.data());
         if (quantiser)
-            quantiser->apply (source, quantised.data(), frames);
-        for (int i = 0; i < frames; ++i)
         {
-            auto* out = pending.data() + start + (size_t) ((i * channels + channel) * bytesPerSample);
-            juce::uint32 word = 0;
-            if (quantiser)
-                word = (juce::uint32) quantised[(size_t) i] >> (32 - format.bits);
-            else
-                std::memcpy (&word, source + i, sizeof (word));
-            for (int b = 0; b < bytesPerSample; ++b)
-                out[b] = (char) ((word >> (8 * b)) & 0xff);
+            quantiser->apply (block.getReadPointer (channel), quantised.data(), frames);
+            for (int i = 0; i < frames; ++i)
+                words[i] >>= 32 - format.bits;
+        }
+        else
+        {
+            std::memcpy (words, block.getReadPointer (channel), (size_t) frames * sizeof (float));
+        }
+        auto* out = pending.data() + start + (size_t) (channel * bytesPerSample);
+        const auto stride = (size_t) (channels * bytesPerSample);
+        switch (bytesPerSample)
+        {
+            case 2: storeLittleEndian<2> (words, out, frames, stride); break;
+            case 3: storeLittleEndian<3> (words, out, frames, stride); break;
+            default: storeLittleEndian<4> (words, out, frames, stride); break;
         }
     }
     wavDataBytes += (juce::uint64) (frames * channels * bytesPerSample);
