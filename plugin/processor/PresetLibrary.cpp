@@ -103,12 +103,8 @@ juce::Result PresetLibrary::readFile (const juce::File& file, const juce::AudioP
     if (! file.existsAsFile())
         return juce::Result::fail (shown + " does not exist");
     // A FIFO would block the window until something writes to it, and a device never ends.
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return juce::Result::fail (shown + " is not a regular file");
-
     juce::MemoryBlock bytes;
-    if (const auto read = boundedread::read (file, PresetLibrary::kMaxFileBytes, bytes); read.failed())
+    if (const auto read = qf::boundedread::readRegular (file, PresetLibrary::kMaxFileBytes, bytes); read.failed())
         return juce::Result::fail (shown + " " + read.getErrorMessage());
     const auto document = savedstate::parse (bytes.getData(), (int) bytes.getSize());
     if (document == nullptr)

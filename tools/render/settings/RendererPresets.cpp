@@ -41,7 +41,7 @@ std::optional<Failure> RendererPresets::find (const juce::String& name, Multiban
     // The window passes over a value it cannot use, and clamps one out of range, as it
     // does for a host's saved state; a render must not guess.
     juce::MemoryBlock bytes;
-    if (boundedread::read (file, PresetLibrary::kMaxFileBytes, bytes).wasOk())
+    if (qf::boundedread::readRegular (file, PresetLibrary::kMaxFileBytes, bytes).wasOk())
         if (const auto bad = savedstate::findBadValue (processor.apvts, bytes.getData(), (int) bytes.getSize()); bad.isNotEmpty())
             return Failure::io (file, "preset is damaged: " + bad);
     return std::nullopt;
