@@ -34,7 +34,7 @@ std::optional<Failure> RendererPresets::find (const juce::String& name, Multiban
         names.addArray (library.names());
         return Failure::usage ("--preset '" + name + "': no such preset; the presets are: " + names.joinIntoString (", "));
     }
-    const auto file = library.fileFor (name);
+    const auto file = library.storedFile (name);
     const auto result = library.load (name, processor.apvts, settings);
     if (result.failed())
         return Failure::io (file, result.getErrorMessage());
