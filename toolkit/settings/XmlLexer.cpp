@@ -15,11 +15,9 @@ bool isNameStart (char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' 
 // and digits too, which a name here never holds, so a name's end is where both see it.
 bool isNameChar (char c) noexcept { return isNameStart (c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
 
-// The characters XML allows, as a character reference may name them.
-bool isXmlChar (juce::uint64 c) noexcept
-{
-    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
-}
+// What a character reference may name: any character UTF-8 text holds but the zero byte,
+// which ends it. Control characters too, since JUCE writes them as references.
+bool isTextChar (juce::uint64 c) noexcept { return (c >= 1 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0x10ffff); }
 
 class Lexer
 {
@@ -195,7 +193,7 @@ private:
         if (pos >= end || digits == 0)
             return "a malformed character reference";
         ++pos;
-        return isXmlChar (code) ? juce::String() : juce::String ("a character reference to a character XML does not allow");
+        return isTextChar (code) ? juce::String() : juce::String ("a character reference to no character text can hold");
     }
 
     juce::String characterData()

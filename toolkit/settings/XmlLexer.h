@@ -20,7 +20,7 @@ struct XmlBounds
 // zero byte or length, whichever comes first (where JUCE's parser stops too), that knows
 // elements, attribute values in either quote, comments, CDATA sections, processing
 // instructions and one DOCTYPE before the root element, and the predefined and numeric
-// character references. It refuses what it does not know, and what JUCE's parser reads
+// character references (to control characters too, which JUCE writes so). It refuses what it does not know, and what JUCE's parser reads
 // otherwise than XML does: a processing instruction inside an element (the parser goes
 // round it for ever), an entity defined in the DOCTYPE (the parser parses its text as
 // elements, and seeks its end past any markup), an end tag that does not close the open
