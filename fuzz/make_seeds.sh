@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Rewrites the saved-state seeds: "state-*" are written by the plug-in itself through the
 # renderer (states a host really stores); "edge-*" are the hand-made shapes of states
-# from other versions and damaged projects. Usage: fuzz/make_seeds.sh path/to/braidwell
+# from other versions and damaged projects; "hostile-*" the shapes a crafted or damaged
+# state takes to break an XML parser (tests/support/HostileStates.h has them at full size),
+# small enough for the fuzzer. Usage: fuzz/make_seeds.sh path/to/braidwell
 set -euo pipefail
 renderer=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)/corpus/saved_state
@@ -68,4 +70,29 @@ write("duplicate-parameters", doc([p("out", "6"), p("out", "-6")]))
 write("nested-children", doc(['<PARAM id="thr3" value="-12"><PARAM id="thr4" value="-30"/></PARAM>']))
 write("compare-slot-held", doc([p("ratio", "3"), '<COMPARE active="B">' + p("ratio", "7") + p("thr9", "-3") + p("xo1", "nan") + '</COMPARE>']))
 write("compare-slot-damaged", doc([p("out", "2"), '<COMPARE active="C"><COMPARE/>' + p("lvl1", "1e30") + '</COMPARE>', '<COMPARE id="out" value="-5"/>']))
+PY
+
+python3 - "$out" <<'PY'
+import struct, sys, os
+out = sys.argv[1]
+head = '<?xml version="1.0" encoding="UTF-8"?>'
+root = head + '<QFMultiband><PARAM id="out" value="6.0"/>'
+def write(name, xml):
+    body = xml.encode()
+    with open(os.path.join(out, "hostile-" + name + ".bin"), "wb") as f:
+        f.write(struct.pack("<II", 0x21324356, len(body)) + body + b"\0")
+n = 300
+write("deep-attribute-values", root + '<a x="/>">' * n)
+write("deep-single-quotes", root + "<a x='/>'>" * n)
+write("deep-comments", root + "<a><!-- </a> -->" * (n // 2))
+write("deep-cdata", root + "<a><![CDATA[</a>]]>" * (n // 2))
+write("deep-doctype-entity", head + '<!DOCTYPE QFMultiband [ <!ENTITY e "' + "<a>" * n + '"> ]><QFMultiband>&e;</QFMultiband>')
+write("pi-before-text", root + "<?x?>text</QFMultiband>")
+write("unterminated-comment", root + "<!-- </QFMultiband>")
+write("unterminated-cdata", root + "<![CDATA[ </QFMultiband>")
+write("unterminated-attribute", root + '<PARAM id="thr1" value="-20/></QFMultiband>')
+write("unknown-entity", root + '<PARAM id="thr1" value="&minus;20"/></QFMultiband>')
+write("many-attributes", root + '<PARAM id="thr1" value="-20"' + ' a=""' * 600 + "/></QFMultiband>")
+write("odd-but-sound", head + "<!-- a > b --><!DOCTYPE QFMultiband><QFMultiband><!-- <a> --><![CDATA[<b>]]>&lt;&#x41;"
+      + "<PARAM id='out' value=\"6&#46;0\"/></QFMultiband><?x?>")
 PY

@@ -1,5 +1,6 @@
 #include "ScaledEditor.h"
 
+#include "BoundedRead.h"
 #include "Palette.h"
 #include "SettingsFolder.h"
 
@@ -9,6 +10,9 @@ namespace qf
 {
 namespace
 {
+// The file holds a percentage; anything far longer is not one.
+constexpr size_t kMaxScaleFileBytes = 64;
+
 bool isSize (int percent)
 {
     return std::find (std::begin (ScaledEditor::kSizes), std::end (ScaledEditor::kSizes), percent) != std::end (ScaledEditor::kSizes);
@@ -41,7 +45,10 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     scaleButton.onMenu = [this] { showSizeMenu(); };
     addAndMakeVisible (scaleButton);
 
-    scale = scaleFromText (uiScaleFile().loadFileAsString());
+    juce::MemoryBlock stored;
+    // A FIFO or a huge file in its place is no size: the window opens at 100 %.
+    const auto read = boundedread::readRegular (uiScaleFile(), kMaxScaleFileBytes, stored);
+    scale = scaleFromText (read.wasOk() ? stored.toString() : juce::String());
     // The remembered size on a smaller screen: the largest that fits, remembered no
     // further, so the larger screen gets its size back.
     const auto area = screenArea();

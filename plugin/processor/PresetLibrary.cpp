@@ -49,7 +49,7 @@ juce::String PresetLibrary::saveNameProblem (const juce::String& name)
 
 juce::String PresetLibrary::presetNamed (const juce::String& name) const
 {
-    if (fileFor (name).existsAsFile())
+    if (storedFile (name).existsAsFile())
         return name;
     for (const auto& stored : names())
         if (stored.equalsIgnoreCase (name))
@@ -59,12 +59,34 @@ juce::String PresetLibrary::presetNamed (const juce::String& name) const
 
 juce::File PresetLibrary::fileFor (const juce::String& name) const { return folder.getChildFile (name + kExtension); }
 
+juce::Array<juce::File> PresetLibrary::presetFiles() const
+{
+    // The pattern matches the extension in any letter case.
+    return folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + kExtension);
+}
+
+juce::String PresetLibrary::listedName (const juce::File& file)
+{
+    const auto stem = file.getFileNameWithoutExtension();
+    return findFactoryPreset (stem) != nullptr ? stem + kFactoryNamedSuffix : stem;
+}
+
+juce::File PresetLibrary::storedFile (const juce::String& name) const
+{
+    if (fileFor (name).existsAsFile())
+        return fileFor (name);
+    for (const auto& file : presetFiles())
+        if (listedName (file) == name)
+            return file;
+    return fileFor (name);
+}
+
 juce::StringArray PresetLibrary::names() const
 {
     juce::StringArray result;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + kExtension))
-        if (nameProblem (file.getFileNameWithoutExtension()).isEmpty())
-            result.add (file.getFileNameWithoutExtension());
+    for (const auto& file : presetFiles())
+        if (const auto name = listedName (file); nameProblem (name).isEmpty())
+            result.addIfNotAlreadyThere (name);
     result.sortNatural();
     return result;
 }
@@ -82,13 +104,13 @@ juce::Result PresetLibrary::save (const juce::String& name, const ParameterSnaps
     savedstate::write (document, bytes);
     // replaceWithData writes a temporary file beside the target and renames it over.
     const auto replaced = presetNamed (name);
+    const auto old = replaced.isNotEmpty() ? storedFile (replaced) : juce::File();
     if (! fileFor (name).replaceWithData (bytes.getData(), bytes.getSize()))
         return juce::Result::fail ("cannot write " + fileFor (name).getFullPathName());
-    // Renamed in its letter case: the old spelling goes once the new one is written,
-    // unless the file system holds both spellings as one file.
-    if (replaced.isNotEmpty() && replaced != name)
+    // Renamed in its letter case, or its file in another: the old file goes once the new one
+    // is written, unless the file system holds both spellings as one file.
+    if (replaced.isNotEmpty() && old != fileFor (name))
     {
-        const auto old = fileFor (replaced);
         std::error_code error;
         if (! std::filesystem::equivalent (old.getFullPathName().toStdString(), fileFor (name).getFullPathName().toStdString(), error)
             && ! error && ! old.deleteFile())
@@ -103,12 +125,8 @@ juce::Result PresetLibrary::readFile (const juce::File& file, const juce::AudioP
     if (! file.existsAsFile())
         return juce::Result::fail (shown + " does not exist");
     // A FIFO would block the window until something writes to it, and a device never ends.
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return juce::Result::fail (shown + " is not a regular file");
-
     juce::MemoryBlock bytes;
-    if (const auto read = boundedread::read (file, PresetLibrary::kMaxFileBytes, bytes); read.failed())
+    if (const auto read = qf::boundedread::readRegular (file, PresetLibrary::kMaxFileBytes, bytes); read.failed())
         return juce::Result::fail (shown + " " + read.getErrorMessage());
     const auto document = savedstate::parse (bytes.getData(), (int) bytes.getSize());
     if (document == nullptr)
@@ -124,16 +142,17 @@ juce::Result PresetLibrary::load (const juce::String& name, const juce::AudioPro
 {
     if (const auto problem = nameProblem (name); problem.isNotEmpty())
         return juce::Result::fail (problem);
-    return readFile (fileFor (name), apvts, settings);
+    return readFile (storedFile (name), apvts, settings);
 }
 
 juce::Result PresetLibrary::remove (const juce::String& name) const
 {
     if (const auto problem = nameProblem (name); problem.isNotEmpty())
         return juce::Result::fail (problem);
-    if (! fileFor (name).existsAsFile())
+    const auto file = storedFile (name);
+    if (! file.existsAsFile())
         return juce::Result::fail ("\"" + name + "\" does not exist");
-    if (! fileFor (name).deleteFile())
-        return juce::Result::fail ("cannot delete " + fileFor (name).getFullPathName());
+    if (! file.deleteFile())
+        return juce::Result::fail ("cannot delete " + file.getFullPathName());
     return juce::Result::ok();
 }

@@ -10,6 +10,10 @@ class PresetLibrary
 {
 public:
     static constexpr const char* kExtension = ".bwpreset";
+    // Added to the name of a user preset whose file has a factory preset's name ("Init",
+    // placed by hand or kept from a release without the factory preset), so that it is
+    // listed and loads, apart from the factory one: "Init (user)".
+    static constexpr const char* kFactoryNamedSuffix = " (user)";
     // A preset is a few kilobytes; anything far larger is not one.
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
@@ -32,8 +36,12 @@ public:
     // as one name, and some file systems hold them as one file). Empty when there is none.
     juce::String presetNamed (const juce::String& name) const;
 
-    // The stored presets' names, sorted without regard to case.
+    // The stored presets' names, sorted without regard to case: one per file with the
+    // extension in any letter case, a factory preset's name with kFactoryNamedSuffix.
     juce::StringArray names() const;
+
+    // The file a listed name loads: its own file, or the one names() lists under it.
+    juce::File storedFile (const juce::String& name) const;
 
     // Writes a preset through a temporary file, replacing the one presetNamed finds.
     juce::Result save (const juce::String& name, const ParameterSnapshot& settings) const;
@@ -47,8 +55,12 @@ public:
     // Reads any file in the preset format.
     static juce::Result readFile (const juce::File& file, const juce::AudioProcessorValueTreeState& apvts, ParameterSnapshot& settings);
 
+    // Where a preset of this name is written.
     juce::File fileFor (const juce::String& name) const;
 
 private:
+    juce::Array<juce::File> presetFiles() const;
+    static juce::String listedName (const juce::File& file);
+
     juce::File folder;
 };

@@ -1,8 +1,10 @@
 #include "SavedState.h"
 
 #include "StrictNumber.h"
+#include "XmlLexer.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace savedstate
 {
@@ -10,35 +12,9 @@ namespace
 {
 constexpr juce::uint32 kMagic = 0x21324356;
 constexpr int kHeaderBytes = 8;
-// Genuine states are two levels deep; the XML parser recurses per level, so a hostile
-// document nested thousands deep would exhaust the stack.
-constexpr int kMaxNesting = 64;
-
-// Text JUCE 7's XML parser cannot survive: nesting deep enough to exhaust the stack, or a
-// processing instruction anywhere but the declaration at the start, which sends it round
-// the same characters for ever. Neither occurs in a state any build writes.
-bool breaksTheParser (const char* text, size_t length)
-{
-    int depth = 0;
-    for (size_t i = 0; i + 1 < length; ++i)
-    {
-        if (text[i] == '<')
-        {
-            const char next = text[i + 1];
-            if (next == '/')
-                --depth;
-            else if (next == '?' && i > 0)
-                return true;
-            else if (next != '?' && next != '!' && ++depth > kMaxNesting)
-                return true;
-        }
-        else if (text[i] == '/' && text[i + 1] == '>')
-        {
-            --depth;
-        }
-    }
-    return false;
-}
+// Genuine states are three levels deep at most (the compare slot's parameters), with at
+// most seven attributes on an element; the bounds keep far more than that.
+constexpr qf::XmlBounds kBounds { 64, 64 };
 
 // A child JUCE would read one way now and another way after the next save: a value that
 // is not a finite number ("nan" passes every range clamp; "junk" and "" read as 0), or an
@@ -123,9 +99,14 @@ std::unique_ptr<juce::XmlElement> parseKeepingEveryChild (const void* data, int 
     if (declaredLength <= 0 || bytes[kHeaderBytes] == 0)
         return {};
 
-    const auto length = (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes);
     const auto* text = bytes + kHeaderBytes;
-    if (breaksTheParser (text, length) || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    // The parser stops at the zero byte after the text, and so does everything here.
+    const auto length = strnlen (text, (size_t) juce::jmin (declaredLength, sizeInBytes - kHeaderBytes));
+    if (length > kMaxTextBytes)
+        return {};
+    // Nothing reaches JUCE's recursive parser that could exhaust the stack or that it reads
+    // otherwise than XML does.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) length) || qf::xmlProblem (text, length, kBounds).isNotEmpty())
         return {};
 
     auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));

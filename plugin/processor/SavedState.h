@@ -9,6 +9,10 @@ namespace savedstate
 // The parameter tree's type and the XML root; loading ignores its letter case.
 inline constexpr const char* kRootType = "QFMultiband";
 
+// The most XML a state may hold: a genuine one holds a few kilobytes, and a host's parser
+// would spend seconds and hundreds of megabytes on a state far past this.
+inline constexpr size_t kMaxTextBytes = 1 << 20;
+
 // Lists the parameters in registration order, as every saved state of a fresh instance
 // does; JUCE itself files them by ID.
 void initialise (juce::AudioProcessorValueTreeState& apvts);
@@ -23,8 +27,9 @@ void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destin
 void write (const juce::XmlElement& document, juce::MemoryBlock& destination);
 
 // The document inside saved-state bytes, with children that would load differently after
-// the next save left out; null for data that is too short, foreign, unparsable, too deeply
-// nested or of another root type. Any thread.
+// the next save left out; null for data that is too short, too large, foreign, not XML
+// within the bounds JUCE's parser survives (qf::xmlProblem) or of another root type. Any
+// thread.
 std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
 
 // Why one of the parameter values in saved-state bytes would not load as written (not a
@@ -37,8 +42,7 @@ juce::String findBadValue (const juce::AudioProcessorValueTreeState& apvts, cons
 // does not name keep their values, and its other children are not kept. Any thread.
 void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& document);
 
-// Replaces the parameter values from saved data. Data that is too short, foreign,
-// unparsable, too deeply nested or of another root type changes nothing; returns
-// whether the data was accepted. Any thread.
+// Replaces the parameter values from saved data. Data parse() refuses changes nothing;
+// returns whether the data was accepted. Any thread.
 bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes);
 } // namespace savedstate

@@ -159,7 +159,7 @@ bool SettingsStrip::loadUserPreset (const juce::String& name)
     {
         showMessage ("Preset not loaded: " + result.getErrorMessage());
         // A file that is there but unreadable can only be got rid of.
-        if (library.fileFor (name).existsAsFile())
+        if (library.storedFile (name).existsAsFile())
             offerToDeleteDamaged (name, result.getErrorMessage());
         return false;
     }

@@ -153,3 +153,51 @@ TEST (FactoryPresets, EveryPresetNamesRealParametersWithinTheirRanges)
     }
 }
 } // namespace
+
+namespace
+{
+// Files a user or a copy between file systems made: each is listed under a name that
+// loads it, and only it, and is deleted by that name.
+TEST (PresetLibrary, EveryListedFileLoadsByItsListedName)
+{
+    const struct { const char* file; const char* listed; } cases[] = {
+        { "Loud.BWPRESET", "Loud" },
+        { "Soft.BwPreset", "Soft" },
+        { "Init.bwpreset", "Init (user)" },
+        { "Mix Bus Glue.BWPRESET", "Mix Bus Glue (user)" },
+    };
+    MultibandProcessor p;
+    for (const auto& c : cases)
+    {
+        ScratchPresets scratch;
+        const auto file = scratch.library.fileFor ("x").getSiblingFile (c.file);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        const auto bytes = stateOf ("<QFMultiband><PARAM id=\"thr1\" value=\"-18\"/></QFMultiband>");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        EXPECT_EQ (scratch.library.names(), juce::StringArray (c.listed)) << c.file;
+        ParameterSnapshot settings;
+        ASSERT_TRUE (scratch.library.load (c.listed, p.apvts, settings).wasOk()) << c.file;
+        EXPECT_FLOAT_EQ (*settings.find ("thr1"), -18.0f) << c.file;
+        ASSERT_TRUE (scratch.library.remove (c.listed).wasOk()) << c.file;
+        EXPECT_FALSE (file.exists()) << c.file;
+    }
+}
+
+// Saving over a preset whose file has its extension in capitals leaves one file, in the
+// extension the library writes.
+TEST (PresetLibrary, SavingOverAnUpperCaseFileLeavesOne)
+{
+    ScratchPresets scratch;
+    MultibandProcessor p;
+    const auto upper = scratch.library.fileFor ("x").getSiblingFile ("Loud.BWPRESET");
+    ASSERT_TRUE (upper.getParentDirectory().createDirectory());
+    const auto bytes = stateOf ("<QFMultiband><PARAM id=\"thr1\" value=\"-18\"/></QFMultiband>");
+    ASSERT_TRUE (upper.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    ASSERT_TRUE (scratch.library.save ("Loud", ParameterSnapshot::capture (p.apvts)).wasOk());
+    EXPECT_EQ (scratch.library.names(), juce::StringArray ("Loud"));
+    EXPECT_FALSE (upper.exists());
+    EXPECT_TRUE (scratch.library.fileFor ("Loud").existsAsFile());
+}
+} // namespace

@@ -43,7 +43,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
     if (options.automation.isNotEmpty())
         inputs.push_back ({ resolve (options.automation), "the --automate file" });
     if (options.preset.isNotEmpty() && PresetLibrary().names().contains (options.preset))
-        inputs.push_back ({ PresetLibrary().fileFor (options.preset), "the preset's file" });
+        inputs.push_back ({ PresetLibrary().storedFile (options.preset), "the preset's file" });
     if (auto failure = OutputPaths::check (inputs, outputs))
         return failure;
     if (toStandardOutput)

@@ -34,14 +34,14 @@ std::optional<Failure> RendererPresets::find (const juce::String& name, Multiban
         names.addArray (library.names());
         return Failure::usage ("--preset '" + name + "': no such preset; the presets are: " + names.joinIntoString (", "));
     }
-    const auto file = library.fileFor (name);
+    const auto file = library.storedFile (name);
     const auto result = library.load (name, processor.apvts, settings);
     if (result.failed())
         return Failure::io (file, result.getErrorMessage());
     // The window passes over a value it cannot use, and clamps one out of range, as it
     // does for a host's saved state; a render must not guess.
     juce::MemoryBlock bytes;
-    if (boundedread::read (file, PresetLibrary::kMaxFileBytes, bytes).wasOk())
+    if (qf::boundedread::readRegular (file, PresetLibrary::kMaxFileBytes, bytes).wasOk())
         if (const auto bad = savedstate::findBadValue (processor.apvts, bytes.getData(), (int) bytes.getSize()); bad.isNotEmpty())
             return Failure::io (file, "preset is damaged: " + bad);
     return std::nullopt;
