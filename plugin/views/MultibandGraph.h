@@ -7,6 +7,7 @@
 #include "LayerCache.h"
 #include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
+#include "ThresholdGestures.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,7 +19,8 @@ class PublishedValues;
 // changes the engine only through parameters, each change one host gesture. The handles
 // (thresholds, faders, crossovers) take the knobs' gestures: drag (Shift for fine),
 // double-click or Alt/Ctrl-click to reset, the wheel (Shift for fine); hovering one
-// shows its name and value; a double-click on a number opens it for typing.
+// shows its name and value; a double-click on a number opens it for typing. With Link
+// on, each gesture on a threshold moves them all.
 class MultibandGraph : public juce::Component, public juce::TooltipClient
 {
 public:
@@ -84,7 +86,10 @@ private:
     juce::RangedAudioParameter* bandButtonAt (juce::Point<float>) const;
     // The value a drag of kind puts at point p.
     float valueAt (Drag kind, juce::Point<float> p) const;
-    void setOnce (juce::RangedAudioParameter&, float value);
+    // One whole gesture on the target's parameter (the linked thresholds for a threshold).
+    void setOnce (const Target&, float value);
+    // Moves the dragged handle's parameter within its open gesture.
+    void dragTo (float value);
     void resetToDefault (const Target&);
     void openValueEntry (const Target&, juce::Rectangle<float> over);
     // Takes the typed text: a number in the value's own units (a level as the fader
@@ -103,6 +108,7 @@ private:
     juce::RangedAudioParameter* crossovers[params::kNumCrossovers];
     juce::RangedAudioParameter& levelAll;
     juce::RangedAudioParameter& globalBypass;
+    ThresholdGestures thresholdGestures;
 
     Drag drag = Drag::none;
     int dragIndex = 0;
