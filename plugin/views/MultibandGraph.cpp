@@ -144,8 +144,11 @@ MultibandGraph::Target MultibandGraph::handleAt (juce::Point<float> p, bool onPr
             return {};
         if (geo.inFader (p, xR))
             return { Drag::level, b, bands[b].level };
+        // Where a number is drawn, a double-click opens it for typing: the line beneath
+        // gives way, so no press there moves a threshold (or, linked, all five).
         const float threshold = valueOf (*bands[b].threshold);
-        if (onPress ? geo.nearThresholdOnPress (p, threshold) : geo.nearThresholdOnHover (p, threshold))
+        if ((onPress ? geo.nearThresholdOnPress (p, threshold) : geo.nearThresholdOnHover (p, threshold))
+            && bandgraphpainter::readoutAt (geo, snapshot(), p).kind == Drag::none)
             return { Drag::threshold, b, bands[b].threshold };
     }
     return {};
@@ -272,6 +275,8 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
     const auto geo = geometry();
     const auto p = event.position;
     dragPoint = lastMouse = p;
+    if (event.getNumberOfClicks() <= 1)
+        numberAtFirstPress = bandgraphpainter::readoutAt (geo, snapshot(), p);
 
     if (geo.inSoloAll (p))
     {
@@ -345,7 +350,12 @@ void MultibandGraph::mouseUp (const juce::MouseEvent&)
 
 void MultibandGraph::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    if (const auto number = bandgraphpainter::readoutAt (geometry(), snapshot(), event.position); number.kind != Drag::none)
+    // A double-click that began on a number opens it, though its second press may have
+    // strayed onto the line beneath (JUCE allows them 8 px apart).
+    auto number = bandgraphpainter::readoutAt (geometry(), snapshot(), event.position);
+    if (number.kind == Drag::none)
+        number = numberAtFirstPress;
+    if (number.kind != Drag::none)
     {
         // The second press may have grabbed the handle under the number.
         if (dragParameter != nullptr)

@@ -19,8 +19,9 @@ class PublishedValues;
 // changes the engine only through parameters, each change one host gesture. The handles
 // (thresholds, faders, crossovers) take the knobs' gestures: drag (Shift for fine),
 // double-click or Alt/Ctrl-click to reset, the wheel (Shift for fine); hovering one
-// shows its name and value; a double-click on a number opens it for typing. With Link
-// on, each gesture on a threshold moves them all.
+// shows its name and value; a double-click on a number opens it for typing, and where a
+// number is drawn it takes the mouse from the threshold line. With Link on, each gesture
+// on a threshold moves them all.
 class MultibandGraph : public juce::Component, public juce::TooltipClient
 {
 public:
@@ -119,6 +120,8 @@ private:
     // Where the drag has taken the handle, which lags the mouse while Shift is down.
     juce::Point<float> dragPoint, lastMouse;
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    // The number under a click's first press, for the double-click it may begin.
+    bandgraphpainter::ReadoutHit numberAtFirstPress;
     std::unique_ptr<qf::EntryField> valueEntry;
     Target entryTarget;
     qf::LayerCache background;

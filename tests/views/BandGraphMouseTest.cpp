@@ -308,6 +308,8 @@ TEST (BandGraphMouse, CursorShowsWhatCanBeDragged)
         { "fader", { 215.0f, 180.0f }, C::UpDownResizeCursor },
         { "fader's lower end", { 215.0f, 295.0f }, C::UpDownResizeCursor },
         { "threshold line", { 100.0f, 185.0f }, C::UpDownResizeCursor },
+        { "threshold's number over its line's grip: typed, not dragged", { 70.0f, 171.0f }, C::NormalCursor },
+        { "beside the number, the line's grip", { 100.0f, 171.0f }, C::UpDownResizeCursor },
         { "threshold at 0 dB from inside the plot", { 500.0f, 66.0f }, C::UpDownResizeCursor },
         { "threshold at 0 dB from above the plot", { 500.0f, 62.0f }, C::NormalCursor },
         { "solo button", { 110.0f, 50.0f }, C::NormalCursor },
@@ -482,5 +484,41 @@ TEST (BandGraphMouse, AHostsThresholdChangeMovesNoOtherBand)
     runFor (200);
     expectThresholds (w.thresholds(), { -45, -20, -40, -10, -50 }, "after the host's change");
     EXPECT_FALSE (w.processor.editHistory().canUndo());
+}
+
+// Where a threshold's number is drawn it takes the mouse from the line beneath it: a
+// double-click there opens it for typing, however the pointer wavers within the
+// double-click, and no press there moves a threshold. Just below it the line's grip
+// begins.
+TEST (BandGraphMouse, ANumberTakesTheMouseWhereItIsDrawn)
+{
+    const struct { const char* what; std::function<void (LinkedGraphWindow&)> gesture; bool typing; std::vector<float> after; } cases[] = {
+        { "double-click on the number", [] (auto& w) { w.doubleClick ({ 70, 171 }, { 70, 171 }); }, true, { -30, -20, -40, -10, -50 } },
+        { "double-click on the number, the first click wavering a pixel",
+          [] (auto& w) {
+              w.down ({ 70, 171 });
+              w.down ({ 70, 172 });
+              w.up ({ 70, 172 });
+              w.down ({ 70, 172 });
+              w.up ({ 70, 172 });
+          },
+          true, { -30, -20, -40, -10, -50 } },
+        { "double-click begun on the number, its second press 7 px lower on the line",
+          [] (auto& w) { w.doubleClick ({ 70, 170 }, { 70, 177 }); }, true, { -30, -20, -40, -10, -50 } },
+        { "a drag from the number", [] (auto& w) { w.dragFrom ({ 70, 171 }, { { 70, 150 } }); }, false, { -30, -20, -40, -10, -50 } },
+        { "double-click 8 px below the number's middle, on the line", [] (auto& w) { w.doubleClick ({ 70, 176.5f }, { 70, 176.5f }); },
+          false, { 0, 0, -10, 0, -20 } },
+    };
+    for (const auto& c : cases)
+    {
+        LinkedGraphWindow w;
+        c.gesture (w);
+        EXPECT_EQ (w.graph.getValueEntry() != nullptr, c.typing) << c.what;
+        if (auto* field = w.graph.getValueEntry())
+        {
+            EXPECT_EQ (field->getText(), "-30.0") << c.what;
+        }
+        expectThresholds (w.thresholds(), c.after, c.what);
+    }
 }
 } // namespace
