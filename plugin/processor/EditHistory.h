@@ -54,8 +54,8 @@ private:
     std::map<int, float> valueAtGestureStart; // normalised, by parameter index
     bool replaying = false;   // our own gestures are not recorded again
     bool stepIsOpen = false;  // a step was started or joined in this message callback
-    // The parameters the last step changed (none after an undo or a whole step), and how
-    // long it takes more.
+    // The parameters the last step changed (none after an undo or a whole step); a gesture
+    // on one of them before joinableUntil joins it.
     std::set<int> stepParameters;
     juce::uint32 joinableUntil = 0;
 
