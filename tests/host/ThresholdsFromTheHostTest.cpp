@@ -93,7 +93,7 @@ juce::AudioBuffer<float> throughRenderer (const juce::AudioBuffer<float>& input,
     return result;
 }
 
-enum class Run { offline, realTime };
+enum class Pace { offline, realTime };
 
 struct Hosted
 {
@@ -104,13 +104,13 @@ struct Hosted
 // Through the built VST3 with Link as it starts (on): offline as a bounce runs it, as fast
 // as it goes; or in real time, paced like an audio device's callbacks while the plug-in's
 // message thread runs beside it.
-Hosted throughVst3 (Run run, const juce::AudioBuffer<float>& input)
+Hosted throughVst3 (Pace run, const juce::AudioBuffer<float>& input)
 {
     Hosted result;
     auto p = bundles::load (Format::vst3, kRate, kBlock);
     if (p == nullptr)
         return result;
-    p->setNonRealtime (run == Run::offline);
+    p->setNonRealtime (run == Pace::offline);
     auto* link = findParameter (*p, Format::vst3, "link");
     auto* mid = findParameter (*p, Format::vst3, "thr3");
     if (link == nullptr || mid == nullptr)
@@ -139,7 +139,7 @@ Hosted throughVst3 (Run run, const juce::AudioBuffer<float>& input)
             mid->setValue (mid->getValueForText (juce::String (change->second)));
         juce::AudioBuffer<float> part (result.audio.getArrayOfWritePointers(), 2, block * kBlock, kBlock);
         p->processBlock (part, midi);
-        if (run == Run::realTime)
+        if (run == Pace::realTime)
             std::this_thread::sleep_until (started + std::chrono::microseconds ((long long) ((block + 1) * kBlock * 1.0e6 / kRate)));
     }
     for (const auto* id : kThresholds)
@@ -172,10 +172,12 @@ TEST (ThresholdsFromTheHost, Vst3AutomationSoundsTheSameOfflineInRealTimeAndInTh
         level = std::max (level, free.getMagnitude (c, 0, kSamples));
     ASSERT_GT (level, 0.1f);
 
-    for (const auto run : { Run::offline, Run::realTime })
+    std::map<Pace, juce::AudioBuffer<float>> rendered;
+    for (const auto run : { Pace::offline, Pace::realTime })
     {
-        const char* what = run == Run::offline ? "offline" : "in real time";
+        const char* what = run == Pace::offline ? "offline" : "in real time";
         const auto hosted = throughVst3 (run, input);
+        rendered[run] = hosted.audio;
         ASSERT_EQ (hosted.audio.getNumSamples(), kSamples) << what;
         EXPECT_LT (largestDifference (hosted.audio, free), 1e-6f * level) << what;
         for (const auto& [id, value] : kSettings)
@@ -187,6 +189,7 @@ TEST (ThresholdsFromTheHost, Vst3AutomationSoundsTheSameOfflineInRealTimeAndInTh
         }
         EXPECT_FLOAT_EQ (hosted.thresholdsAfter.at ("thr3"), midAutomation().rbegin()->second) << what;
     }
+    EXPECT_EQ (largestDifference (rendered[Pace::offline], rendered[Pace::realTime]), 0.0f) << "the same samples offline and in real time";
 
     // A band's threshold where following Mid would have taken it sounds otherwise: the
     // comparison can tell.
