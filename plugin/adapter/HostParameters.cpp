@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-HostParameters::HostParameters (MultibandProcessor& p) : processor (p)
+HostParameters::HostParameters (MultibandProcessor& processor)
 {
     for (const auto& info : params::all())
     {
@@ -12,7 +12,6 @@ HostParameters::HostParameters (MultibandProcessor& p) : processor (p)
         while (perUnit < 1.0e6 && std::abs (info.range().interval * perUnit - std::round (info.range().interval * perUnit)) > 1.0e-4)
             perUnit *= 10.0;
         stepsPerUnit.push_back (perUnit);
-        thresholdBand.push_back (info.family == &params::kThreshold ? info.index : -1);
         if (info.family == &params::kBypass)
             bypass = (int) parameters.size() - 1;
     }
@@ -33,8 +32,6 @@ bool HostParameters::setFromHost (int index, float plainValue) noexcept
     const float normalised = p.convertTo0to1 (juce::jlimit (range.start, range.end, plainValue));
     if (normalised == p.getValue())
         return false;
-    if (thresholdBand[(size_t) index] >= 0)
-        processor.thresholdSetByHost (thresholdBand[(size_t) index], p.convertFrom0to1 (normalised));
     p.setValue (normalised);
     p.sendValueChangedMessageToListeners (normalised);
     return true;

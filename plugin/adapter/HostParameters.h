@@ -22,9 +22,7 @@ public:
 
     // Sets a value from the host on its audio thread, as JUCE's own wrappers do: clamped
     // to the range (infinities to its ends); NaN is refused. Returns whether the parameter
-    // changed. A threshold set this way moves no other band through the link: an LV2 host
-    // could not be told, and a CLAP host's automation must play back as it was recorded.
-    // No allocation.
+    // changed. No allocation.
     bool setFromHost (int index, float plainValue) noexcept;
 
     // The index of the parameter with that ID, or -1.
@@ -34,10 +32,8 @@ public:
     int bypassIndex() const noexcept { return bypass; }
 
 private:
-    MultibandProcessor& processor;
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<std::atomic<float>*> plainValues;
     std::vector<double> stepsPerUnit; // 10 for a step of 0.1: plain values are read on the step
-    std::vector<int> thresholdBand; // per parameter: its band for a threshold, else -1
     int bypass = -1;
 };

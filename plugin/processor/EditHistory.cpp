@@ -52,16 +52,6 @@ EditHistory::~EditHistory()
         parameter->removeListener (this);
 }
 
-void EditHistory::startStep()
-{
-    if (! stepIsOpen)
-    {
-        manager.beginNewTransaction();
-        stepIsOpen = true;
-        triggerAsyncUpdate();
-    }
-}
-
 void EditHistory::handleAsyncUpdate() { stepIsOpen = false; }
 
 void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
@@ -86,13 +76,17 @@ void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsSta
         return;
 
     const auto now = juce::Time::getMillisecondCounter();
-    const bool joins = ! stepIsOpen && joinableParameter == parameterIndex && now < joinableUntil;
-    if (! joins)
+    if (! stepIsOpen)
     {
-        const bool alone = ! stepIsOpen;
-        startStep();
-        joinableParameter = alone ? parameterIndex : -1;
+        if (stepParameters.count (parameterIndex) == 0 || now >= joinableUntil)
+        {
+            manager.beginNewTransaction();
+            stepParameters.clear();
+        }
+        stepIsOpen = true;
+        triggerAsyncUpdate();
     }
+    stepParameters.insert (parameterIndex);
     joinableUntil = now + kJoinMs;
     ScopedFlag flag (replaying);
     manager.perform (new ParameterChange (*parameter, before, parameter->getValue()));
@@ -102,7 +96,7 @@ void EditHistory::applyAsOneStep (const ParameterSnapshot& target, std::unique_p
 {
     manager.beginNewTransaction();
     stepIsOpen = false;
-    joinableParameter = -1;
+    stepParameters.clear();
     ScopedFlag flag (replaying);
     for (const auto& entry : target.entries)
     {
@@ -129,7 +123,7 @@ bool EditHistory::undo()
         return false;
     ScopedFlag flag (replaying);
     stepIsOpen = false;
-    joinableParameter = -1;
+    stepParameters.clear();
     return manager.undo();
 }
 
@@ -139,6 +133,6 @@ bool EditHistory::redo()
         return false;
     ScopedFlag flag (replaying);
     stepIsOpen = false;
-    joinableParameter = -1;
+    stepParameters.clear();
     return manager.redo();
 }

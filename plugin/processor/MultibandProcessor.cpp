@@ -4,11 +4,6 @@
 #include "GainReductionInfo.h"
 #include "SavedState.h"
 
-namespace
-{
-constexpr int kLinkIntervalMs = 33;
-} // namespace
-
 juce::AudioProcessor::BusesProperties MultibandProcessor::stereoBuses()
 {
     return BusesProperties()
@@ -37,14 +32,11 @@ MultibandProcessor::MultibandProcessor (EditorFactory factory)
     ratioParam = raw (params::kRatio);
     dryParam = raw (params::kDry);
     outParam = raw (params::kOutput);
-    linkParam = raw (params::kLink);
     autoParam = raw (params::kAutoRelease);
     bypassParam = raw (params::kBypass);
     lvlAllParam = raw (params::kLevelAll);
 
     savedstate::initialise (apvts);
-
-    startTimer (kLinkIntervalMs);
 }
 
 std::atomic<float>* MultibandProcessor::raw (const params::Family& family, int index) const
@@ -61,10 +53,7 @@ juce::RangedAudioParameter& MultibandProcessor::parameter (const params::Family&
     return *p;
 }
 
-MultibandProcessor::~MultibandProcessor()
-{
-    stopTimer();
-}
+MultibandProcessor::~MultibandProcessor() = default;
 
 const juce::String MultibandProcessor::getName() const { return "QF Braidwell"; }
 
@@ -166,8 +155,6 @@ const juce::String MultibandProcessor::getProgramName (int index)
 
 void MultibandProcessor::changeProgramName (int, const juce::String&) {}
 
-void MultibandProcessor::thresholdSetByHost (int band, float db) noexcept { thresholdLink.noteHostMove (band, db); }
-
 void MultibandProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     savedstate::write (apvts, destData, compare.toXml().get());
@@ -180,8 +167,6 @@ void MultibandProcessor::setStateInformation (const void* data, int sizeInBytes)
         savedstate::apply (apvts, *document);
         compare.restore (*document);
     }
-    // Restored thresholds are not a user's move: the link only re-snapshots them.
-    thresholdLink.invalidate();
 }
 
 juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return grInfo.get(); }
@@ -206,18 +191,4 @@ bool MultibandProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 juce::AudioProcessorParameter* MultibandProcessor::getBypassParameter() const
 {
     return &parameter (params::kBypass);
-}
-
-void MultibandProcessor::timerCallback() { linkThresholds(); }
-
-void MultibandProcessor::linkThresholds()
-{
-    float current[params::kNumBands];
-    for (int b = 0; b < params::kNumBands; ++b)
-        current[b] = thrParam[b]->load();
-
-    thresholdLink.tick (current, params::isOn (linkParam->load()), [this] (int band, float db) {
-        auto& threshold = parameter (params::kThreshold, band);
-        threshold.setValueNotifyingHost (threshold.convertTo0to1 (db));
-    });
 }

@@ -6,8 +6,6 @@
 #include "MultibandEngine.h"
 #include "ParameterTable.h"
 #include "PublishedValues.h"
-#include "ThresholdGestures.h"
-#include "ThresholdLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,8 +23,7 @@ class GainReductionInfo;
 // JUCE 7's VST3 wrapper finds client extensions by casting the processor itself, so the
 // processor is one and hands the calls to its gain-reduction extension.
 class MultibandProcessor : public juce::AudioProcessor,
-                           public juce::VST3ClientExtensions,
-                           private juce::Timer
+                           public juce::VST3ClientExtensions
 {
 public:
     // Makes the window for a processor. The plug-in formats supply it; the processor itself
@@ -91,15 +88,6 @@ public:
     // The parameter of a family member by table entry; never null. Message thread.
     juce::RangedAudioParameter& parameter (const params::Family& family, int index = 0) const;
 
-    // One threshold-link step; the processor's own timer calls it every 33 ms.
-    void linkThresholds();
-
-    // A band's threshold set by a host whose moves lead no other band (an LV2 port, which
-    // the plug-in may not write; CLAP automation, which must play back as recorded): the
-    // link leaves the other bands as they are. Call it before setting the parameter. Any
-    // thread.
-    void thresholdSetByHost (int band, float db) noexcept;
-
     // What the window does to the parameters, for undo and redo. Message thread.
     EditHistory& editHistory() noexcept { return history; }
 
@@ -110,7 +98,6 @@ public:
 
 private:
     static BusesProperties stereoBuses();
-    void timerCallback() override;
     std::atomic<float>* raw (const params::Family& family, int index = 0) const;
     EngineParameters withListeningAids (EngineParameters p) const noexcept;
 
@@ -130,13 +117,10 @@ private:
     std::atomic<float>* ratioParam = nullptr;
     std::atomic<float>* dryParam = nullptr;
     std::atomic<float>* outParam = nullptr;
-    std::atomic<float>* linkParam = nullptr;
     std::atomic<float>* autoParam = nullptr;
     std::atomic<float>* bypassParam = nullptr;
     std::atomic<float>* lvlAllParam = nullptr;
 
-    ThresholdLink thresholdLink;
-    ThresholdGestures thresholdGestures { apvts, thresholdLink };
     std::unique_ptr<qf::GainReductionInfo> grInfo;
     EditHistory history { apvts };
     CompareSlots compare { apvts, history };

@@ -24,12 +24,18 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box,
 // for every colour a number is drawn in.
 constexpr float kPlateAlpha = 0.82f, kPlatePad = 2.0f;
 
+// Where a number is drawn in its box: its plate, the text's width and a little either side.
+juce::Rectangle<float> plateOf (const juce::Font& font, const juce::String& s, juce::Rectangle<float> box, juce::Justification j)
+{
+    const float width = qf::measureTextWidth (font, s);
+    const auto ink = j.testFlags (juce::Justification::right) ? box.withLeft (box.getRight() - width) : box.withWidth (width);
+    return ink.expanded (kPlatePad, 0.0f);
+}
+
 void number (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> box, juce::Justification j, juce::Colour colour)
 {
-    const float width = qf::measureTextWidth (g.getCurrentFont(), s);
-    const auto ink = j.testFlags (juce::Justification::right) ? box.withLeft (box.getRight() - width) : box.withWidth (width);
     g.setColour (qf::kBg.withAlpha (kPlateAlpha));
-    g.fillRoundedRectangle (ink.expanded (kPlatePad, 0.0f), 2.0f);
+    g.fillRoundedRectangle (plateOf (g.getCurrentFont(), s, box, j), 2.0f);
     g.setColour (colour);
     text (g, s, box, j);
 }
@@ -476,10 +482,11 @@ ReadoutHit readoutAt (const BandGraphGeometry& geo, const BandGraphSnapshot& sna
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const auto threshold = thresholdTextBox (geo, snap.bands[b].thresholdDb, geo.x (snap.edges[b]));
-        if (threshold.contains (p) && ! thresholdTextGivesWay (geo, snap, b))
+        if (plateOf (thresholdFont(), thresholdText (snap.bands[b].thresholdDb), threshold, juce::Justification::centredLeft).contains (p)
+            && ! thresholdTextGivesWay (geo, snap, b))
             return { BandGraphDrag::threshold, b, threshold };
         const auto level = levelTextBox (geo, snap, b);
-        if (level.contains (p) && ! levelTextGivesWay (geo, snap, b))
+        if (plateOf (levelFont(), levelText (snap, b), level, juce::Justification::centredRight).contains (p) && ! levelTextGivesWay (geo, snap, b))
             return { BandGraphDrag::level, b, level };
     }
     const auto labels = crossoverLabelAreas (geo, snap);

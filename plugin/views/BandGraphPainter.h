@@ -35,9 +35,10 @@ juce::Rectangle<float> changedArea (const ReadingsArea& before, const ReadingsAr
 juce::Rectangle<float> advanceReadings (const BandGraphGeometry& geometry, const BandGraphSnapshot& snapshot,
                                         ReadingsArea (&shown)[params::kNumBands]);
 
-// The number drawn at a point, for typing a value into it: a band's threshold or level
-// (index: the band) or a crossover's label (index: the crossover); kind none elsewhere,
-// and where a number has been left out.
+// The number drawn at a point (on its plate), for typing a value into it: a band's
+// threshold or level (index: the band; box: the whole box it is drawn in) or a
+// crossover's label (index: the crossover); kind none elsewhere, and where a number has
+// been left out.
 struct ReadoutHit
 {
     BandGraphDrag kind = BandGraphDrag::none;

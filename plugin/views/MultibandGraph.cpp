@@ -8,7 +8,10 @@
 static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
 
 MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedValues& values)
-    : published (values), levelAll (processor.parameter (params::kLevelAll)), globalBypass (processor.parameter (params::kBypass))
+    : published (values),
+      levelAll (processor.parameter (params::kLevelAll)),
+      globalBypass (processor.parameter (params::kBypass)),
+      thresholdGestures (processor.apvts)
 {
     for (int b = 0; b < params::kNumBands; ++b)
         bands[b] = { &processor.parameter (params::kThreshold, b), &processor.parameter (params::kLevel, b),
@@ -141,8 +144,11 @@ MultibandGraph::Target MultibandGraph::handleAt (juce::Point<float> p, bool onPr
             return {};
         if (geo.inFader (p, xR))
             return { Drag::level, b, bands[b].level };
+        // Where a number is drawn, a double-click opens it for typing: the line beneath
+        // gives way, so no press there moves a threshold (or, linked, all five).
         const float threshold = valueOf (*bands[b].threshold);
-        if (onPress ? geo.nearThresholdOnPress (p, threshold) : geo.nearThresholdOnHover (p, threshold))
+        if ((onPress ? geo.nearThresholdOnPress (p, threshold) : geo.nearThresholdOnHover (p, threshold))
+            && bandgraphpainter::readoutAt (geo, snapshot(), p).kind == Drag::none)
             return { Drag::threshold, b, bands[b].threshold };
     }
     return {};
@@ -172,26 +178,40 @@ float MultibandGraph::valueAt (Drag kind, juce::Point<float> p) const
     return 0.0f;
 }
 
-void MultibandGraph::setOnce (juce::RangedAudioParameter& p, float value)
+void MultibandGraph::setOnce (const Target& target, float value)
 {
-    p.beginChangeGesture();
-    p.setValueNotifyingHost (p.convertTo0to1 (value));
-    p.endChangeGesture();
+    if (target.kind == Drag::threshold)
+    {
+        thresholdGestures.setOnce (target.index, value);
+    }
+    else
+    {
+        auto& p = *target.parameter;
+        p.beginChangeGesture();
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+        p.endChangeGesture();
+    }
+    repaint();
+}
+
+void MultibandGraph::dragTo (float value)
+{
+    if (drag == Drag::threshold)
+        thresholdGestures.moveTo (value);
+    else
+        dragParameter->setValueNotifyingHost (dragParameter->convertTo0to1 (value));
     repaint();
 }
 
 void MultibandGraph::resetToDefault (const Target& target)
 {
     auto& p = *target.parameter;
+    const float value = p.convertFrom0to1 (p.getDefaultValue());
     // Inside a drag of the same handle (a double-click's second press) the open gesture
     // takes it.
     if (dragParameter == &p)
-    {
-        p.setValueNotifyingHost (p.getDefaultValue());
-        repaint();
-        return;
-    }
-    setOnce (p, p.convertFrom0to1 (p.getDefaultValue()));
+        return dragTo (value);
+    setOnce (target, value);
 }
 
 void MultibandGraph::mouseMove (const juce::MouseEvent& event)
@@ -241,7 +261,10 @@ void MultibandGraph::beginDrag (Drag what, int index, juce::RangedAudioParameter
     drag = what;
     dragIndex = index;
     dragParameter = &p;
-    dragParameter->beginChangeGesture();
+    if (what == Drag::threshold)
+        thresholdGestures.begin (index);
+    else
+        dragParameter->beginChangeGesture();
 }
 
 void MultibandGraph::mouseDown (const juce::MouseEvent& event)
@@ -252,6 +275,8 @@ void MultibandGraph::mouseDown (const juce::MouseEvent& event)
     const auto geo = geometry();
     const auto p = event.position;
     dragPoint = lastMouse = p;
+    if (event.getNumberOfClicks() <= 1)
+        numberAtFirstPress = bandgraphpainter::readoutAt (geo, snapshot(), p);
 
     if (geo.inSoloAll (p))
     {
@@ -309,13 +334,14 @@ void MultibandGraph::mouseDrag (const juce::MouseEvent& event)
     const auto moved = event.position - lastMouse;
     lastMouse = event.position;
     dragPoint += moved * (event.mods.isShiftDown() ? kFine : 1.0f);
-    dragParameter->setValueNotifyingHost (dragParameter->convertTo0to1 (valueAt (drag, dragPoint)));
-    repaint();
+    dragTo (valueAt (drag, dragPoint));
 }
 
 void MultibandGraph::mouseUp (const juce::MouseEvent&)
 {
-    if (drag != Drag::none && dragParameter != nullptr)
+    if (drag == Drag::threshold)
+        thresholdGestures.end();
+    else if (drag != Drag::none && dragParameter != nullptr)
         dragParameter->endChangeGesture();
     drag = Drag::none;
     dragParameter = nullptr;
@@ -324,7 +350,12 @@ void MultibandGraph::mouseUp (const juce::MouseEvent&)
 
 void MultibandGraph::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    if (const auto number = bandgraphpainter::readoutAt (geometry(), snapshot(), event.position); number.kind != Drag::none)
+    // A double-click that began on a number opens it, though its second press may have
+    // strayed onto the line beneath (JUCE allows them 8 px apart).
+    auto number = bandgraphpainter::readoutAt (geometry(), snapshot(), event.position);
+    if (number.kind == Drag::none)
+        number = numberAtFirstPress;
+    if (number.kind != Drag::none)
     {
         // The second press may have grabbed the handle under the number.
         if (dragParameter != nullptr)
@@ -369,7 +400,7 @@ void MultibandGraph::closeValueEntry (bool take)
     auto& p = *entryTarget.parameter;
     const auto& range = p.getNormalisableRange();
     if (entryTarget.kind == Drag::level && text.containsIgnoreCase ("off"))
-        return setOnce (p, range.start);
+        return setOnce (entryTarget, range.start);
     if (! text.containsAnyOf ("0123456789"))
         return;
     float value = text.getFloatValue();
@@ -377,7 +408,7 @@ void MultibandGraph::closeValueEntry (bool take)
         value *= 1000.0f;
     if (entryTarget.kind == Drag::level)
         value = juce::jlimit (kLowestOnDb, range.end, value - valueOf (levelAll)); // a typed level stays on
-    setOnce (p, juce::jlimit (range.start, range.end, value));
+    setOnce (entryTarget, juce::jlimit (range.start, range.end, value));
 }
 
 void MultibandGraph::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -403,6 +434,6 @@ void MultibandGraph::mouseWheelMove (const juce::MouseEvent& event, const juce::
     // About 2 dB, or a fifth of an octave, for a notch of a common wheel (0.2).
     const float next = target.kind == Drag::crossover ? value * std::exp2 (notches) : value + 10.0f * notches;
     // Each notch is a gesture of its own; the edit history makes one step of the turn.
-    setOnce (p, juce::jlimit (p.getNormalisableRange().start, p.getNormalisableRange().end, next));
+    setOnce (target, juce::jlimit (p.getNormalisableRange().start, p.getNormalisableRange().end, next));
 }
 

@@ -7,6 +7,7 @@
 #include "LayerCache.h"
 #include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
+#include "ThresholdGestures.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,7 +19,9 @@ class PublishedValues;
 // changes the engine only through parameters, each change one host gesture. The handles
 // (thresholds, faders, crossovers) take the knobs' gestures: drag (Shift for fine),
 // double-click or Alt/Ctrl-click to reset, the wheel (Shift for fine); hovering one
-// shows its name and value; a double-click on a number opens it for typing.
+// shows its name and value; a double-click on a number opens it for typing, and where a
+// number is drawn it takes the mouse from the threshold line. With Link on, each gesture
+// on a threshold moves them all.
 class MultibandGraph : public juce::Component, public juce::TooltipClient
 {
 public:
@@ -84,7 +87,10 @@ private:
     juce::RangedAudioParameter* bandButtonAt (juce::Point<float>) const;
     // The value a drag of kind puts at point p.
     float valueAt (Drag kind, juce::Point<float> p) const;
-    void setOnce (juce::RangedAudioParameter&, float value);
+    // One whole gesture on the target's parameter (the linked thresholds for a threshold).
+    void setOnce (const Target&, float value);
+    // Moves the dragged handle's parameter within its open gesture.
+    void dragTo (float value);
     void resetToDefault (const Target&);
     void openValueEntry (const Target&, juce::Rectangle<float> over);
     // Takes the typed text: a number in the value's own units (a level as the fader
@@ -103,6 +109,7 @@ private:
     juce::RangedAudioParameter* crossovers[params::kNumCrossovers];
     juce::RangedAudioParameter& levelAll;
     juce::RangedAudioParameter& globalBypass;
+    ThresholdGestures thresholdGestures;
 
     Drag drag = Drag::none;
     int dragIndex = 0;
@@ -113,6 +120,8 @@ private:
     // Where the drag has taken the handle, which lags the mouse while Shift is down.
     juce::Point<float> dragPoint, lastMouse;
     juce::Point<float> hoverPoint { -1.0f, -1.0f };
+    // The number under a click's first press, for the double-click it may begin.
+    bandgraphpainter::ReadoutHit numberAtFirstPress;
     std::unique_ptr<qf::EntryField> valueEntry;
     Target entryTarget;
     qf::LayerCache background;

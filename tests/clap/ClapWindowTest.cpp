@@ -173,6 +173,19 @@ protected:
         XFlush (display);
     }
 
+    // The left button held down from the pointer's place along the path, and let go.
+    void drag (std::initializer_list<std::pair<int, int>> path)
+    {
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XFlush (display);
+        pump (50);
+        for (const auto& [x, y] : path)
+            moveTo (x, y);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XFlush (display);
+        pump (50);
+    }
+
     const std::filesystem::path settings = std::filesystem::temp_directory_path() / ("braidwell-clap-window-" + std::to_string (getpid()));
     Display* display = nullptr;
     int originX = 0, originY = 0;
@@ -261,7 +274,7 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     const double afterFirstTurn = instance.get ("thr1");
     press (5);
     EXPECT_TRUE (waitFor ([&] { return instance.get ("thr1") < afterFirstTurn; })) << "the second turn";
-    // The link follows on its own 33 ms timer.
+    // The linked bands follow with each notch.
     waitFor ([&] { return instance.get ("thr5") == instance.get ("thr1"); });
 
     instance.flush();
@@ -315,6 +328,59 @@ TEST_F (ClapWindow, UserChangesReachTheHost)
     EXPECT_NEAR (newWidth, 0.85 * width, 2.0);
     EXPECT_NEAR (newHeight, 0.85 * height, 2.0);
     EXPECT_EQ (instance.requestedSize(), std::make_pair (newWidth, newHeight));
+
+    gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
+
+// A drag of Low's threshold with Link on, by a user's mouse: every band follows by the
+// same offset, held to the range on the way up and placed back at its spacing on the way
+// down, and the host gets each band's value inside that band's own gesture.
+TEST_F (ClapWindow, ALinkedDragReachesTheHostForEveryBand)
+{
+    const char* const ids[] = { "thr1", "thr2", "thr3", "thr4", "thr5" };
+    const double start[] = { -30, -20, -40, -10, -50 };
+    for (int b = 0; b < 5; ++b)
+        instance.set (ids[b], start[b]);
+    instance.flush();
+    ASSERT_EQ (instance.get ("link"), 1.0) << "Link is on in a new instance";
+
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    instance.takeOutput();
+    // The graph's plot starts 312 px down the window, 3.7 px to 1 dB: Low's line at -30 dB
+    // is at y = 423. Up to -10 dB (HiMid held at 0 dB), past the top (Low at 0 dB), then
+    // down to -40 dB.
+    moveTo (150, 427);
+    drag ({ { 150, 400 }, { 150, 349 }, { 150, 276 }, { 150, 326 }, { 150, 460 } });
+    const double expected[] = { -40, -30, -50, -20, -60 };
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("thr1") == expected[0]; })) << "Low is at " << instance.get ("thr1");
+
+    instance.flush();
+    const auto events = instance.takeOutput();
+    for (int b = 0; b < 5; ++b)
+    {
+        const auto id = ClapHost::idOf (ids[b]);
+        bool open = false, valueOutside = false;
+        double last = std::nan ("");
+        int gestures = 0;
+        for (const auto& e : events)
+        {
+            if (e.id != id)
+                continue;
+            if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN)
+                open = true, ++gestures;
+            else if (e.type == CLAP_EVENT_PARAM_GESTURE_END)
+                open = false;
+            else
+                last = e.value, valueOutside |= ! open;
+        }
+        EXPECT_EQ (last, expected[b]) << ids[b] << ": what the host was sent last";
+        EXPECT_EQ (instance.get (ids[b]), expected[b]) << ids[b];
+        EXPECT_FALSE (valueOutside) << ids[b] << " changed outside its gesture";
+        EXPECT_FALSE (open) << ids[b] << "'s gesture never ended";
+        EXPECT_EQ (gestures, 1) << ids[b] << ": one gesture for the drag";
+    }
 
     gui->destroy (instance.clap());
     XDestroyWindow (display, parent);

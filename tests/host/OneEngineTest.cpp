@@ -1,6 +1,5 @@
 #include "PluginBundles.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "WavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,29 +34,11 @@ juce::AudioBuffer<float> programme()
     return b;
 }
 
-juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& b)
-{
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), kRate, 2, 32, {}, 0));
-    writer->writeFromAudioSampleBuffer (b, 0, b.getNumSamples());
-    return file;
-}
-
-juce::AudioBuffer<float> readWav (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
-    juce::AudioBuffer<float> b ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&b, 0, b.getNumSamples(), 0, true, true);
-    return b;
-}
-
 juce::AudioBuffer<float> throughRenderer (const juce::AudioBuffer<float>& input)
 {
     const auto dir = juce::File::createTempFile ("braidwell-one-engine");
     dir.createDirectory();
-    const auto in = writeWav (dir.getChildFile ("in.wav"), input);
+    const auto in = wavfiles::write (dir.getChildFile ("in.wav"), input, kRate);
     const auto out = dir.getChildFile ("out.wav");
     juce::StringArray args { BRAIDWELL_RENDERER, "render", in.getFullPathName(), out.getFullPathName(), "--block", juce::String (kBlock) };
     for (const auto& s : kSettings)
@@ -66,7 +47,7 @@ juce::AudioBuffer<float> throughRenderer (const juce::AudioBuffer<float>& input)
     EXPECT_TRUE (renderer.start (args));
     renderer.waitForProcessToFinish (60000);
     EXPECT_EQ (renderer.getExitCode(), 0u) << renderer.readAllProcessOutput();
-    auto result = readWav (out);
+    auto result = wavfiles::read (out);
     dir.deleteRecursively();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "MultibandProcessor.h"
 #include "ProcessorAccess.h"
+#include "ThresholdGestures.h"
 
 #include <gtest/gtest.h>
 
@@ -155,19 +156,22 @@ TEST (SavedState, LengthLargerThanTheDataIsCut)
     EXPECT_FLOAT_EQ (value (p, "thr1"), -50.0f);
 }
 
-TEST (SavedState, LoadingDoesNotShiftLinkedThresholds)
+// A state loaded between two of the window's linked moves: the second moves the others
+// from where the state put them.
+TEST (SavedState, LoadingBetweenLinkedMovesKeepsTheLoadedThresholds)
 {
     MultibandProcessor p;
-    p.linkThresholds(); // snapshot
-    set (p, "thr1", -5.0f);
-    p.linkThresholds(); // one moved: the others follow
+    ThresholdGestures window (p.apvts);
+    window.setOnce (0, -5.0f);
     EXPECT_FLOAT_EQ (value (p, "thr3"), -5.0f);
 
     load (p, stateOf ("<QFMultiband><PARAM id=\"thr2\" value=\"-30\"/></QFMultiband>"));
-    p.linkThresholds();
-    p.linkThresholds();
     EXPECT_FLOAT_EQ (value (p, "thr2"), -30.0f);
     EXPECT_FLOAT_EQ (value (p, "thr1"), -5.0f);
     EXPECT_FLOAT_EQ (value (p, "thr3"), -5.0f);
+
+    window.setOnce (0, -7.0f);
+    EXPECT_FLOAT_EQ (value (p, "thr2"), -32.0f);
+    EXPECT_FLOAT_EQ (value (p, "thr3"), -7.0f);
 }
 } // namespace

@@ -1,174 +1,142 @@
+#include "GestureLog.h"
 #include "MultibandProcessor.h"
+#include "ProcessorAccess.h"
+#include "ThresholdGestures.h"
 #include "ThresholdLink.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <functional>
 
 namespace
 {
-using Thresholds = float[ThresholdLink::kBands];
+using processoraccess::set;
+using processoraccess::value;
+using Thresholds = ThresholdLink::Thresholds;
 
-struct Recorder
+TEST (ThresholdLink, OthersMoveByTheLeadsOffsetHeldToTheRange)
 {
-    std::vector<std::pair<int, float>> calls;
-    ThresholdLink::SetThreshold setter()
-    {
-        return [this] (int band, float db) { calls.emplace_back (band, db); };
-    }
-};
-
-struct LinkCase
-{
-    const char* name;
-    float before[5];
-    float after[5];
-    bool linked;
-    std::vector<std::pair<int, float>> expectedMoves;
-};
-
-TEST (ThresholdLink, TableOfMoves)
-{
-    const LinkCase cases[] = {
-        { "band 3 down by 10 dB", { -5, -55, -10, -10, -30 }, { -5, -55, -20, -10, -30 }, true,
-          { { 0, -15.0f }, { 1, -60.0f }, { 3, -20.0f }, { 4, -40.0f } } },
-        { "two moved in one tick", { -5, -55, -10, -10, -30 }, { -6, -55, -20, -10, -30 }, true, {} },
-        { "a 0.049 dB change is not a move", { -5, -55, -10, -10, -30 }, { -5, -55, -10.049f, -10, -30 }, true, {} },
-        { "free thresholds never follow", { -5, -55, -10, -10, -30 }, { -5, -55, -20, -10, -30 }, false, {} },
-        { "clamped at 0 dB", { -2, -1, -10, -4, -30 }, { -2, -1, -5, -4, -30 }, true,
-          { { 0, 0.0f }, { 1, 0.0f }, { 3, 0.0f }, { 4, -25.0f } } },
+    const struct { const char* what; Thresholds anchors; int lead; float db; Thresholds placed; } cases[] = {
+        { "Mid down 10 dB", { -5, -55, -10, -10, -30 }, 2, -20, { -15, -60, -20, -20, -40 } },
+        { "Mid up 5 dB, two held at 0 dB", { -2, -1, -10, -4, -30 }, 2, -5, { 0, 0, -5, 0, -25 } },
+        { "High to the bottom, all held at -60 dB", { -10, -20, -30, -40, -50 }, 4, -60, { -20, -30, -40, -50, -60 } },
+        { "Low where it was: nothing moves", { -10, -20, -30, -40, -50 }, 0, -10, { -10, -20, -30, -40, -50 } },
+        { "the lead as given, even past where the others stop", { -50, -20, -20, -20, -20 }, 0, 0, { 0, 0, 0, 0, 0 } },
     };
-
     for (const auto& c : cases)
     {
-        ThresholdLink link;
-        Recorder rec;
-        link.tick (c.before, c.linked, rec.setter());
-        EXPECT_TRUE (rec.calls.empty()) << c.name << ": the first tick only takes a snapshot";
-        link.tick (c.after, c.linked, rec.setter());
-        ASSERT_EQ (rec.calls.size(), c.expectedMoves.size()) << c.name;
-        for (size_t i = 0; i < rec.calls.size(); ++i)
-        {
-            EXPECT_EQ (rec.calls[i].first, c.expectedMoves[i].first) << c.name;
-            EXPECT_NEAR (rec.calls[i].second, c.expectedMoves[i].second, 1e-4f) << c.name;
-        }
+        const auto placed = ThresholdLink (c.anchors).withLeadAt (c.lead, c.db);
+        for (size_t b = 0; b < placed.size(); ++b)
+            EXPECT_FLOAT_EQ (placed[b], c.placed[b]) << c.what << ", band " << b;
     }
 }
 
-TEST (ThresholdLink, SnapshotKeepsTheMovedValues)
+// Every move places the bands from the anchors, not from the last move: out to the
+// range's end and back restores the spacing.
+TEST (ThresholdLink, PlacesFromTheAnchorsEveryTime)
 {
-    ThresholdLink link;
-    Recorder rec;
-    link.tick ({ -5, -55, -10, -10, -30 }, true, rec.setter());
-    link.tick ({ -5, -55, -20, -10, -30 }, true, rec.setter());
-    EXPECT_FLOAT_EQ (link.lastThreshold (1), -60.0f);
-
-    // The host reflects the followers' new values: nothing moves again.
-    rec.calls.clear();
-    link.tick ({ -15, -60, -20, -20, -40 }, true, rec.setter());
-    EXPECT_TRUE (rec.calls.empty());
+    const ThresholdLink link ({ -10, -20, -30, -25, -15 });
+    EXPECT_FLOAT_EQ (link.withLeadAt (2, -8)[0], 0.0f);
+    const auto back = link.withLeadAt (2, -30);
+    EXPECT_EQ (back, (Thresholds { -10, -20, -30, -25, -15 }));
 }
 
-TEST (ThresholdLink, NoMoveAfterInvalidate)
+struct Window
 {
-    ThresholdLink link;
-    Recorder rec;
-    link.tick ({ -5, -5, -5, -5, -5 }, true, rec.setter());
-    link.invalidate();
-    link.tick ({ -5, -5, -20, -5, -5 }, true, rec.setter());
-    EXPECT_TRUE (rec.calls.empty());
-    link.tick ({ -5, -5, -20, -5, -5 }, true, rec.setter());
-    EXPECT_TRUE (rec.calls.empty());
-}
-} // namespace
+    MultibandProcessor processor;
+    ThresholdGestures gestures { processor.apvts };
+    GestureLog log { processor, 1 };
 
-namespace
-{
-// A host that cannot be told of followers (an LV2 port) moves its band alone: noted before
-// the parameter changes, whichever tick sees the change first.
-TEST (ThresholdLink, HostMovesLeadNoOtherBand)
-{
-    ThresholdLink link;
-    Recorder recorder;
-    Thresholds start { -10, -10, -10, -10, -10 };
-    link.tick (start, true, recorder.setter());
-
-    // Noted, but the tick comes before the parameter changes: the note waits for it.
-    link.noteHostMove (1, -30.0f);
-    link.tick (start, true, recorder.setter());
-    Thresholds moved { -10, -30, -10, -10, -10 };
-    link.tick (moved, true, recorder.setter());
-    EXPECT_TRUE (recorder.calls.empty());
-
-    // The next move of that band is the user's again, and leads.
-    Thresholds userMove { -10, -20, -10, -10, -10 };
-    link.tick (userMove, true, recorder.setter());
-    const std::vector<std::pair<int, float>> expected { { 0, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 0.0f } };
-    EXPECT_EQ (recorder.calls, expected);
-}
-} // namespace
-
-// A drag on Mid that takes the others to the range's end and back, in one gesture: each
-// lands where it started. The same moves without a gesture lose the clamped distances.
-TEST (ThresholdLink, WithinAGestureFollowersKeepTheirSpacing)
-{
-    const float start[5] = { -10, -20, -30, -25, -15 };
-    for (const bool inGesture : { true, false })
+    explicit Window (bool linked = true)
     {
-        ThresholdLink link;
-        float now[5];
-        std::copy (std::begin (start), std::end (start), now);
-        const auto tick = [&] { link.tick (now, true, [&now] (int band, float db) { now[band] = db; }); };
-        tick();
-        if (inGesture)
-            link.gestureBegan (2);
-        for (const float mid : { -20.0f, -8.0f, -19.0f, -30.0f }) // one value a tick
-        {
-            now[2] = mid;
-            tick();
-        }
-        if (inGesture)
-            link.gestureEnded (2);
-        tick();
-        if (inGesture)
-            for (int b = 0; b < 5; ++b)
-                EXPECT_FLOAT_EQ (now[b], start[b]) << "band " << b;
-        else
-            EXPECT_FLOAT_EQ (now[0], -22.0f) << "without a gesture, Low keeps what clamping took";
-
-        // After the gesture, a move is followed by its own distance again.
-        const float before = now[1];
-        now[2] -= 2.0f;
-        tick();
-        EXPECT_FLOAT_EQ (now[1], before - 2.0f);
+        set (processor, "link", linked ? 1.0f : 0.0f);
+        const float start[] = { -10, -20, -30, -25, -15 };
+        for (int b = 0; b < 5; ++b)
+            set (processor, params::id (params::kThreshold, b).c_str(), start[b]);
+        log.events.clear();
     }
-}
 
-// The processor tells the link of gestures on the thresholds, as the window and hosts
-// make them.
-TEST (ThresholdLink, TheProcessorsGesturesKeepTheSpacingOfADrag)
+    Thresholds thresholds()
+    {
+        Thresholds now;
+        for (int b = 0; b < 5; ++b)
+            now[(size_t) b] = value (processor, params::id (params::kThreshold, b).c_str());
+        return now;
+    }
+};
+
+// What reaches the host: with Link on, each band's change inside its own gesture, the
+// dragged band first; a band that does not move is not announced. With Link off, the one
+// band.
+TEST (ThresholdGestures, EveryMovedBandReachesTheHostInsideItsGesture)
 {
-    MultibandProcessor p;
-    const auto set = [&p] (const char* id, float db) {
-        auto& parameter = *p.apvts.getParameter (id);
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (db));
+    const struct { const char* what; bool linked; juce::StringArray events; Thresholds after; } cases[] = {
+        { "linked",
+          true,
+          { "begin thr3", "begin thr1", "begin thr2", "begin thr4", "begin thr5",
+            "set thr3 -20.0", "set thr1 0.0", "set thr2 -10.0", "set thr4 -15.0", "set thr5 -5.0",
+            "set thr3 -18.0", "set thr2 -8.0", "set thr4 -13.0", "set thr5 -3.0",
+            "end thr3", "end thr1", "end thr2", "end thr4", "end thr5" },
+          { 0, -8, -18, -13, -3 } },
+        { "free", false, { "begin thr3", "set thr3 -20.0", "set thr3 -18.0", "end thr3" }, { -10, -20, -18, -25, -15 } },
     };
-    const auto low = [&p] { return p.apvts.getRawParameterValue ("thr1")->load(); };
-    p.linkThresholds();
-    set ("thr1", -40.0f); // two moved at once: neither leads
-    set ("thr2", -45.0f);
-    p.linkThresholds();
-    ASSERT_FLOAT_EQ (low(), -40.0f);
-
-    auto& mid = *p.apvts.getParameter ("thr3");
-    const float midStart = mid.convertFrom0to1 (mid.getValue());
-    mid.beginChangeGesture();
-    for (const float db : { midStart - 30.0f, midStart - 10.0f, midStart })
+    for (const auto& c : cases)
     {
-        set ("thr3", db);
-        p.linkThresholds();
+        Window w (c.linked);
+        w.gestures.begin (2);
+        EXPECT_TRUE (w.gestures.isOpen());
+        w.gestures.moveTo (-20.0f);
+        w.gestures.moveTo (-18.0f);
+        w.gestures.end();
+        EXPECT_FALSE (w.gestures.isOpen());
+        EXPECT_EQ (w.log.events, c.events) << c.what;
+        EXPECT_EQ (w.thresholds(), c.after) << c.what;
     }
-    mid.endChangeGesture();
-    p.linkThresholds();
-    EXPECT_FLOAT_EQ (low(), -40.0f);
 }
+
+// Within one drag every band is placed from where it stood as the drag began; the next
+// drag begins where the last one left them.
+TEST (ThresholdGestures, ADragToTheEndAndBackRestoresTheSpacing)
+{
+    Window w;
+    const auto start = w.thresholds();
+    w.gestures.begin (2);
+    for (const float mid : { -20.0f, -8.0f, -19.0f, -30.0f })
+        w.gestures.moveTo (mid);
+    w.gestures.end();
+    EXPECT_EQ (w.thresholds(), start);
+
+    w.gestures.begin (2);
+    w.gestures.moveTo (-8.0f);
+    w.gestures.end();
+    w.gestures.begin (2);
+    w.gestures.moveTo (-30.0f);
+    w.gestures.end();
+    EXPECT_EQ (w.thresholds(), (Thresholds { -22, -22, -30, -25, -22 })) << "two drags: the bands keep what the range's end took";
+}
+
+// Moves that are gestures of their own (the notches of a wheel turn) are one turn while
+// they come in a row on one band with nothing else moving a threshold: a turn out to the
+// range's end and back restores the spacing too.
+TEST (ThresholdGestures, AWheelTurnIsPlacedFromWhereItBegan)
+{
+    const struct { const char* what; std::function<void (Window&)> between; Thresholds after; } cases[] = {
+        { "one turn", [] (Window&) {}, { -10, -20, -30, -25, -15 } },
+        { "the host moved HiMid mid-turn: the rest starts from there", [] (Window& w) { set (w.processor, "thr4", -40.0f); },
+          { -12, -20, -30, -52, -15 } },
+        { "a notch on LoMid ends Mid's turn", [] (Window& w) { w.gestures.setOnce (1, -9.0f); }, { -12, -20, -30, -25, -15 } },
+        { "a drag ends it", [] (Window& w) { w.gestures.begin (2); w.gestures.end(); }, { -12, -20, -30, -25, -15 } },
+    };
+    for (const auto& c : cases)
+    {
+        Window w;
+        for (const float mid : { -26.0f, -22.0f, -18.0f })
+            w.gestures.setOnce (2, mid);
+        ASSERT_EQ (w.thresholds(), (Thresholds { 0, -8, -18, -13, -3 })) << c.what;
+        c.between (w);
+        for (const float mid : { -22.0f, -26.0f, -30.0f })
+            w.gestures.setOnce (2, mid);
+        EXPECT_EQ (w.thresholds(), c.after) << c.what;
+    }
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "HostControl.h"
 #include "JuceMessageQueue.h"
 #include "PluginWindow.h"
+#include "ThresholdGestures.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ private:
 };
 
 // What the host's message thread does meanwhile: save and load state, automate from the
-// user interface, run the threshold link, open, paint and close the editor, and let
-// JUCE's own timers and async updates run.
+// user interface, move the linked thresholds as the window does, open, paint and close
+// the editor, and let JUCE's own timers and async updates run.
 class MessageThreadActions
 {
 public:
@@ -84,7 +85,7 @@ public:
                 ++loads;
                 break;
             case 2: automate(); break;
-            case 3: processor.linkThresholds(); ++links; break;
+            case 3: moveLinkedThresholds(); break;
             case 4: editorStep(); break;
             default:
                 for (int i = 0; i < 50 && juceloop::dispatchNextMessage(); ++i)
@@ -107,6 +108,23 @@ private:
         ++automations;
     }
 
+    void moveLinkedThresholds()
+    {
+        const int band = (int) (rng() % params::kNumBands);
+        if (rng() % 2 == 0)
+        {
+            thresholds.setOnce (band, std::uniform_real_distribution<float> (-60.0f, 0.0f) (rng));
+        }
+        else
+        {
+            thresholds.begin (band);
+            for (int move = 0; move < 4; ++move)
+                thresholds.moveTo (std::uniform_real_distribution<float> (-60.0f, 0.0f) (rng));
+            thresholds.end();
+        }
+        ++links;
+    }
+
     void editorStep()
     {
         if (editor == nullptr)
@@ -127,6 +145,7 @@ private:
     }
 
     MultibandProcessor& processor;
+    ThresholdGestures thresholds { processor.apvts };
     std::mt19937 rng { 5 };
     juce::MemoryBlock saved;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -4,21 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
 // The 780 x 318 graph: plotW 714, plotH 222, crossovers at x = 227.8 (160 Hz), 404.5,
 // 581.3 and 692.4. Bands 1 and 2 have their thresholds at -30 dB (y = 177), the others
-// at 0 dB (y = 66). "SOLO ALL" takes x from 365 to 437.
+// at 0 dB (y = 66). "SOLO ALL" takes x from 365 to 437. Link is off unless a case turns
+// it on: most cases are about one handle.
 struct BandGraphMouse
 {
     MultibandProcessor processor;
     MultibandGraph graph { processor, processor.published() };
     GestureLog log { processor, 1 };
 
-    explicit BandGraphMouse (float levelAllDb = 0.0f)
+    explicit BandGraphMouse (float levelAllDb = 0.0f, bool linked = false)
     {
         graph.setSize (780, 318);
+        setReal (processor, "link", linked ? 1.0f : 0.0f);
         setReal (processor, "thr1", -30.0f);
         setReal (processor, "thr2", -30.0f);
         setReal (processor, "lvlall", levelAllDb);
@@ -305,6 +308,8 @@ TEST (BandGraphMouse, CursorShowsWhatCanBeDragged)
         { "fader", { 215.0f, 180.0f }, C::UpDownResizeCursor },
         { "fader's lower end", { 215.0f, 295.0f }, C::UpDownResizeCursor },
         { "threshold line", { 100.0f, 185.0f }, C::UpDownResizeCursor },
+        { "threshold's number over its line's grip: typed, not dragged", { 70.0f, 171.0f }, C::NormalCursor },
+        { "beside the number, the line's grip", { 100.0f, 171.0f }, C::UpDownResizeCursor },
         { "threshold at 0 dB from inside the plot", { 500.0f, 66.0f }, C::UpDownResizeCursor },
         { "threshold at 0 dB from above the plot", { 500.0f, 62.0f }, C::NormalCursor },
         { "solo button", { 110.0f, 50.0f }, C::NormalCursor },
@@ -315,6 +320,205 @@ TEST (BandGraphMouse, CursorShowsWhatCanBeDragged)
     {
         m.graph.mouseMove (mouseAt (m.graph, c.at));
         EXPECT_TRUE (m.graph.getMouseCursor() == c.cursor) << c.what;
+    }
+}
+
+// The graph in a window of its own, its mouse driven through the window's peer as the X
+// server's events drive it: JUCE counts the clicks, sends the mouse-up before the
+// double-click and a drag only when the pointer moved; every event is one message
+// callback. With Link on, and the five thresholds spaced apart.
+struct LinkedGraphWindow : BandGraphMouse
+{
+    static constexpr float kStart[] = { -30, -20, -40, -10, -50 };
+
+    LinkedGraphWindow() : BandGraphMouse (0.0f, true)
+    {
+        for (int b = 0; b < 5; ++b)
+            setReal (processor, "thr" + juce::String (b + 1), kStart[b]);
+        log.events.clear();
+        installHostXErrorHandler();
+        graph.addToDesktop (0);
+        graph.setVisible (true);
+    }
+
+    ~LinkedGraphWindow() { graph.removeFromDesktop(); }
+
+    // As the X peer does, the keys held are the current modifiers while the event is handled.
+    void send (juce::Point<float> at, int mods)
+    {
+        time += 30;
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (mods);
+        graph.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (mods),
+                                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        dispatchPendingMessages();
+    }
+    void down (juce::Point<float> at, int mods = 0) { send (at, juce::ModifierKeys::leftButtonModifier | mods); }
+    void up (juce::Point<float> at) { send (at, 0); }
+    void dragFrom (juce::Point<float> from, std::initializer_list<juce::Point<float>> path, int mods = 0)
+    {
+        down (from);
+        for (const auto& at : path)
+            down (at, mods);
+        up (std::data (path)[path.size() - 1]);
+    }
+    void doubleClick (juce::Point<float> first, juce::Point<float> second)
+    {
+        down (first);
+        up (first);
+        down (second);
+        up (second);
+    }
+    void wheel (juce::Point<float> at, int notches, int mods = 0)
+    {
+        juce::MouseWheelDetails notch {};
+        notch.deltaY = notches > 0 ? 0.2f : -0.2f;
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (mods);
+        for (int n = 0; n < std::abs (notches); ++n)
+        {
+            time += 30;
+            graph.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, notch);
+            dispatchPendingMessages();
+        }
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    }
+
+    std::vector<float> thresholds()
+    {
+        std::vector<float> now;
+        for (int b = 1; b <= 5; ++b)
+            now.push_back (getReal (processor, "thr" + juce::String (b)));
+        return now;
+    }
+
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// Whether the event at index (a change of id) lies between a begin and an end of id.
+bool insideAGesture (const juce::StringArray& events, const juce::String& id, int index)
+{
+    bool open = false;
+    for (int i = 0; i < index; ++i)
+        open = events[i] == "begin " + id || (open && events[i] != "end " + id);
+    return open && events.indexOf ("end " + id, false, index) > index;
+}
+
+void expectThresholds (const std::vector<float>& actual, const std::vector<float>& expected, const char* what)
+{
+    ASSERT_EQ (actual.size(), expected.size()) << what;
+    for (size_t b = 0; b < actual.size(); ++b)
+        EXPECT_NEAR (actual[b], expected[b], 1e-4f) << what << ", band " << b + 1;
+}
+
+// Low's line at -30 dB is at y = 177, its number above it at x 56 to about 88; 1 dB is
+// 3.7 px. Every gesture on Low's threshold moves the others by as many dB, each held to
+// the range, placed from where it stood as a drag or a turn of the wheel began; each
+// band reaches the host inside its own gesture; one undo step puts all five back.
+TEST (BandGraphMouse, LinkedThresholdsFollowEveryGestureAsOneUndoStep)
+{
+    using Mods = juce::ModifierKeys;
+    const struct { const char* what; std::function<void (LinkedGraphWindow&)> gesture; std::vector<float> after; } cases[] = {
+        { "drag up 15 dB: HiMid held at 0 dB", [] (auto& w) { w.dragFrom ({ 100, 181 }, { { 100, 121.5f } }); }, { -15, -5, -25, 0, -35 } },
+        { "drag past the top and back: the spacing comes back",
+          [] (auto& w) { w.dragFrom ({ 100, 181 }, { { 100, 40 }, { 100, 121.5f }, { 100, 177 } }); }, { -30, -20, -40, -10, -50 } },
+        { "Shift drag: a tenth as far", [] (auto& w) { w.dragFrom ({ 100, 181 }, { { 100, 125.5f } }, Mods::shiftModifier); },
+          { -29.6f, -19.6f, -39.6f, -9.6f, -49.6f } },
+        { "three notches of the wheel, 2 dB each", [] (auto& w) { w.wheel ({ 100, 250 }, 3); }, { -24, -14, -34, -4, -44 } },
+        { "a turn past the top and back: the spacing comes back",
+          [] (auto& w) {
+              w.wheel ({ 100, 250 }, 6);
+              w.wheel ({ 100, 250 }, -6);
+          },
+          { -30, -20, -40, -10, -50 } },
+        { "Shift on the wheel: 0.2 dB", [] (auto& w) { w.wheel ({ 100, 250 }, 1, Mods::shiftModifier); },
+          { -29.8f, -19.8f, -39.8f, -9.8f, -49.8f } },
+        { "a typed value",
+          [] (auto& w) {
+              w.doubleClick ({ 70, 168 }, { 70, 168 });
+              auto* field = w.graph.getValueEntry();
+              ASSERT_NE (field, nullptr);
+              field->setText ("-12.5");
+              field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+              dispatchPendingMessages();
+          },
+          { -12.5f, -2.5f, -22.5f, 0, -32.5f } },
+        { "a double-click on the line, just under the number: the default, the others by as much",
+          [] (auto& w) { w.doubleClick ({ 70, 176 }, { 70, 176 }); }, { 0, 0, -10, 0, -20 } },
+        { "Ctrl-click on the line", [] (auto& w) { w.down ({ 100, 181 }, Mods::ctrlModifier); w.up ({ 100, 181 }); }, { 0, 0, -10, 0, -20 } },
+    };
+    for (const auto& c : cases)
+    {
+        LinkedGraphWindow w;
+        c.gesture (w);
+        expectThresholds (w.thresholds(), c.after, c.what);
+        for (int b = 2; b <= 5; ++b)
+        {
+            const auto id = "thr" + juce::String (b);
+            const int set = w.log.events.indexOf ("set " + id + " " + juce::String (c.after[(size_t) b - 1], 1));
+            EXPECT_GE (set, 0) << c.what << ": " << id << " never reached the host";
+            EXPECT_TRUE (insideAGesture (w.log.events, id, set)) << c.what << ": " << id;
+        }
+        // A drag back to where it began changed nothing, and leaves nothing to undo.
+        const std::vector<float> start { -30, -20, -40, -10, -50 };
+        EXPECT_TRUE (w.processor.editHistory().undo() || c.after == start) << c.what << ": nothing to undo";
+        expectThresholds (w.thresholds(), start, c.what);
+        EXPECT_FALSE (w.processor.editHistory().canUndo()) << c.what << ": more than one step";
+    }
+}
+
+// A host's change to one threshold moves it alone, however long the window runs after.
+TEST (BandGraphMouse, AHostsThresholdChangeMovesNoOtherBand)
+{
+    LinkedGraphWindow w;
+    const auto runFor = [&w] (juce::uint32 ms) {
+        const auto until = juce::Time::getMillisecondCounter() + ms;
+        while (juce::Time::getMillisecondCounter() < until)
+        {
+            w.graph.tick();
+            dispatchPendingMessages();
+            juce::Thread::sleep (5);
+        }
+    };
+    runFor (100);
+    setReal (w.processor, "thr1", -45.0f);
+    runFor (200);
+    expectThresholds (w.thresholds(), { -45, -20, -40, -10, -50 }, "after the host's change");
+    EXPECT_FALSE (w.processor.editHistory().canUndo());
+}
+
+// Where a threshold's number is drawn it takes the mouse from the line beneath it: a
+// double-click there opens it for typing, however the pointer wavers within the
+// double-click, and no press there moves a threshold. Just below it the line's grip
+// begins.
+TEST (BandGraphMouse, ANumberTakesTheMouseWhereItIsDrawn)
+{
+    const struct { const char* what; std::function<void (LinkedGraphWindow&)> gesture; bool typing; std::vector<float> after; } cases[] = {
+        { "double-click on the number", [] (auto& w) { w.doubleClick ({ 70, 171 }, { 70, 171 }); }, true, { -30, -20, -40, -10, -50 } },
+        { "double-click on the number, the first click wavering a pixel",
+          [] (auto& w) {
+              w.down ({ 70, 171 });
+              w.down ({ 70, 172 });
+              w.up ({ 70, 172 });
+              w.down ({ 70, 172 });
+              w.up ({ 70, 172 });
+          },
+          true, { -30, -20, -40, -10, -50 } },
+        { "double-click begun on the number, its second press 7 px lower on the line",
+          [] (auto& w) { w.doubleClick ({ 70, 170 }, { 70, 177 }); }, true, { -30, -20, -40, -10, -50 } },
+        { "a drag from the number", [] (auto& w) { w.dragFrom ({ 70, 171 }, { { 70, 150 } }); }, false, { -30, -20, -40, -10, -50 } },
+        { "double-click 8 px below the number's middle, on the line", [] (auto& w) { w.doubleClick ({ 70, 176.5f }, { 70, 176.5f }); },
+          false, { 0, 0, -10, 0, -20 } },
+    };
+    for (const auto& c : cases)
+    {
+        LinkedGraphWindow w;
+        c.gesture (w);
+        EXPECT_EQ (w.graph.getValueEntry() != nullptr, c.typing) << c.what;
+        if (auto* field = w.graph.getValueEntry())
+        {
+            EXPECT_EQ (field->getText(), "-30.0") << c.what;
+        }
+        expectThresholds (w.thresholds(), c.after, c.what);
     }
 }
 } // namespace
