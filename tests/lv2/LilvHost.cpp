@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 #include <stdexcept>
@@ -16,16 +17,22 @@ namespace
 // The built bundle alone on the LV2 path (and Debian's schemas), as a fresh user's ~/.lv2.
 void useBuiltBundle()
 {
-    static const bool done = [] {
-        const auto folder = std::filesystem::temp_directory_path() / ("braidwell-lv2-path-" + std::to_string (getpid()));
-        std::filesystem::create_directories (folder);
-        const std::filesystem::path bundle (BRAIDWELL_LV2_BUNDLE);
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink (bundle, folder / bundle.filename(), ignored);
-        setenv ("LV2_PATH", (folder.string() + ":/usr/lib/lv2").c_str(), 1);
-        return true;
+    // A folder of this process's own: one named after the pid could be left from an
+    // earlier process (of another checkout's build) that had the same pid, and its link
+    // would load that build's bundle.
+    static const std::filesystem::path folder = [] {
+        auto pattern = (std::filesystem::temp_directory_path() / "braidwell-lv2-path-XXXXXX").string();
+        if (mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("no temporary folder for the LV2 path");
+        const std::filesystem::path made (pattern), bundle (BRAIDWELL_LV2_BUNDLE);
+        std::filesystem::create_directory_symlink (bundle, made / bundle.filename());
+        setenv ("LV2_PATH", (made.string() + ":/usr/lib/lv2").c_str(), 1);
+        std::atexit ([] {
+            std::error_code ignored;
+            std::filesystem::remove_all (folder, ignored);
+        });
+        return made;
     }();
-    (void) done;
 }
 } // namespace
 
