@@ -7,6 +7,7 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -51,6 +52,7 @@ Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2
         lastSeen[(size_t) i] = hostParameters.info (i).defaultValue();
     engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
     engine->prepareToPlay (sampleRate, maxBlock);
+    inputs.prepare (kChannels, maxBlock);
 }
 
 Lv2Plugin::~Lv2Plugin() = default;
@@ -131,15 +133,20 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
     if (latencyPort != nullptr)
         *latencyPort = 0.0f;
 
-    float* const* outputs = audio.data() + 2;
-    if (outputs[0] == nullptr || outputs[1] == nullptr || audio[0] == nullptr || audio[1] == nullptr)
+    if (audio[lv2ports::audioOut1] == nullptr || audio[lv2ports::audioOut2] == nullptr || audio[lv2ports::audioIn1] == nullptr
+        || audio[lv2ports::audioIn2] == nullptr)
         return;
-    for (int c = 0; c < 2; ++c)
-        if (audio[(size_t) c] != outputs[c])
-            std::memmove (outputs[c], audio[(size_t) c], numSamples * sizeof (float));
-
-    juce::AudioBuffer<float> buffer (outputs, 2, (int) numSamples);
-    engine->processBlock (buffer, noMidi);
+    // A host may run longer blocks than it announced: never more than was prepared at once.
+    for (std::uint32_t done = 0; done < numSamples;)
+    {
+        const auto piece = std::min (numSamples - done, (std::uint32_t) maxBlock);
+        const float* const in[] = { audio[lv2ports::audioIn1] + done, audio[lv2ports::audioIn2] + done };
+        float* const out[] = { audio[lv2ports::audioOut1] + done, audio[lv2ports::audioOut2] + done };
+        inputs.copy (in, out, kChannels, (int) piece);
+        juce::AudioBuffer<float> buffer (out, kChannels, (int) piece);
+        engine->processBlock (buffer, noMidi);
+        done += piece;
+    }
     writeMeters (numSamples);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostParameters.h"
+#include "InputsToOutputs.h"
 #include "Lv2InlineDisplay.h"
 #include "Lv2Ports.h"
 #include "MessageLoop.h"
@@ -49,6 +50,8 @@ private:
     void applyBypass (bool portChanged, bool enabledChanged) noexcept;
     void writeMeters (std::uint32_t numSamples) noexcept;
 
+    static constexpr int kChannels = 2;
+
     messageloop::Instance messageLoop;
     messageloop::Owned<MultibandProcessor> engine;
     HostParameters hostParameters { *engine };
@@ -57,6 +60,7 @@ private:
     LV2_URID stateKeyUrid = 0, atomString = 0;
 
     std::array<float*, 4> audio {};
+    qf::InputsToOutputs inputs;
     std::array<const float*, params::kNumParameters> controls {};
     // What each port held at the last block; a port is applied only when this changes.
     // It starts at the defaults: a session from before the ports existed leaves them at
