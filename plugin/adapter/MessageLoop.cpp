@@ -2,8 +2,25 @@
 
 #include "JuceMessageQueue.h"
 
+#include <atomic>
+#include <thread>
+
 namespace messageloop
 {
+namespace
+{
+// JUCE keeps the message thread behind a mutex; this copy is for the audio thread.
+std::atomic<std::thread::id> messageThread {};
+
+void becomeMessageThread()
+{
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    messageThread.store (std::this_thread::get_id());
+}
+} // namespace
+
+bool isMessageThread() noexcept { return messageThread.load() == std::this_thread::get_id(); }
+
 class LoopThread : private juce::Thread
 {
 public:
@@ -27,7 +44,7 @@ public:
 private:
     void run() override
     {
-        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        becomeMessageThread();
         started.signal();
         while (! threadShouldExit())
             if (! juceloop::dispatchNextMessage())
@@ -47,7 +64,7 @@ struct HostDriven::Handover
     Handover()
     {
         thread->stop();
-        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        becomeMessageThread();
     }
 
     ~Handover() { thread->start(); }
@@ -60,7 +77,7 @@ HostDriven::~HostDriven() = default;
 
 void HostDriven::dispatchPending()
 {
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    becomeMessageThread();
     while (juceloop::dispatchNextMessage())
     {
     }

@@ -75,7 +75,7 @@ void ClapPlugin::processRange (const Channels& channels, std::uint32_t from, std
     if (startPending)
     {
         startPending = false;
-        engine->prepareToPlay (sampleRate, maxBlock);
+        engine->restart();
     }
     // A host may send longer blocks than it announced: never more than was prepared at once.
     for (auto start = from; start < to && channels.count > 0;)

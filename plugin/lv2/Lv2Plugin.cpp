@@ -38,7 +38,6 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::create (double sampleRate, const LV2_Featu
 
 Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2_Inline_Display* queueDraw)
     : engine (new MultibandProcessor (createPluginWindow)),
-      sampleRate (rate),
       maxBlock (block),
       display (queueDraw, rate)
 {
@@ -50,8 +49,8 @@ Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2
     }
     for (int i = 0; i < hostParameters.size(); ++i)
         lastSeen[(size_t) i] = hostParameters.info (i).defaultValue();
-    engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
-    engine->prepareToPlay (sampleRate, maxBlock);
+    engine->setRateAndBufferSizeDetails (rate, maxBlock);
+    engine->prepareToPlay (rate, maxBlock);
     inputs.prepare (kChannels, maxBlock);
 }
 
@@ -124,11 +123,11 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
     applyPorts();
     // The first block after instantiation or activation starts from silence at the
     // ports' values, as a render of those settings does: nothing glides in from the
-    // defaults. (Some hosts never activate; the engine's preparation allocates nothing.)
+    // defaults. (Some hosts never activate: instantiation prepared everything.)
     if (startPending)
     {
         startPending = false;
-        engine->prepareToPlay (sampleRate, maxBlock);
+        engine->restart();
     }
     if (latencyPort != nullptr)
         *latencyPort = 0.0f;
@@ -158,7 +157,7 @@ void Lv2Plugin::writeMeters (std::uint32_t numSamples) noexcept
     lv2ports::Readings readings {};
     for (int m = 0; m < lv2ports::kNumMeters; ++m)
     {
-        const auto& meter = lv2ports::meter (m);
+        const auto meter = lv2ports::meterRange (m);
         float value;
         if (m < params::kNumBands)
             value = bypassed ? 0.0f : published.bandGainReductionDb (m);

@@ -55,7 +55,6 @@ private:
     messageloop::Instance messageLoop;
     messageloop::Owned<MultibandProcessor> engine;
     HostParameters hostParameters { *engine };
-    const double sampleRate;
     const int maxBlock;
     LV2_URID stateKeyUrid = 0, atomString = 0;
 

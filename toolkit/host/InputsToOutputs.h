@@ -16,7 +16,8 @@ public:
     // Room for numChannels channels of maxFrames samples. Allocates.
     void prepare (int numChannels, int maxFrames);
 
-    // The largest block copy() takes.
+    // The most channels and the largest block copy() takes.
+    int maxChannels() const noexcept { return channels; }
     int maxFrames() const noexcept { return frames; }
 
     // Each output gets its input's samples; a null input gives silence. At most the
