@@ -1,6 +1,7 @@
 #include "MessageLoop.h"
 
 #include "JuceMessageQueue.h"
+#include "X11Errors.h"
 
 #include <atomic>
 #include <thread>
@@ -77,6 +78,8 @@ HostDriven::~HostDriven() = default;
 
 void HostDriven::dispatchPending()
 {
+    // JUCE reads the X connection and draws from here.
+    const x11::ErrorTrap trap;
     becomeMessageThread();
     while (juceloop::dispatchNextMessage())
     {
