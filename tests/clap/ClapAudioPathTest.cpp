@@ -108,4 +108,33 @@ TEST (ClapAudioPath, SharedBuffersSoundAsSeparateOnes)
         EXPECT_EQ (difference, 0.0f) << w.name;
     }
 }
+// A host that sends longer blocks than the largest it promised at activation: each
+// sounds as the promised blocks would, however its buffers are shared.
+TEST (ClapAudioPath, BlocksLongerThanPromisedSoundAsPromisedOnes)
+{
+    constexpr std::uint32_t kPromised = 256;
+    const auto signal = stereo::testSignal (0.25, kRate);
+    for (const auto& w : { wiring::kWirings[1], wiring::kWirings[2] })
+    {
+        ClapHost::Instance longer (builtPlugin()), promisedBlocks (builtPlugin());
+        for (auto* i : { &longer, &promisedBlocks })
+        {
+            i->set ("thr1", -30.0);
+            i->flush();
+            ASSERT_TRUE (i->activate (kRate, kPromised));
+        }
+        const auto difference = wiring::largestDifference (
+            w, [&] (const float* const* in, float* const* out, int n) { longer.process (in, out, (std::uint32_t) n); },
+            [&] (const float* const* in, float* const* out, int n) {
+                for (std::uint32_t start = 0; start < (std::uint32_t) n; start += kPromised)
+                {
+                    const float* inPiece[] = { in[0] + start, in[1] + start };
+                    float* outPiece[] = { out[0] + start, out[1] + start };
+                    promisedBlocks.process (inPiece, outPiece, std::min (kPromised, (std::uint32_t) n - start));
+                }
+            },
+            signal, 4 * (int) kPromised);
+        EXPECT_EQ (difference, 0.0f) << w.name;
+    }
+}
 } // namespace audio_path_test

@@ -1,7 +1,9 @@
 // The built VST3 in our own VST3 host, on the SDK's interfaces: its audio thread in every
-// situation a host puts it in.
+// situation a host puts it in, with buffers shared between ports and blocks longer than
+// set up.
 #include "AllocationCounter.h"
 #include "AudioThread.h"
+#include "BufferWiring.h"
 #include "StereoAudio.h"
 #include "Vst3Host.h"
 
@@ -89,6 +91,55 @@ TEST (Vst3Host, ProcessNeverAllocatesOrFrees)
         EXPECT_EQ (allocations, 0);
         EXPECT_EQ (releases, 0);
         EXPECT_TRUE (stereo::finite ({ left, right }));
+    }
+}
+
+// However the host shares its buffers between the ports, each output is what a buffer of
+// its own would have held.
+TEST (Vst3Host, SharedBuffersSoundAsSeparateOnes)
+{
+    const auto signal = stereo::testSignal (0.25, kRate);
+    for (const auto& w : wiring::kWirings)
+    {
+        Vst3Host::Instance wired (builtPlugin()), separate (builtPlugin());
+        for (auto* i : { &wired, &separate })
+        {
+            ASSERT_TRUE (i->start (kRate, 256));
+            i->set ("thr1", 0.5);
+        }
+        const auto difference = wiring::largestDifference (
+            w, [&] (const float* const* in, float* const* out, int n) { wired.process (in, out, n); },
+            [&] (const float* const* in, float* const* out, int n) { separate.process (in, out, n); }, signal, 256);
+        EXPECT_EQ (difference, 0.0f) << w.name;
+    }
+}
+
+// A host that sends longer blocks than the largest it set up: each sounds as the blocks
+// set up would, however its buffers are shared.
+TEST (Vst3Host, BlocksLongerThanSetUpSoundAsSetUpOnes)
+{
+    constexpr std::int32_t kSetUp = 256;
+    const auto signal = stereo::testSignal (0.25, kRate);
+    for (const auto& w : { wiring::kWirings[1], wiring::kWirings[2] })
+    {
+        Vst3Host::Instance longer (builtPlugin()), setUpBlocks (builtPlugin());
+        for (auto* i : { &longer, &setUpBlocks })
+        {
+            ASSERT_TRUE (i->start (kRate, kSetUp));
+            i->set ("thr1", 0.5);
+        }
+        const auto difference = wiring::largestDifference (
+            w, [&] (const float* const* in, float* const* out, int n) { longer.process (in, out, n); },
+            [&] (const float* const* in, float* const* out, int n) {
+                for (std::int32_t start = 0; start < n; start += kSetUp)
+                {
+                    const float* inPiece[] = { in[0] + start, in[1] + start };
+                    float* outPiece[] = { out[0] + start, out[1] + start };
+                    setUpBlocks.process (inPiece, outPiece, std::min (kSetUp, n - start));
+                }
+            },
+            signal, 4 * kSetUp);
+        EXPECT_EQ (difference, 0.0f) << w.name;
     }
 }
 } // namespace

@@ -6,6 +6,9 @@
 #include "LilvHost.h"
 #include "StereoAudio.h"
 
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -92,6 +95,39 @@ TEST (Lv2AudioPath, SharedBuffersSoundAsSeparateOnes)
         const auto difference = wiring::largestDifference (
             w, [&] (const float* const* in, float* const* out, int n) { wired.run (in, out, n); },
             [&] (const float* const* in, float* const* out, int n) { separate.run (in, out, n); }, signal, 256);
+        EXPECT_EQ (difference, 0.0f) << w.name;
+    }
+}
+// A host that runs longer blocks than the largest it announced: each sounds as the
+// announced blocks would, however its buffers are shared.
+TEST (Lv2AudioPath, BlocksLongerThanAnnouncedSoundAsAnnouncedOnes)
+{
+    LilvHost host;
+    constexpr int kAnnounced = 256;
+    const int32_t announced = kAnnounced;
+    const LV2_Options_Option options[] = {
+        { LV2_OPTIONS_INSTANCE, 0, host.map()->map (host.map()->handle, LV2_BUF_SIZE__maxBlockLength), sizeof announced,
+          host.map()->map (host.map()->handle, LV2_ATOM__Int), &announced },
+        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
+    };
+    const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
+    const auto signal = stereo::testSignal (0.25, kRate);
+    for (const auto& w : { wiring::kWirings[1], wiring::kWirings[2] })
+    {
+        LilvHost::Instance longer (host, kRate, { &optionsFeature }), announcedBlocks (host, kRate, { &optionsFeature });
+        for (auto* i : { &longer, &announcedBlocks })
+            i->set ("thr1", -30.0f);
+        const auto difference = wiring::largestDifference (
+            w, [&] (const float* const* in, float* const* out, int n) { longer.run (in, out, n); },
+            [&] (const float* const* in, float* const* out, int n) {
+                for (int start = 0; start < n; start += kAnnounced)
+                {
+                    const float* inPiece[] = { in[0] + start, in[1] + start };
+                    float* outPiece[] = { out[0] + start, out[1] + start };
+                    announcedBlocks.run (inPiece, outPiece, std::min (kAnnounced, n - start));
+                }
+            },
+            signal, 4 * kAnnounced);
         EXPECT_EQ (difference, 0.0f) << w.name;
     }
 }
