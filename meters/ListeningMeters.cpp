@@ -24,6 +24,13 @@ void ListeningMeters::prepare (double sampleRate, int numChannels, int maxBlockS
     truePeak = std::make_unique<TruePeakMeter> (channelCount, std::max (1, maxBlockSize));
     for (auto& channel : arrived)
         channel.assign ((size_t) std::max (1, maxBlockSize), 0.0f);
+    restart();
+}
+
+void ListeningMeters::restart() noexcept
+{
+    if (truePeak != nullptr)
+        truePeak->reset();
     matchDb = 0.0f;
     processedSamples = 0;
     resetRequested.store (true);

@@ -22,8 +22,11 @@ public:
     // The true-peak ceiling the window warns at: EBU R 128's most for delivery.
     static constexpr float kCeilingDbtp = -1.0f;
 
-    // Before audio; allocates.
+    // Before audio; allocates, then starts the measurements (restart()).
     void prepare (double sampleRate, int numChannels, int maxBlockSize);
+    // Audio thread: every measurement and the match start again from silence, as after
+    // prepare(). Never allocates.
+    void restart() noexcept;
 
     // Channels measured (1 or 2): a block must bring at least as many.
     int channels() const noexcept { return channelCount; }

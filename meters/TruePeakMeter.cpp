@@ -210,3 +210,9 @@ void TruePeakMeter::restartPeak() noexcept
 {
     std::fill (lanes.begin(), lanes.end(), 0.0f);
 }
+
+void TruePeakMeter::reset() noexcept
+{
+    std::fill (work.begin(), work.end(), 0.0f);
+    restartPeak();
+}

@@ -25,6 +25,8 @@ public:
 
     // Starts the peak again from 0; the filter's history runs on. Never allocates.
     void restartPeak() noexcept;
+    // Starts again from silence: the peak and the filter's history. Never allocates.
+    void reset() noexcept;
 
 private:
     int numChannels = 0;

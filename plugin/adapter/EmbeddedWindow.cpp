@@ -1,12 +1,15 @@
 #include "EmbeddedWindow.h"
 
 #include "HostSizeHints.h"
+#include "X11Errors.h"
 
 EmbeddedWindow::EmbeddedWindow (juce::AudioProcessor& owner, void* parent, SizeChanged onSizeChanged)
     : processor (owner),
-      content (owner.createEditorIfNeeded()),
       sizeChanged (std::move (onSizeChanged))
 {
+    x11::internAtomsBeforeJuceConnects();
+    const x11::ErrorTrap trap;
+    content.reset (owner.createEditorIfNeeded());
     setOpaque (true);
     if (content == nullptr)
         return;
@@ -18,19 +21,24 @@ EmbeddedWindow::EmbeddedWindow (juce::AudioProcessor& owner, void* parent, SizeC
 
 EmbeddedWindow::~EmbeddedWindow()
 {
+    const x11::ErrorTrap trap;
+    removeFromDesktop();
     if (content != nullptr)
     {
         content->removeComponentListener (this);
         processor.editorBeingDeleted (content.get());
+        content.reset();
     }
 }
 
 void EmbeddedWindow::setParent (void* parent)
 {
+    const x11::ErrorTrap trap;
     stopTimer();
     setVisible (false);
     removeFromDesktop();
-    if (parent != nullptr)
+    // A window the host has destroyed already takes no child.
+    if (parent != nullptr && x11::exists (parent))
     {
         addToDesktop (0, parent);
         publishSize();
@@ -39,7 +47,11 @@ void EmbeddedWindow::setParent (void* parent)
     }
 }
 
-void EmbeddedWindow::show (bool visible) { setVisible (visible); }
+void EmbeddedWindow::show (bool visible)
+{
+    const x11::ErrorTrap trap;
+    setVisible (visible);
+}
 
 void* EmbeddedWindow::nativeHandle() const { return getWindowHandle(); }
 
@@ -47,6 +59,7 @@ juce::Rectangle<int> EmbeddedWindow::size() const { return getLocalBounds(); }
 
 void EmbeddedWindow::setHostScale (float scale)
 {
+    const x11::ErrorTrap trap;
     if (content != nullptr && scale > 0.0f && std::isfinite (scale))
         content->setScaleFactor (scale);
 }

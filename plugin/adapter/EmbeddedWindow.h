@@ -6,7 +6,9 @@
 
 // The plug-in's window inside a window of the host's (an X11 window id): the processor's
 // editor in a desktop component parented to the host's window. The editor chooses its own
-// size (the size button); each change is passed to the host. Message thread.
+// size (the size button); each change is passed to the host. Its X requests are made
+// under an x11::ErrorTrap, and a parent the host has destroyed already takes no window.
+// Message thread.
 class EmbeddedWindow : private juce::Component,
                        private juce::ComponentListener,
                        private juce::Timer
@@ -18,7 +20,8 @@ public:
     EmbeddedWindow (juce::AudioProcessor& processor, void* parent, SizeChanged onSizeChanged);
     ~EmbeddedWindow() override;
 
-    // Places the window in the host's window, or takes it out (null).
+    // Places the window in the host's window, or takes it out (null). The window has no
+    // native handle after it when the parent no longer exists.
     void setParent (void* parent);
     void show (bool visible);
 

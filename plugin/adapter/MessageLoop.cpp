@@ -1,9 +1,27 @@
 #include "MessageLoop.h"
 
 #include "JuceMessageQueue.h"
+#include "X11Errors.h"
+
+#include <atomic>
+#include <thread>
 
 namespace messageloop
 {
+namespace
+{
+// JUCE keeps the message thread behind a mutex; this copy is for the audio thread.
+std::atomic<std::thread::id> messageThread {};
+
+void becomeMessageThread()
+{
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    messageThread.store (std::this_thread::get_id());
+}
+} // namespace
+
+bool isMessageThread() noexcept { return messageThread.load() == std::this_thread::get_id(); }
+
 class LoopThread : private juce::Thread
 {
 public:
@@ -27,7 +45,7 @@ public:
 private:
     void run() override
     {
-        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        becomeMessageThread();
         started.signal();
         while (! threadShouldExit())
             if (! juceloop::dispatchNextMessage())
@@ -47,7 +65,7 @@ struct HostDriven::Handover
     Handover()
     {
         thread->stop();
-        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        becomeMessageThread();
     }
 
     ~Handover() { thread->start(); }
@@ -60,7 +78,9 @@ HostDriven::~HostDriven() = default;
 
 void HostDriven::dispatchPending()
 {
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    // JUCE reads the X connection and draws from here.
+    const x11::ErrorTrap trap;
+    becomeMessageThread();
     while (juceloop::dispatchNextMessage())
     {
     }

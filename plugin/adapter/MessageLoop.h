@@ -12,6 +12,11 @@ namespace messageloop
 {
 class LoopThread;
 
+// Whether the calling thread is JUCE's message thread (the loop's thread, or the host's UI
+// thread while a window is open). Any thread, the audio thread included: no lock, no
+// thread-local storage (the first use of which on a thread allocates).
+bool isMessageThread() noexcept;
+
 // Held by every plug-in instance: JUCE initialised and the loop running.
 class Instance
 {

@@ -50,7 +50,7 @@ bool audioPortInfo (const clap_plugin*, uint32_t index, bool isInput, clap_audio
     info->id = 0;
     std::strncpy (info->name, isInput ? "Input" : "Output", CLAP_NAME_SIZE - 1);
     info->flags = CLAP_AUDIO_PORT_IS_MAIN;
-    info->channel_count = 2;
+    info->channel_count = (uint32_t) ClapPlugin::kPortChannels;
     info->port_type = CLAP_PORT_STEREO;
     info->in_place_pair = 0;
     return true;

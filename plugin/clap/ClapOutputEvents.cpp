@@ -1,9 +1,11 @@
 #include "ClapOutputEvents.h"
 
+#include "MessageLoop.h"
+
 namespace
 {
-// Plain data only: the library may be unloaded while the host's threads live on.
-thread_local int hostChangesOnThisThread = 0;
+// The host's scopes open on the message thread, the only thread whose changes are sent.
+std::atomic<int> hostChangesOnMessageThread { 0 };
 
 clap_event_header header (std::uint32_t size, std::uint16_t type) noexcept
 {
@@ -11,8 +13,17 @@ clap_event_header header (std::uint32_t size, std::uint16_t type) noexcept
 }
 } // namespace
 
-ClapOutputEvents::FromHost::FromHost() { ++hostChangesOnThisThread; }
-ClapOutputEvents::FromHost::~FromHost() { --hostChangesOnThisThread; }
+ClapOutputEvents::FromHost::FromHost() : onMessageThread (messageloop::isMessageThread())
+{
+    if (onMessageThread)
+        ++hostChangesOnMessageThread;
+}
+
+ClapOutputEvents::FromHost::~FromHost()
+{
+    if (onMessageThread)
+        --hostChangesOnMessageThread;
+}
 
 ClapOutputEvents::ClapOutputEvents (MultibandProcessor& p, HostParameters& hp, const ClapParameters& cp,
                                     std::function<void()> onFirstChange)
@@ -28,8 +39,7 @@ ClapOutputEvents::~ClapOutputEvents() { processor.removeListener (this); }
 
 void ClapOutputEvents::push (Kind kind, int index)
 {
-    if (hostChangesOnThisThread > 0 || ! juce::isPositiveAndBelow (index, parameters.size())
-        || ! juce::MessageManager::existsAndIsCurrentThread())
+    if (! messageloop::isMessageThread() || hostChangesOnMessageThread.load() > 0 || ! juce::isPositiveAndBelow (index, parameters.size()))
         return;
     const bool wasEmpty = ! waiting();
     if (fifo.getFreeSpace() == 0)

@@ -22,12 +22,16 @@ public:
                       std::function<void()> requestFlush);
     ~ClapOutputEvents() override;
 
-    // While one lives, the parameter changes made on this thread are the host's.
+    // While one lives, the parameter changes made on this thread are the host's. Any
+    // thread; no lock, no allocation.
     class FromHost
     {
     public:
         FromHost();
         ~FromHost();
+
+    private:
+        const bool onMessageThread;
     };
 
     // Sends everything waiting. The audio thread (or the main thread when not processing).

@@ -4,6 +4,7 @@
 #include "PluginWindow.h"
 #include "SavedState.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -24,6 +25,7 @@ ClapPlugin::ClapPlugin (const clap_host* h)
       })
 {
     engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
+    inputs.prepare (kPortChannels, maxBlock);
 }
 
 ClapPlugin::~ClapPlugin() { openedWindow.reset(); }
@@ -46,6 +48,7 @@ bool ClapPlugin::activate (double rate, std::uint32_t maxFrames)
     maxBlock = (int) juce::jlimit<std::uint32_t> (1, 1u << 20, maxFrames);
     engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
     engine->prepareToPlay (sampleRate, maxBlock);
+    inputs.prepare (kPortChannels, maxBlock);
     startPending = true;
     return true;
 }
@@ -65,22 +68,32 @@ void ClapPlugin::applyEvent (const clap_event_header& event) noexcept
         plainParameters.setFromHost (index, (float) change.value);
 }
 
-void ClapPlugin::processRange (float* const* channels, int numChannels, std::uint32_t from, std::uint32_t to) noexcept
+void ClapPlugin::processRange (const Channels& channels, std::uint32_t from, std::uint32_t to) noexcept
 {
     // The first block after activation or a reset starts from silence at the settings
     // the host has given by then, as a render of them does: nothing glides in.
     if (startPending)
     {
         startPending = false;
-        engine->prepareToPlay (sampleRate, maxBlock);
+        engine->restart();
     }
-    if (to <= from || numChannels == 0)
-        return;
-    float* part[kMaxChannels];
-    for (int c = 0; c < numChannels; ++c)
-        part[c] = channels[c] + from;
-    juce::AudioBuffer<float> buffer (part, numChannels, (int) (to - from));
-    engine->processBlock (buffer, noMidi);
+    // A host may send longer blocks than it announced: never more than was prepared at once.
+    for (auto start = from; start < to && channels.count > 0;)
+    {
+        const auto piece = std::min (to - start, (std::uint32_t) maxBlock);
+        const float* in[kMaxChannels] {};
+        float* out[kMaxChannels] {};
+        for (int c = 0; c < channels.count; ++c)
+        {
+            in[c] = channels.in[c] != nullptr ? channels.in[c] + start : nullptr;
+            out[c] = channels.out[c] + start;
+        }
+        // Channels past the port's are silenced by the processor.
+        inputs.copy (in, out, std::min (channels.count, kPortChannels), (int) piece);
+        juce::AudioBuffer<float> buffer (out, channels.count, (int) piece);
+        engine->processBlock (buffer, noMidi);
+        start += piece;
+    }
 }
 
 // The block is processed in parts between the host's events, each taking effect at its
@@ -91,26 +104,16 @@ clap_process_status ClapPlugin::process (const clap_process& p) noexcept
     const ClapOutputEvents::FromHost fromHost;
     const auto frames = p.frames_count;
 
-    float* channels[kMaxChannels] {};
-    int numChannels = 0;
+    Channels channels;
     if (p.audio_outputs_count > 0 && p.audio_outputs != nullptr && p.audio_outputs[0].data32 != nullptr)
     {
         const auto& out = p.audio_outputs[0];
         const clap_audio_buffer* in = p.audio_inputs_count > 0 && p.audio_inputs != nullptr ? &p.audio_inputs[0] : nullptr;
-        numChannels = (int) std::min<std::uint32_t> (out.channel_count, kMaxChannels);
-        for (int c = 0; c < numChannels; ++c)
+        const int count = (int) std::min<std::uint32_t> (out.channel_count, kMaxChannels);
+        for (int c = 0; c < count && out.data32[c] != nullptr; ++c, ++channels.count)
         {
-            channels[c] = out.data32[c];
-            const float* source = in != nullptr && in->data32 != nullptr && (std::uint32_t) c < in->channel_count ? in->data32[c] : nullptr;
-            if (channels[c] == nullptr)
-            {
-                numChannels = c;
-                break;
-            }
-            if (source == nullptr)
-                std::fill_n (channels[c], frames, 0.0f);
-            else if (source != channels[c])
-                std::memmove (channels[c], source, frames * sizeof (float));
+            channels.out[c] = out.data32[c];
+            channels.in[c] = in != nullptr && in->data32 != nullptr && (std::uint32_t) c < in->channel_count ? in->data32[c] : nullptr;
         }
     }
 
@@ -124,12 +127,12 @@ clap_process_status ClapPlugin::process (const clap_process& p) noexcept
         const auto at = std::min (event->time, frames);
         if (at > done)
         {
-            processRange (channels, numChannels, done, at);
+            processRange (channels, done, at);
             done = at;
         }
         applyEvent (*event);
     }
-    processRange (channels, numChannels, done, frames);
+    processRange (channels, done, frames);
     outputEvents.send (p.out_events);
     return CLAP_PROCESS_CONTINUE;
 }

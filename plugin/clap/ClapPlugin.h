@@ -4,6 +4,7 @@
 #include "ClapParameters.h"
 #include "ClapWindow.h"
 #include "HostParameters.h"
+#include "InputsToOutputs.h"
 #include "MessageLoop.h"
 #include "MultibandProcessor.h"
 
@@ -47,11 +48,22 @@ public:
     bool onMainThread() const noexcept;
     bool onAudioThread() const noexcept;
 
+    // The audio port's channels, in and out: stereo.
+    static constexpr int kPortChannels = 2;
+
 private:
     static constexpr int kMaxChannels = 8;
 
+    // The host's channels of a block: its outputs, and the input for each (null: silence).
+    struct Channels
+    {
+        const float* in[kMaxChannels] {};
+        float* out[kMaxChannels] {};
+        int count = 0;
+    };
+
     void applyEvent (const clap_event_header& event) noexcept;
-    void processRange (float* const* channels, int numChannels, std::uint32_t from, std::uint32_t to) noexcept;
+    void processRange (const Channels& channels, std::uint32_t from, std::uint32_t to) noexcept;
 
     const clap_host* host;
     const clap_host_params* hostParams = nullptr;
@@ -61,6 +73,7 @@ private:
     HostParameters plainParameters { *engine };
     ClapParameters clapParameters { plainParameters };
     ClapOutputEvents outputEvents;
+    qf::InputsToOutputs inputs;
     std::unique_ptr<ClapWindow> openedWindow;
     double sampleRate = 48000.0;
     int maxBlock = 4096;

@@ -8,6 +8,7 @@
 #include <lv2/options/options.h>
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -93,9 +94,12 @@ const LV2UI_Descriptor uiDescriptor {
         host.resize = feature<LV2UI_Resize> (features, LV2_UI__resize);
         host.touch = feature<LV2UI_Touch> (features, LV2_UI__touch);
         const auto scale = scaleFrom (feature<LV2_Options_Option> (features, LV2_OPTIONS__options), uiMap);
-        auto* ui = new Lv2Ui (*plugin, parent, host, scale);
+        auto ui = std::make_unique<Lv2Ui> (*plugin, parent, host, scale);
+        // No window without the host's: it may have destroyed it already.
+        if (ui->widget() == nullptr)
+            return nullptr;
         *widget = ui->widget();
-        return ui;
+        return ui.release();
     },
     [] (LV2UI_Handle handle) { delete &uiOf (handle); },
     [] (LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {

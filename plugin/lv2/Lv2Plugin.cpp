@@ -7,6 +7,7 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -37,7 +38,6 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::create (double sampleRate, const LV2_Featu
 
 Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2_Inline_Display* queueDraw)
     : engine (new MultibandProcessor (createPluginWindow)),
-      sampleRate (rate),
       maxBlock (block),
       display (queueDraw, rate)
 {
@@ -49,8 +49,9 @@ Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2
     }
     for (int i = 0; i < hostParameters.size(); ++i)
         lastSeen[(size_t) i] = hostParameters.info (i).defaultValue();
-    engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
-    engine->prepareToPlay (sampleRate, maxBlock);
+    engine->setRateAndBufferSizeDetails (rate, maxBlock);
+    engine->prepareToPlay (rate, maxBlock);
+    inputs.prepare (kChannels, maxBlock);
 }
 
 Lv2Plugin::~Lv2Plugin() = default;
@@ -122,24 +123,29 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
     applyPorts();
     // The first block after instantiation or activation starts from silence at the
     // ports' values, as a render of those settings does: nothing glides in from the
-    // defaults. (Some hosts never activate; the engine's preparation allocates nothing.)
+    // defaults. (Some hosts never activate: instantiation prepared everything.)
     if (startPending)
     {
         startPending = false;
-        engine->prepareToPlay (sampleRate, maxBlock);
+        engine->restart();
     }
     if (latencyPort != nullptr)
         *latencyPort = 0.0f;
 
-    float* const* outputs = audio.data() + 2;
-    if (outputs[0] == nullptr || outputs[1] == nullptr || audio[0] == nullptr || audio[1] == nullptr)
+    if (audio[lv2ports::audioOut1] == nullptr || audio[lv2ports::audioOut2] == nullptr || audio[lv2ports::audioIn1] == nullptr
+        || audio[lv2ports::audioIn2] == nullptr)
         return;
-    for (int c = 0; c < 2; ++c)
-        if (audio[(size_t) c] != outputs[c])
-            std::memmove (outputs[c], audio[(size_t) c], numSamples * sizeof (float));
-
-    juce::AudioBuffer<float> buffer (outputs, 2, (int) numSamples);
-    engine->processBlock (buffer, noMidi);
+    // A host may run longer blocks than it announced: never more than was prepared at once.
+    for (std::uint32_t done = 0; done < numSamples;)
+    {
+        const auto piece = std::min (numSamples - done, (std::uint32_t) maxBlock);
+        const float* const in[] = { audio[lv2ports::audioIn1] + done, audio[lv2ports::audioIn2] + done };
+        float* const out[] = { audio[lv2ports::audioOut1] + done, audio[lv2ports::audioOut2] + done };
+        inputs.copy (in, out, kChannels, (int) piece);
+        juce::AudioBuffer<float> buffer (out, kChannels, (int) piece);
+        engine->processBlock (buffer, noMidi);
+        done += piece;
+    }
     writeMeters (numSamples);
 }
 
@@ -151,7 +157,7 @@ void Lv2Plugin::writeMeters (std::uint32_t numSamples) noexcept
     lv2ports::Readings readings {};
     for (int m = 0; m < lv2ports::kNumMeters; ++m)
     {
-        const auto& meter = lv2ports::meter (m);
+        const auto meter = lv2ports::meterRange (m);
         float value;
         if (m < params::kNumBands)
             value = bypassed ? 0.0f : published.bandGainReductionDb (m);

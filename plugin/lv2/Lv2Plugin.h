@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostParameters.h"
+#include "InputsToOutputs.h"
 #include "Lv2InlineDisplay.h"
 #include "Lv2Ports.h"
 #include "MessageLoop.h"
@@ -49,14 +50,16 @@ private:
     void applyBypass (bool portChanged, bool enabledChanged) noexcept;
     void writeMeters (std::uint32_t numSamples) noexcept;
 
+    static constexpr int kChannels = 2;
+
     messageloop::Instance messageLoop;
     messageloop::Owned<MultibandProcessor> engine;
     HostParameters hostParameters { *engine };
-    const double sampleRate;
     const int maxBlock;
     LV2_URID stateKeyUrid = 0, atomString = 0;
 
     std::array<float*, 4> audio {};
+    qf::InputsToOutputs inputs;
     std::array<const float*, params::kNumParameters> controls {};
     // What each port held at the last block; a port is applied only when this changes.
     // It starts at the defaults: a session from before the ports existed leaves them at

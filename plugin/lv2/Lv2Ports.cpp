@@ -9,8 +9,9 @@ const Meter& meter (int index)
     static const std::vector<Meter> meters = [] {
         std::vector<Meter> list;
         for (int b = 0; b < params::kNumBands; ++b)
-            list.push_back ({ "gr" + std::to_string (b + 1), std::string (params::kBandNames[b]) + " Gain Reduction", 0.0f, 60.0f });
-        list.push_back ({ "out_level", "Output Level", -60.0f, 12.0f });
+            list.push_back ({ "gr" + std::to_string (b + 1), std::string (params::kBandNames[b]) + " Gain Reduction",
+                              meterRange (b).minimum, meterRange (b).maximum });
+        list.push_back ({ "out_level", "Output Level", meterRange (kOutLevelMeter).minimum, meterRange (kOutLevelMeter).maximum });
         return list;
     }();
     return meters[(size_t) index];

@@ -29,16 +29,27 @@ enum Fixed : std::uint32_t
 constexpr std::uint32_t kFirstMeter = firstParameter + (std::uint32_t) params::kNumParameters;
 
 // Control outputs a host can show: each band's gain reduction, then the output peak.
+constexpr int kNumMeters = params::kNumBands + 1;
+constexpr int kOutLevelMeter = params::kNumBands;
+
+// What a meter spans in dB; its value is held within. Any thread, no allocation.
+struct MeterRange
+{
+    float minimum, maximum;
+};
+constexpr MeterRange meterRange (int index) noexcept
+{
+    return index == kOutLevelMeter ? MeterRange { -60.0f, 12.0f } : MeterRange { 0.0f, 60.0f };
+}
+
 struct Meter
 {
     std::string symbol;
     std::string name;
-    float minimum, maximum; // dB; what a meter spans, the value is held within
+    float minimum, maximum; // its range
 };
-
-constexpr int kNumMeters = params::kNumBands + 1;
+// Builds the table on its first call.
 const Meter& meter (int index);
-constexpr int kOutLevelMeter = params::kNumBands;
 
 // What the meters read after a block, in dB, in the meters' order.
 using Readings = std::array<float, kNumMeters>;

@@ -44,7 +44,7 @@ void Lv2Ui::portEvent (std::uint32_t port, std::uint32_t size, std::uint32_t for
 // thread's come from the ports themselves.
 void Lv2Ui::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread() && juce::isPositiveAndBelow (index, params::kNumParameters))
+    if (messageloop::isMessageThread() && juce::isPositiveAndBelow (index, params::kNumParameters))
         pending.push_back ({ Pending::Kind::value, index });
 }
 

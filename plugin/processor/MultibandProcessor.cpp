@@ -3,6 +3,7 @@
 #include "FactoryPresets.h"
 #include "GainReductionInfo.h"
 #include "SavedState.h"
+#include "Vst3AudioPath.h"
 
 juce::AudioProcessor::BusesProperties MultibandProcessor::stereoBuses()
 {
@@ -15,7 +16,8 @@ MultibandProcessor::MultibandProcessor (EditorFactory factory)
     : juce::AudioProcessor (stereoBuses()),
       apvts (*this, nullptr, savedstate::kRootType, layout()),
       editorFactory (std::move (factory)),
-      grInfo (std::make_unique<qf::GainReductionInfo> ([this] { return hostGainReductionDb(); }))
+      grInfo (std::make_unique<qf::GainReductionInfo> ([this] { return hostGainReductionDb(); })),
+      vst3AudioPath (std::make_unique<qf::Vst3AudioPath> (*this))
 {
     for (int b = 0; b < params::kNumBands; ++b)
     {
@@ -62,6 +64,12 @@ void MultibandProcessor::prepareToPlay (double newSampleRate, int maximumExpecte
     engine.prepare (newSampleRate, withListeningAids (readParameters()));
     listeningMeters.prepare (newSampleRate, std::min (2, getTotalNumOutputChannels()), maximumExpectedSamplesPerBlock);
     setLatencySamples (0);
+}
+
+void MultibandProcessor::restart() noexcept
+{
+    engine.prepare (engine.getSampleRate(), withListeningAids (readParameters()));
+    listeningMeters.restart();
 }
 
 void MultibandProcessor::releaseResources() {}
@@ -174,6 +182,11 @@ juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { retu
 int32_t MultibandProcessor::queryIEditController (const Steinberg::TUID iid, void** obj)
 {
     return grInfo->queryIEditController (iid, obj);
+}
+
+int32_t MultibandProcessor::queryIAudioProcessor (const Steinberg::TUID iid, void** obj)
+{
+    return vst3AudioPath->query (iid, obj);
 }
 
 void MultibandProcessor::setIComponentHandler (Steinberg::FUnknown* handler)

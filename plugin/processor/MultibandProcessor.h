@@ -15,6 +15,7 @@
 namespace qf
 {
 class GainReductionInfo;
+class Vst3AudioPath;
 }
 
 // The plug-in's processor: wires the 41 parameters, the saved state and the buses to
@@ -35,6 +36,10 @@ public:
 
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    // After prepareToPlay(), on the audio thread: the next block starts from silence at
+    // the current settings, as the first block after prepareToPlay() does, and the
+    // listening meters start again. Never allocates.
+    void restart() noexcept;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
@@ -53,6 +58,8 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     juce::VST3ClientExtensions* getVST3ClientExtensions();
     int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
+    // The VST3's audio path is our own, in front of JUCE's wrapper's.
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     // The host's own bypass switch drives "bypass", so it glides instead of clicking.
@@ -122,6 +129,7 @@ private:
     std::atomic<float>* lvlAllParam = nullptr;
 
     std::unique_ptr<qf::GainReductionInfo> grInfo;
+    std::unique_ptr<qf::Vst3AudioPath> vst3AudioPath;
     EditHistory history { apvts };
     CompareSlots compare { apvts, history };
 

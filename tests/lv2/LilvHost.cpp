@@ -149,12 +149,17 @@ float LilvHost::Instance::get (const std::string& symbol) const { return control
 
 void LilvHost::Instance::run (float* left, float* right, int numSamples)
 {
-    float* channels[] = { left, right };
     // In place, as many hosts do: inputs and outputs share the buffers.
-    for (int c = 0; c < 2; ++c)
+    float* channels[] = { left, right };
+    run (channels, channels, numSamples);
+}
+
+void LilvHost::Instance::run (const float* const* inputs, float* const* outputs, int numSamples)
+{
+    for (size_t c = 0; c < 2; ++c)
     {
-        lilv_instance_connect_port (instance, audioInPorts[(size_t) c], channels[c]);
-        lilv_instance_connect_port (instance, audioOutPorts[(size_t) c], channels[c]);
+        lilv_instance_connect_port (instance, audioInPorts[c], const_cast<float*> (inputs[c]));
+        lilv_instance_connect_port (instance, audioOutPorts[c], outputs[c]);
     }
     lilv_instance_run (instance, (uint32_t) numSamples);
 }

@@ -34,6 +34,8 @@ public:
         float get (const std::string& symbol) const;
         // Processes a stereo block in place (left, right); ports keep their values.
         void run (float* left, float* right, int numSamples);
+        // With the buffers given to the audio ports, as a host may share them between ports.
+        void run (const float* const* inputs, float* const* outputs, int numSamples);
         void activate();
 
         // The state as a host saves it, as Turtle.

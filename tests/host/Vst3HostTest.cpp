@@ -1,0 +1,145 @@
+// The built VST3 in our own VST3 host, on the SDK's interfaces: its audio thread in every
+// situation a host puts it in, with buffers shared between ports and blocks longer than
+// set up.
+#include "AllocationCounter.h"
+#include "AudioThread.h"
+#include "BufferWiring.h"
+#include "StereoAudio.h"
+#include "Vst3Host.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+
+Vst3Host& builtPlugin()
+{
+    static auto* loaded = new Vst3Host (BRAIDWELL_VST3_BUNDLE);
+    return *loaded;
+}
+
+// process() allocates and frees nothing: from the first block after the host starts the
+// plug-in, after a transport stop, at a new sample rate, with automation at any sample,
+// with the host's own bypass and with blocks shorter than set up. Each situation is set
+// up, then its first blocks are counted.
+TEST (Vst3Host, ProcessNeverAllocatesOrFrees)
+{
+    ASSERT_TRUE (builtPlugin().error().empty()) << builtPlugin().error();
+    Vst3Host::Instance instance (builtPlugin());
+    ASSERT_TRUE (instance.created());
+    AudioThread audio;
+    const auto firstHostChange = [&] {
+        std::vector<float> silence (64);
+        instance.set ("lvl1", 0.5);
+        audio.run ([&] { instance.process (silence.data(), silence.data() + 32, 32); });
+        return true;
+    };
+    using Step = std::function<void (int block)>;
+    const struct
+    {
+        const char* name;
+        std::function<bool()> before;
+        Step eachBlock;
+        std::function<std::int32_t (int block)> length;
+    } situations[] = {
+        { "the first blocks after the host starts it", [&] { return instance.start (kRate, 512); }, {}, [] (int) { return 512; } },
+        { "after a transport stop", [&] { return audio.run ([&] { instance.pause(); }), true; }, {}, [] (int) { return 512; } },
+        { "at a new sample rate", [&] { return instance.start (96000.0, 256); }, {}, [] (int) { return 256; } },
+        { "started again at the same rate", [&] { return instance.start (96000.0, 256); }, {}, [] (int) { return 256; } },
+        // JUCE's wrapper marks a host's change in a thread-local of its own, whose storage
+        // glibc allocates on the first one on each thread: once, before these are counted.
+        { "with automation inside each block", [&] { return firstHostChange(); }, [&] (int b) {
+             instance.set ("thr3", (b % 10) / 10.0, 17);
+             instance.set ("xo2", (b % 7) / 7.0, 101);
+             instance.set ("out", (b % 5) / 5.0, 255);
+             instance.set ("link", b % 2);
+         }, [] (int) { return 256; } },
+        { "with the host's bypass", {}, [&] (int b) { instance.set ("bypass", b % 2); }, [] (int) { return 256; } },
+        { "with blocks shorter than set up", {}, [&] (int b) { instance.set ("lvl1", 0.3, b); }, [] (int b) { return 1 + 31 * b; } },
+    };
+    const auto signal = stereo::testSignal (0.2, kRate);
+    std::vector<float> left (512), right (512);
+    std::size_t position = 0;
+    for (const auto& s : situations)
+    {
+        SCOPED_TRACE (s.name);
+        if (s.before)
+        {
+            ASSERT_TRUE (s.before());
+        }
+        long allocations = 0, releases = 0;
+        for (int b = 0; b < 8; ++b)
+        {
+            const auto n = s.length (b);
+            for (std::int32_t i = 0; i < n; ++i, ++position)
+            {
+                left[(size_t) i] = signal.left[position % signal.size()];
+                right[(size_t) i] = signal.right[position % signal.size()];
+            }
+            if (s.eachBlock)
+                s.eachBlock (b);
+            audio.run ([&] {
+                AllocationCounter counter;
+                EXPECT_EQ (instance.process (left.data(), right.data(), n), Steinberg::kResultOk);
+                allocations += counter.count();
+                releases += counter.releases();
+            });
+        }
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (releases, 0);
+        EXPECT_TRUE (stereo::finite ({ left, right }));
+    }
+}
+
+// However the host shares its buffers between the ports, each output is what a buffer of
+// its own would have held.
+TEST (Vst3Host, SharedBuffersSoundAsSeparateOnes)
+{
+    const auto signal = stereo::testSignal (0.25, kRate);
+    for (const auto& w : wiring::kWirings)
+    {
+        Vst3Host::Instance wired (builtPlugin()), separate (builtPlugin());
+        for (auto* i : { &wired, &separate })
+        {
+            ASSERT_TRUE (i->start (kRate, 256));
+            i->set ("thr1", 0.5);
+        }
+        const auto difference = wiring::largestDifference (
+            w, [&] (const float* const* in, float* const* out, int n) { wired.process (in, out, n); },
+            [&] (const float* const* in, float* const* out, int n) { separate.process (in, out, n); }, signal, 256);
+        EXPECT_EQ (difference, 0.0f) << w.name;
+    }
+}
+
+// A host that sends longer blocks than the largest it set up: each sounds as the blocks
+// set up would, however its buffers are shared.
+TEST (Vst3Host, BlocksLongerThanSetUpSoundAsSetUpOnes)
+{
+    constexpr std::int32_t kSetUp = 256;
+    const auto signal = stereo::testSignal (0.25, kRate);
+    for (const auto& w : { wiring::kWirings[1], wiring::kWirings[2] })
+    {
+        Vst3Host::Instance longer (builtPlugin()), setUpBlocks (builtPlugin());
+        for (auto* i : { &longer, &setUpBlocks })
+        {
+            ASSERT_TRUE (i->start (kRate, kSetUp));
+            i->set ("thr1", 0.5);
+        }
+        const auto difference = wiring::largestDifference (
+            w, [&] (const float* const* in, float* const* out, int n) { longer.process (in, out, n); },
+            [&] (const float* const* in, float* const* out, int n) {
+                for (std::int32_t start = 0; start < n; start += kSetUp)
+                {
+                    const float* inPiece[] = { in[0] + start, in[1] + start };
+                    float* outPiece[] = { out[0] + start, out[1] + start };
+                    setUpBlocks.process (inPiece, outPiece, std::min (kSetUp, n - start));
+                }
+            },
+            signal, 4 * kSetUp);
+        EXPECT_EQ (difference, 0.0f) << w.name;
+    }
+}
+} // namespace
