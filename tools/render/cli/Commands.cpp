@@ -35,11 +35,14 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
     RenderStats stats;
     std::optional<ProgressBar> bar;
     bar.emplace (err, length.has_value() && ProgressBar::wanted ((double) *length / input.sampleRate()));
-    // Audio on the standard output, by "-" or by a name such as /dev/stdout, leaves the
+    // An output on the standard output, by "-" or by a name such as /dev/stdout, leaves the
     // summary to the error stream.
     const bool audioOnStandardOutput = options.output == RenderOptions::kStandardStream
                                        || OutputPaths::isStandardOutput (RenderSession::resolve (options.output));
-    auto& summary = audioOnStandardOutput ? err : out;
+    bool outputOnStandardOutput = audioOnStandardOutput;
+    for (const auto* extra : { &options.meters, &options.stateOut, &options.snapshot, &options.report, &options.plot })
+        outputOnStandardOutput = outputOnStandardOutput || (extra->isNotEmpty() && OutputPaths::isStandardOutput (RenderSession::resolve (*extra)));
+    auto& summary = outputOnStandardOutput ? err : out;
     // The summary is part of the run: written before the outputs go into place, and a
     // summary that cannot be written (a full disk, a closed pipe) fails the run with every
     // file as it was.

@@ -64,6 +64,7 @@ private:
     int ticket = -1;        // Interruption's, for the temporary
     int fd = -1;
     int folder = -1;        // the temporary's folder, to find it even if the folder is moved
+    bool existed = false;   // the target was there when the file was opened
     bool linked = false;    // the target has other hard links
     bool stream = false;
     bool committed = false;

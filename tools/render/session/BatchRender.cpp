@@ -2,6 +2,7 @@
 
 #include "Interruption.h"
 #include "OutputFormat.h"
+#include "OutputPaths.h"
 #include "ProgressBar.h"
 #include "RenderSession.h"
 #include "SoundFileInput.h"
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -75,17 +75,22 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
     }
 
     std::vector<std::unique_ptr<Job>> jobs;
-    std::map<juce::String, juce::File> claimed;
     for (const auto& name : options.inputs)
     {
         auto job = std::make_unique<Job>();
         job->input = RenderSession::resolve (name);
         job->output = folder.getChildFile (job->input.getFileNameWithoutExtension() + format.extension());
-        const auto key = job->output.getFullPathName();
-        if (claimed.count (key) > 0)
-            return report (Failure::usage (claimed[key].getFullPathName() + " and " + job->input.getFullPathName()
-                                           + " would both be written to " + key));
-        claimed[key] = job->input;
+        // Two inputs of one name (in two folders, or in two cases where the folder does not
+        // tell them apart) would leave one file. All are in one folder: only names that
+        // differ at most in case can be one.
+        for (const auto& earlier : jobs)
+        {
+            juce::String note;
+            if (earlier->output.getFileName().equalsIgnoreCase (job->output.getFileName())
+                && OutputPaths::sameFile (earlier->output, job->output, &note))
+                return report (Failure::usage (earlier->input.getFullPathName() + " and " + job->input.getFullPathName()
+                                               + " would both be written to " + job->output.getFullPathName() + note));
+        }
         // Only a regular file can be opened twice; a FIFO's audio would be used up.
         std::unique_ptr<AudioInput> reader;
         std::error_code error;
