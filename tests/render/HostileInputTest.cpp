@@ -246,6 +246,38 @@ const HostileCase kHostileCases[] = {
           return launch;
       },
       2, "l.json", "named for two different outputs" },
+    // A loop of symbolic links is named as one, as the shell names it, and never replaced.
+    { "OutputIsALoopOfLinks",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int made = symlink ("loop.wav", path (f, "loop.wav").toRawUTF8());
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, path (f, "loop.wav"));
+          return launch;
+      },
+      1, "loop.wav", "cannot write: Too many levels of symbolic links" },
+    { "ExtraOutputIsALoopOfLinks",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int a = symlink ("b.json", path (f, "a.json").toRawUTF8());
+          [[maybe_unused]] const int b = symlink ("a.json", path (f, "b.json").toRawUTF8());
+          return render (f, path (f, "in.wav"), { "--report", path (f, "a.json") });
+      },
+      1, "a.json", "cannot write: Too many levels of symbolic links" },
+    { "OutputInAFolderThatIsALoop",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int made = symlink ("looped", path (f, "looped").toRawUTF8());
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, path (f, "looped") + "/out.wav");
+          return launch;
+      },
+      1, "looped/out.wav", "cannot write: Too many levels of symbolic links" },
+    { "OutDirIsALoop",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int made = symlink ("looped", path (f, "looped").toRawUTF8());
+          Launch launch;
+          launch.arguments = { "render", "--out-dir", path (f, "looped"), path (f, "in.wav") };
+          return launch;
+      },
+      1, "looped", "--out-dir: Too many levels of symbolic links" },
     { "InputIsASocket",
       [] (const ScratchFolder& f) {
           bindSocket (f.file ("in.sock"));

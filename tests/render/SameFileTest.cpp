@@ -17,7 +17,7 @@ namespace
 using rendererprocess::quoted;
 using rendererprocess::shell;
 
-const juce::String kRenderer = "timeout 60 " + rendererprocess::renderer();
+const juce::String kRenderer = rendererprocess::renderer();
 
 // An exFAT file system in an image, through FUSE on a loop device: a folder that takes
 // Take.wav and take.wav for one name, as a memory card or a USB stick does (this kernel
@@ -73,10 +73,11 @@ struct SameFileFolder
     SameFileFolder() { testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0); }
 };
 
-// A shell command line with $B (the renderer), $IN (a 0.5 s WAV) and $DIR (its folder).
+// A shell command line with $B (the renderer, which may not hang), $IN (a 0.5 s WAV) and
+// $DIR (its folder).
 juce::String script (const SameFileFolder& f, const juce::String& command)
 {
-    return "B=" + kRenderer + "; IN=" + quoted (f.in) + "; DIR=" + quoted (f.scratch.get()) + "; cd \"$DIR\"; " + command;
+    return "b() { timeout 60 " + kRenderer + " \"$@\"; }; B=b; IN=" + quoted (f.in) + "; DIR=" + quoted (f.scratch.get()) + "; cd \"$DIR\"; " + command;
 }
 } // namespace
 

@@ -24,7 +24,8 @@ fs::path pathOf (const juce::File& file) { return fs::path (nativepath::of (file
 struct Landing
 {
     bool exists = false;
-    bool device = false; // a character or block device, which may take many outputs
+    bool device = false;    // a character or block device, which may take many outputs
+    bool character = false; // a character device (/dev/null), which may be read and written at once
     dev_t fileDevice = 0;
     ino_t inode = 0;
     bool inFolder = false; // a named file, in a folder that exists
@@ -36,7 +37,8 @@ struct Landing
 void setFile (Landing& landing, const struct stat& info)
 {
     landing.exists = true;
-    landing.device = S_ISCHR (info.st_mode) || S_ISBLK (info.st_mode);
+    landing.character = S_ISCHR (info.st_mode);
+    landing.device = landing.character || S_ISBLK (info.st_mode);
     landing.fileDevice = info.st_dev;
     landing.inode = info.st_ino;
 }
@@ -183,7 +185,7 @@ std::optional<Failure> OutputPaths::check (const std::vector<Input>& inputs, con
     {
         const auto& shown = outputs[i].shown;
         for (size_t k = 0; k < inputs.size(); ++k)
-            if (const auto found = match (read[k], written[i], folding); found != Match::none)
+            if (const auto found = match (read[k], written[i], folding); found != Match::none && ! written[i].character)
             {
                 const auto which = inputs[k].file == juce::File() ? shownInput (inputs[k]) + ", which holds the audio read"
                                    : outputs[i].file == juce::File() ? inputs[k].role + " (" + inputs[k].file.getFullPathName() + ")"

@@ -1,6 +1,7 @@
 #include "BatchRender.h"
 
 #include "Interruption.h"
+#include "NativePath.h"
 #include "OutputFormat.h"
 #include "OutputPaths.h"
 #include "ProgressBar.h"
@@ -8,8 +9,11 @@
 #include "SoundFileInput.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -62,8 +66,12 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
         return (int) failure.code;
     };
     const auto folder = RenderSession::resolve (options.outDir);
-    if (! folder.isDirectory())
-        return report (Failure::io (folder, folder.exists() ? "--out-dir is not a folder" : "--out-dir: no such folder"));
+    struct stat info {};
+    if (::stat (nativepath::of (folder).c_str(), &info) != 0)
+        return report (Failure::io (folder, errno == ENOENT ? juce::String ("--out-dir: no such folder")
+                                                            : "--out-dir: " + juce::String (std::strerror (errno))));
+    if (! S_ISDIR (info.st_mode))
+        return report (Failure::io (folder, "--out-dir is not a folder"));
 
     // Settings are the same for every file: a bad one stops everything before any work.
     const auto format = OutputFormat::forBatch (options);
@@ -94,7 +102,7 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
         // Only a regular file can be opened twice; a FIFO's audio would be used up.
         std::unique_ptr<AudioInput> reader;
         std::error_code error;
-        if (std::filesystem::is_regular_file (job->input.getFullPathName().toStdString(), error)
+        if (std::filesystem::is_regular_file (nativepath::of (job->input), error)
             && ! SoundFileInput::open (job->input, reader) && reader->length())
         {
             job->length = *reader->length();
