@@ -35,6 +35,16 @@ juce::String peakRiseWarning (const Loudness& in, const Loudness& out)
     return "warning   the output's true peak is " + juce::String (*out.truePeakDbtp, 1) + " dBTP" + rise
            + ": the crossovers shift the phase, which raises peaks; lower the output or follow with a limiter\n";
 }
+// The user asked for integer samples, so it is no failure; but it is no silent one either.
+juce::String clippingLine (const RenderStats& stats)
+{
+    if (stats.clippedSamples == 0)
+        return {};
+    return "clipped   " + juce::String (stats.clippedSamples) + (stats.clippedSamples == 1 ? " sample" : " samples")
+           + " at the " + juce::String (stats.outputBits) + "-bit output's full scale, the largest by "
+           + juce::String (juce::Decibels::gainToDecibels (stats.peakOut), 1)
+           + " dB; lower the output (--set out=...) or write 32-bit float\n";
+}
 } // namespace
 
 juce::String RenderSummary::format (const RenderStats& stats, const juce::String& output)
@@ -46,7 +56,7 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::String
          << juce::String (stats.sampleRate, 0) << " Hz, " << (stats.numChannels == 1 ? "mono" : "stereo") << ", "
          << juce::String (stats.numBlocks) << " blocks)\n"
          << "peak in   " << dbfs (stats.peakIn) << "\n"
-         << "peak out  " << dbfs (stats.peakOut) << "\n"
+         << "peak out  " << dbfs (stats.peakOut) << "\n" << clippingLine (stats)
          << (! stats.loudnessMeasured ? juce::String ("loudness  not measured (--no-loudness)\n")
              : stats.sampleRate < LoudnessMeter::kLowestSampleRate
                  ? "loudness  not defined below " + juce::String (LoudnessMeter::kLowestSampleRate, 0) + " Hz\n"

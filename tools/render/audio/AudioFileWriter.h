@@ -29,6 +29,9 @@ public:
     // Completes the file; the StagedFile's commit then puts it in place.
     std::optional<Failure> finish();
 
+    // Samples clipped at an integer format's full scale (none in float).
+    juce::int64 clippedSamples() const noexcept { return quantiser ? quantiser->clippedSamples() : 0; }
+
 private:
     std::optional<Failure> libraryFailure (const juce::String& what);
     std::optional<Failure> writeWav (const juce::AudioBuffer<float>& block);

@@ -151,6 +151,8 @@ std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOption
             return meterStream->failure();
     }
     stats = analysis.finish();
+    stats.outputBits = format.bits;
+    stats.clippedSamples = writer.clippedSamples();
 
     if (options.stateOut.isNotEmpty())
         if (auto failure = outputs.write (resolve (options.stateOut), StateFile::encode (processor)))
