@@ -690,3 +690,54 @@ TEST (Stream, AFileTheUserCannotWriteIsNotReplaced)
     EXPECT_EQ (out.loadFileAsString(), "read-only");
     EXPECT_EQ (testaudio::listing (home).joinIntoString (","), "braidwell,in.wav,out.wav");
 }
+
+// Writers that cannot seek back mark the length they do not know: sox with the most whole
+// frames that fit 0x7ffff000 bytes (WAV) or 0x7f000000 (AIFF), ffmpeg with 0xffffffff or 0.
+// Such a stream is read to its end, and so is such a stream saved to a file: the render is
+// the one of the same writer's output written to a file, whose header it fixed.
+TEST (Stream, StreamsOfUnknownLengthFromSoxAndFfmpegReadToTheirEnd)
+{
+    Fixture f (1.0);
+    struct Writer
+    {
+        const char* name;
+        juce::String toFile;   // the writer's command before the output's name
+        juce::String toStream; // the same, writing to its standard output
+    };
+    const auto in = quoted (f.in);
+    const Writer writers[] = {
+        { "sox, 16-bit WAV", "sox -D " + in + " -b 16", "sox -D " + in + " -b 16 -t wav -" },
+        { "sox, 24-bit mono WAV", "sox -D " + in + " -b 24 -c 1", "sox -D " + in + " -b 24 -c 1 -t wav -" },
+        { "sox, float WAV", "sox -D " + in + " -e float -b 32", "sox -D " + in + " -e float -b 32 -t wav -" },
+        { "sox, AIFF", "sox -D " + in + " -b 16", "sox -D " + in + " -b 16 -t aiff -" },
+        { "sox, 24-bit mono AIFF", "sox -D " + in + " -b 24 -c 1", "sox -D " + in + " -b 24 -c 1 -t aiff -" },
+        { "ffmpeg, WAV", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -y", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -f wav -" },
+        { "ffmpeg, AIFF", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -y", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -f aiff -" },
+    };
+    const auto written = f.folder.file ("written.wav"), saved = f.folder.file ("saved"), reference = f.folder.file ("from-file.wav");
+    for (const auto& writer : writers)
+    {
+        const bool sox = juce::String (writer.name).startsWith ("sox");
+        const auto effect = sox ? juce::String (" tempo 1.1") : juce::String();
+        const auto extension = juce::String (writer.name).endsWith ("AIFF") ? ".aiff" : ".wav";
+        juce::String errors;
+        ASSERT_EQ (shell (writer.toFile + " " + quoted (written.withFileExtension (extension)) + effect + " 2> /dev/null && " + kRenderer
+                              + " render " + quoted (written.withFileExtension (extension)) + " " + quoted (reference) + " " + kSettings,
+                          &errors),
+                   0)
+            << writer.name << ": " << errors;
+        const auto expected = testaudio::bytesOf (reference);
+        for (const auto* through : { "a pipe", "a saved stream" })
+        {
+            const auto out = f.folder.file ("out.wav");
+            const auto command = juce::String (through) == "a pipe"
+                                     ? writer.toStream + effect + " 2> /dev/null | " + kRenderer + " render - " + quoted (out) + " " + kSettings
+                                     : writer.toStream + effect + " 2> /dev/null | cat > " + quoted (saved) + " && " + kRenderer + " render "
+                                           + quoted (saved) + " " + quoted (out) + " " + kSettings;
+            EXPECT_EQ (shell (command, &errors), 0) << writer.name << " through " << through << ": " << errors;
+            EXPECT_GT (expected.getSize(), 100000u);
+            EXPECT_TRUE (testaudio::bytesOf (out) == expected) << writer.name << " through " << through;
+            out.deleteFile();
+        }
+    }
+}
