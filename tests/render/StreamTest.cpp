@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -740,4 +741,125 @@ TEST (Stream, StreamsOfUnknownLengthFromSoxAndFfmpegReadToTheirEnd)
             out.deleteFile();
         }
     }
+}
+
+namespace
+{
+// A render of the standard input with every output staged, waiting for samples that do not
+// come: its temporaries are there when the signal arrives. Returns its outcome.
+rendererprocess::Outcome stoppedWhileWaiting (const ScratchFolder& folder, int signal, const std::vector<int>& ignored = {})
+{
+    // The rest of the audio may go into a pipe whose reader has gone: a failed write here.
+    std::signal (SIGPIPE, SIG_IGN);
+    const auto in = folder.file ("in.wav"), stdinFifo = folder.get().getSiblingFile (folder.get().getFileName() + "-stdin");
+    EXPECT_EQ (mkfifo (stdinFifo.getFullPathName().toRawUTF8(), 0600), 0);
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", "-", folder.file ("out.wav").getFullPathName(), "--meters", folder.file ("m.csv").getFullPathName() };
+    launch.standardInput = stdinFifo;
+    launch.ignoredSignals = ignored;
+    launch.timeoutSeconds = 30.0;
+    const auto before = testaudio::listing (folder.get()).size();
+    std::atomic<bool> sent { false };
+    std::thread feeder ([&] {
+        const int fd = open (stdinFifo.getFullPathName().toRawUTF8(), O_WRONLY);
+        const auto bytes = testaudio::bytesOf (in);
+        [[maybe_unused]] const auto head = write (fd, bytes.getData(), 4096);
+        // The rest once the signal has come (or, ignored, gone by).
+        rendererprocess::waitFor ([&] { return sent.load(); }, 20.0);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        [[maybe_unused]] const auto rest = write (fd, static_cast<const char*> (bytes.getData()) + 4096, bytes.getSize() - 4096);
+        close (fd);
+    });
+    launch.whileRunning = [&] (pid_t pid) {
+        rendererprocess::waitFor ([&] { return testaudio::listing (folder.get()).size() >= before + 2; }, 20.0);
+        kill (pid, signal);
+        sent = true;
+    };
+    const auto outcome = rendererprocess::run (launch);
+    feeder.join();
+    stdinFifo.deleteFile();
+    return outcome;
+}
+} // namespace
+
+// Every signal whose default would end the process, caught as SIGTERM is: the temporaries
+// go and every file stays. A fault's signal then ends the process by that signal, as it
+// would have; the rest exit with status 1.
+TEST (Stream, EveryCatchableEndingSignalLeavesNothingBehind)
+{
+    struct Case
+    {
+        const char* name;
+        int signal;
+        bool fault;
+    };
+    const Case cases[] = {
+        { "SIGXCPU (a CPU limit)", SIGXCPU, false }, { "SIGPWR", SIGPWR, false },   { "SIGIO", SIGIO, false },
+        { "SIGSTKFLT", SIGSTKFLT, false },           { "SIGRTMIN", SIGRTMIN, false }, { "SIGRTMIN+7", SIGRTMIN + 7, false },
+        { "SIGRTMAX", SIGRTMAX, false },             { "SIGABRT", SIGABRT, true },    { "SIGBUS", SIGBUS, true },
+        { "SIGSYS", SIGSYS, true },                  { "SIGTRAP", SIGTRAP, true },    { "SIGSEGV", SIGSEGV, true },
+        { "SIGFPE", SIGFPE, true },                  { "SIGILL", SIGILL, true },
+    };
+    ScratchFolder folder;
+    testaudio::writeWav (folder.file ("in.wav"), testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
+    const auto out = folder.file ("out.wav");
+    for (const auto& c : cases)
+    {
+        out.replaceWithText ("an earlier render that must survive");
+        const auto before = testaudio::listing (folder.get());
+        const auto outcome = stoppedWhileWaiting (folder, c.signal);
+        EXPECT_FALSE (outcome.timedOut) << c.name;
+        if (c.fault)
+        {
+            EXPECT_EQ (outcome.signal, c.signal) << c.name << ": " << outcome.err;
+            EXPECT_TRUE (outcome.err.contains ("stopped by a fault; unfinished outputs were not written")) << c.name << ": " << outcome.err;
+        }
+        else
+        {
+            EXPECT_EQ (outcome.status, 1) << c.name << ": " << outcome.err;
+            EXPECT_TRUE (outcome.err.contains ("interrupted; unfinished outputs were not written")) << c.name << ": " << outcome.err;
+        }
+        EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive") << c.name;
+        EXPECT_EQ (testaudio::listing (folder.get()), before) << c.name << ": " << testaudio::listing (folder.get()).joinIntoString (", ");
+    }
+
+    // A signal ignored from the start (nohup's SIGHUP) stays ignored: the render goes on.
+    const auto outcome = stoppedWhileWaiting (folder, SIGHUP, { SIGHUP });
+    EXPECT_EQ (outcome.status, 0) << outcome.err;
+    EXPECT_NE (out.loadFileAsString(), "an earlier render that must survive");
+}
+
+// Ctrl-C in a batch that replaces files: the ones finished before it are named as replaced
+// or new, the ones not written as kept.
+TEST (Stream, AStoppedBatchNamesWhatItReplacedAndWhatItKept)
+{
+    ScratchFolder folder;
+    const auto outDir = folder.file ("out");
+    ASSERT_TRUE (outDir.createDirectory());
+    for (const auto* name : { "a.wav", "b.wav" })
+        testaudio::writeWav (folder.file (name), testaudio::makeSignal (2, 48000.0, 0.3).samples, 48000.0);
+    // The third input is a FIFO nobody writes to: the batch waits there.
+    ASSERT_EQ (mkfifo (folder.file ("c.wav").getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto* name : { "a.wav", "c.wav" })
+        outDir.getChildFile (name).replaceWithText ("yesterday's");
+
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", "--out-dir", outDir.getFullPathName(), "--overwrite", "--jobs", "1", folder.file ("a.wav").getFullPathName(),
+                         folder.file ("b.wav").getFullPathName(), folder.file ("c.wav").getFullPathName() };
+    launch.timeoutSeconds = 30.0;
+    launch.whileRunning = [&] (pid_t pid) {
+        EXPECT_TRUE (rendererprocess::waitFor (
+            [&] { return outDir.getChildFile ("b.wav").existsAsFile() && testaudio::listing (outDir).size() == 3; }, 20.0));
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        kill (pid, SIGINT);
+    };
+    const auto outcome = rendererprocess::run (launch);
+    EXPECT_EQ (outcome.status, 1) << outcome.err;
+    EXPECT_EQ (outcome.err, "braidwell: interrupted; unfinished outputs were not written\n"
+                            "braidwell: 1 file finished before the stop and replaced the earlier one: a.wav\n"
+                            "braidwell: 1 file finished before the stop, new: b.wav\n"
+                            "braidwell: 1 file not written; the earlier version stays as it was: c.wav\n");
+    EXPECT_EQ (outDir.getChildFile ("c.wav").loadFileAsString(), "yesterday's");
+    EXPECT_NE (outDir.getChildFile ("a.wav").loadFileAsString(), "yesterday's");
+    EXPECT_EQ (testaudio::listing (outDir).joinIntoString (","), "a.wav,b.wav,c.wav");
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,9 +29,62 @@ struct Job
     std::optional<Failure> failure;
     RenderStats stats;
     juce::StringArray warnings;
+    bool existed = false;            // the output, when the batch began
+    std::atomic<bool> written { false }; // in place
 };
 
-void renderOne (Job& job, const RenderOptions& options)
+// What a stop leaves: the files already in place, replaced or new, and those not written,
+// whose earlier versions stay. Names are given for the first few of each.
+class Ledger
+{
+public:
+    explicit Ledger (const std::vector<std::unique_ptr<Job>>& j) : jobs (j) {}
+
+    // Called as each file goes into place, while a stop waits.
+    void written (Job& job)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        job.written = true;
+        juce::StringArray replaced, added, kept;
+        int notWritten = 0;
+        for (const auto& each : jobs)
+        {
+            const auto name = each->output.getFileName();
+            if (each->written)
+                (each->existed ? replaced : added).add (name);
+            else
+            {
+                ++notWritten;
+                if (each->existed)
+                    kept.add (name);
+            }
+        }
+        std::string lines;
+        const auto line = [&lines] (const juce::String& text, const juce::StringArray& names) {
+            if (names.isEmpty())
+                return;
+            constexpr int kNamed = 8;
+            auto shown = names.joinIntoString (", ", 0, kNamed);
+            if (names.size() > kNamed)
+                shown << " and " << (names.size() - kNamed) << " more";
+            lines += nativepath::shown ("braidwell: " + text + ": " + shown + "\n");
+        };
+        line (files (replaced.size()) + " finished before the stop and replaced the earlier " + (replaced.size() == 1 ? "one" : "ones"), replaced);
+        line (files (added.size()) + " finished before the stop, new", added);
+        if (notWritten > 0 && kept.isEmpty())
+            lines += "braidwell: " + files (notWritten).toStdString() + " not written\n";
+        line (files (notWritten) + " not written; the earlier " + (kept.size() == 1 ? "version stays" : "versions stay") + " as " + (kept.size() == 1 ? "it was" : "they were"), kept);
+        Interruption::setEpilogue (lines);
+    }
+
+private:
+    static juce::String files (int count) { return juce::String (count) + (count == 1 ? " file" : " files"); }
+
+    const std::vector<std::unique_ptr<Job>>& jobs;
+    std::mutex mutex;
+};
+
+void renderOne (Job& job, const RenderOptions& options, Ledger& ledger)
 {
     if (job.output.exists() && ! options.overwrite)
     {
@@ -48,7 +102,8 @@ void renderOne (Job& job, const RenderOptions& options)
     if ((job.failure = SoundFileInput::open (job.input, reader)))
         return;
     job.failure = session.run (
-        *reader, fileOptions, [&job] (double fraction) { job.done = (juce::int64) (fraction * (double) job.length); }, job.stats);
+        *reader, fileOptions, [&job] (double fraction) { job.done = (juce::int64) (fraction * (double) job.length); }, job.stats, {},
+        [&] { ledger.written (job); });
     if (! job.failure)
         job.warnings = session.warnings();
 }
@@ -108,8 +163,10 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
             job->length = *reader->length();
             job->seconds = (double) job->length / reader->sampleRate();
         }
+        job->existed = ::stat (nativepath::of (job->output).c_str(), &info) == 0;
         jobs.push_back (std::move (job));
     }
+    Ledger ledger (jobs);
 
     juce::int64 totalLength = 0;
     double totalSeconds = 0.0;
@@ -129,7 +186,7 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
             // After an interruption no new file is started; the ones under way stop themselves.
             for (size_t i = next++; i < jobs.size() && ! Interruption::requested(); i = next++)
             {
-                renderOne (*jobs[i], options);
+                renderOne (*jobs[i], options, ledger);
                 ++finished;
             }
             --working;

@@ -81,7 +81,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
 }
 
 std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats,
-                                           const BeforeCommit& beforeCommit)
+                                           const BeforeCommit& beforeCommit, const std::function<void()>& committed)
 {
     const int numChannels = input.numChannels();
     const auto length = input.length();
@@ -184,5 +184,5 @@ std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOption
     if (beforeCommit != nullptr)
         if (auto failure = beforeCommit (stats))
             return failure;
-    return outputs.commit();
+    return outputs.commit (committed);
 }
