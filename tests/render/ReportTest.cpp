@@ -208,7 +208,13 @@ TEST (Report, APeakThatRisesPastFullScaleIsWarnedOf)
     testaudio::writeWav (square, wave, 48000.0);
     const auto mix = DemoMix::make();
     testaudio::writeWav (demo, mix.samples, mix.sampleRate);
-    for (const auto& [input, warned] : { std::pair { square, true }, std::pair { demo, false } })
+    // The demo mix raised 8 dB, past full scale, whose peaks the render lowers: the output
+    // is past 0 dBTP all the same.
+    const auto hot = folder.file ("hot.wav");
+    auto loud = mix.samples;
+    loud.applyGain (juce::Decibels::decibelsToGain (8.0f));
+    testaudio::writeWav (hot, loud, mix.sampleRate);
+    for (const auto& [input, warned] : { std::pair { square, true }, std::pair { hot, true }, std::pair { demo, false } })
     {
         std::string errors, output;
         ASSERT_EQ (directrender::runCommand ({ "render", input.getFullPathName(), folder.file ("out.wav").getFullPathName() }, errors, &output), 0)
