@@ -25,22 +25,27 @@ using rendererprocess::quoted;
 using rendererprocess::shell;
 using testaudio::findTag;
 
-// A stereo 32-bit float WAV written as a stream: the 44-byte header with its sizes at the
-// "unknown length" value, then the samples to the end. JUCE's reader trusts the sizes.
+// A stereo 32-bit float WAV written as a stream: the 58-byte header (an 18-byte format
+// chunk, a fact chunk) with its sizes at the "unknown length" value, then the samples to
+// the end. JUCE's reader trusts the sizes.
 AudioData readStreamedWav (const juce::File& file)
 {
+    constexpr int kHeaderBytes = 58;
     const auto bytes = testaudio::bytesOf (file);
     AudioData audio;
-    if (bytes.getSize() <= 44)
+    if (bytes.getSize() <= kHeaderBytes)
     {
         ADD_FAILURE() << file.getFullPathName() << " holds no audio";
         return audio;
     }
-    EXPECT_EQ (findTag (bytes, "data"), 36);
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 40), 0xffffffffu);
-    const auto frames = (int) ((bytes.getSize() - 44) / 8);
+    const auto* raw = static_cast<const char*> (bytes.getData());
+    EXPECT_EQ (findTag (bytes, "fact"), 38);
+    EXPECT_EQ (findTag (bytes, "data"), 50);
+    for (const int at : { 4, 46, 54 })
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + at), 0xffffffffu) << at;
+    const auto frames = (int) ((bytes.getSize() - kHeaderBytes) / 8);
     audio.samples.setSize (2, frames);
-    const auto* samples = reinterpret_cast<const float*> (static_cast<const char*> (bytes.getData()) + 44);
+    const auto* samples = reinterpret_cast<const float*> (raw + kHeaderBytes);
     for (int i = 0; i < frames; ++i)
         for (int channel = 0; channel < 2; ++channel)
             audio.samples.setSample (channel, i, samples[2 * i + channel]);
@@ -862,4 +867,57 @@ TEST (Stream, AStoppedBatchNamesWhatItReplacedAndWhatItKept)
     EXPECT_EQ (outDir.getChildFile ("c.wav").loadFileAsString(), "yesterday's");
     EXPECT_NE (outDir.getChildFile ("a.wav").loadFileAsString(), "yesterday's");
     EXPECT_EQ (testaudio::listing (outDir).joinIntoString (","), "a.wav,b.wav,c.wav");
+}
+
+// WAVE_FORMAT_IEEE_FLOAT's header as the format asks: an 18-byte format chunk whose cbSize
+// is 0 and a fact chunk with the frame count (unknown in a stream); PCM keeps the plain
+// 44 bytes. ffmpeg and sox read each as the frames it holds.
+TEST (Stream, FloatWavCarriesItsFactChunk)
+{
+    Fixture f (0.5);
+    struct Case
+    {
+        const char* name;
+        const char* options;
+        bool stream;
+        int formatBytes, dataAt;
+    };
+    const Case cases[] = {
+        { "float file", "", false, 18, 50 },
+        { "float stream", "", true, 18, 50 },
+        { "24-bit file", "--bits 24", false, 16, 36 },
+    };
+    const auto out = f.folder.file ("out.wav");
+    for (const auto& c : cases)
+    {
+        juce::String errors;
+        const auto render = kRenderer + " render " + quoted (f.in) + (c.stream ? juce::String (" - ") : " " + quoted (out) + " ") + c.options;
+        ASSERT_EQ (shell (c.stream ? render + " 2> /dev/null | cat > " + quoted (out) : render, &errors), 0) << c.name << ": " << errors;
+        const auto bytes = testaudio::bytesOf (out);
+        const auto* raw = static_cast<const char*> (bytes.getData());
+        const auto frames = (juce::uint32) (24000);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + 16), (juce::uint32) c.formatBytes) << c.name;
+        EXPECT_EQ (findTag (bytes, "data"), c.dataAt) << c.name;
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + c.dataAt + 4), c.stream ? 0xffffffffu : (juce::uint32) bytes.getSize() - (juce::uint32) c.dataAt - 8)
+            << c.name;
+        if (c.formatBytes == 18)
+        {
+            EXPECT_EQ (juce::ByteOrder::littleEndianShort (raw + 36), 0) << c.name << ": cbSize";
+            EXPECT_EQ (findTag (bytes, "fact"), 38) << c.name;
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + 42), 4u) << c.name;
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + 46), c.stream ? 0xffffffffu : frames) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (findTag (bytes, "fact"), -1) << c.name;
+        }
+        const auto counted = f.folder.file ("counted.txt");
+        ASSERT_EQ (shell ("ffmpeg -nostdin -v error -i " + quoted (out) + " -f f32le - | wc -c > " + quoted (counted) + " && sox " + quoted (out)
+                              + " -t f32 - | wc -c >> " + quoted (counted),
+                          &errors),
+                   0)
+            << c.name << ": " << errors;
+        const auto sizes = juce::StringArray::fromLines (counted.loadFileAsString().trim());
+        EXPECT_EQ (sizes.joinIntoString (" "), juce::String (frames * 8) + " " + juce::String (frames * 8)) << c.name << ": " << errors;
+    }
 }

@@ -13,7 +13,8 @@
 #include <sndfile.h>
 
 // Writes audio block by block into a StagedFile, checking every write and the close. WAV
-// is written here: the plain 44-byte header every reader takes, the same bytes for the
+// is written here: the plain 44-byte header every reader takes (float's with the 18-byte
+// format chunk and the fact chunk WAVE_FORMAT_IEEE_FLOAT asks for), the same bytes for the
 // same audio every time, its sizes filled in at the end, or left at the "unknown length"
 // value that other tools write to a pipe, which cannot be gone back over (at any length).
 // FLAC, and RF64 where a file's audio will not fit WAV's 4 GB, go through libsndfile.
