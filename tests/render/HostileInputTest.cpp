@@ -180,6 +180,14 @@ const HostileCase kHostileCases[] = {
           return render (f, path (f, "empty.mp3"));
       },
       1, "empty.mp3", "no audio it can decode" },
+    { "SampleRateOf2GHz",
+      [] (const ScratchFolder& f) {
+          testaudio::WavShape shape;
+          shape.rate = 2100000000u;
+          writeBytes (f.file ("absurd.wav"), testaudio::wavBytes (shape));
+          return render (f, path (f, "absurd.wav"));
+      },
+      1, "absurd.wav", "has a sample rate of 2100000000 Hz; the renderer takes 1 to 768000 Hz" },
     { "InputIsAnEmptyDevice", [] (const ScratchFolder& f) { return render (f, "/dev/null"); }, 1, "/dev/null", "not an audio file" },
 
     // Devices, pipes and oversized files where small files belong.

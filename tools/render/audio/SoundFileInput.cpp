@@ -149,8 +149,9 @@ std::optional<Failure> SoundFileInput::start (SF_INFO& info)
     }
     if (info.channels < 1 || info.channels > kMaxChannels)
         return failure ("has " + juce::String (info.channels) + " channels; only mono and stereo are supported");
-    if (info.samplerate <= 0)
-        return failure ("has no valid sample rate");
+    if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate)
+        return failure ("has a sample rate of " + juce::String (info.samplerate) + " Hz; the renderer takes "
+                        + juce::String (kLowestSampleRate) + " to " + juce::String (kHighestSampleRate) + " Hz");
     channels = info.channels;
     noisyDecoder = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     rate = (double) info.samplerate;
