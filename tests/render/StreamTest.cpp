@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -920,4 +921,44 @@ TEST (Stream, FloatWavCarriesItsFactChunk)
         const auto sizes = juce::StringArray::fromLines (counted.loadFileAsString().trim());
         EXPECT_EQ (sizes.joinIntoString (" "), juce::String (frames * 8) + " " + juce::String (frames * 8)) << c.name << ": " << errors;
     }
+}
+
+// The sweep of a killed run's temporaries deletes only names of exactly their form (the
+// pid, this host, mkstemp's six characters) whose process is gone; anything else that
+// merely starts like one is the user's.
+TEST (Stream, TheSweepDeletesOnlyItsOwnTemporaries)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.2).samples, 48000.0);
+    // A process that has ended, and so a pid no process has.
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit (0);
+    waitpid (gone, nullptr, 0);
+    char host[256] {};
+    gethostname (host, sizeof (host) - 1);
+    const auto pid = juce::String ((int) gone), here = "@" + juce::String (host) + "-";
+    const struct
+    {
+        juce::String name;
+        bool swept;
+    } names[] = {
+        { ".braidwell-" + pid + here + "aB3xYz", true },
+        { ".braidwell-" + pid + here + "my-notes.txt", false },
+        { ".braidwell-" + pid + here + "aB3xYz.bak", false },
+        { ".braidwell-" + pid + here + "aB3x", false },
+        { ".braidwell- " + pid + here + "aB3xYz", false },
+        { ".braidwell-+" + pid + here + "aB3xYz", false },
+        { ".braidwell-0" + pid + here + "aB3xYz", false },
+        { ".braidwell-" + pid + "@another-host-aB3xYz", false },
+        { ".braidwell-kept-" + pid + here + "aB3xYz", false },
+    };
+    for (const auto& entry : names)
+        folder.file (entry.name).replaceWithText ("someone's");
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", in.getFullPathName(), folder.file ("out.wav").getFullPathName(), "--no-loudness" };
+    ASSERT_EQ (rendererprocess::run (launch).status, 0);
+    for (const auto& entry : names)
+        EXPECT_EQ (folder.file (entry.name).exists(), ! entry.swept) << entry.name;
 }
