@@ -1,5 +1,6 @@
 #include "SoundFileInput.h"
 
+#include "NativePath.h"
 #include "SoundFileError.h"
 #include "StandardStreams.h"
 
@@ -40,11 +41,12 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
     opened->shownName = path.getFullPathName();
     // JUCE's test takes sockets and block devices for folders too.
     std::error_code notFolder;
-    if (std::filesystem::is_directory (path.getFullPathName().toStdString(), notFolder))
+    if (std::filesystem::is_directory (nativepath::of (path), notFolder))
         return opened->failure ("is a folder, not an audio file");
 
     struct stat info {};
-    const auto name = path.getFullPathName().toRawUTF8();
+    const auto native = nativepath::of (path);
+    const auto name = native.c_str();
     if (::stat (name, &info) != 0)
         return opened->failure (errno == ENOENT ? juce::String ("no such file") : "cannot open: " + juce::String (std::strerror (errno)));
     if (S_ISSOCK (info.st_mode))
@@ -53,7 +55,7 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
     SF_INFO format {};
     if (S_ISREG (info.st_mode))
     {
-        juce::FileInputStream stream (path);
+        juce::FileInputStream stream (nativepath::reachable (path));
         if (stream.failedToOpen())
             return opened->failure ("cannot open: " + stream.getStatus().getErrorMessage());
         if (const auto damage = ContainerLayout::read (stream, opened->layout))

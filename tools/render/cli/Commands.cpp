@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DemoMix.h"
 #include "MemoryInput.h"
+#include "NativePath.h"
 #include "OutputPaths.h"
 #include "ParameterListing.h"
 #include "ProgressBar.h"
@@ -16,7 +17,7 @@ namespace
 {
 int report (const Failure& failure, std::ostream& err)
 {
-    err << "braidwell: " << failure.message << std::endl;
+    err << nativepath::shown ("braidwell: " + failure.message) << std::endl;
     return (int) failure.code;
 }
 
@@ -51,9 +52,9 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
         [&] (const RenderStats& finished) -> std::optional<Failure> {
             bar.reset();
             for (const auto& warning : session.warnings())
-                err << "braidwell: warning: " << warning << std::endl;
-            summary << RenderSummary::format (finished, audioOnStandardOutput ? juce::String ("standard output")
-                                                                               : RenderSession::resolve (options.output).getFullPathName())
+                err << nativepath::shown ("braidwell: warning: " + warning) << std::endl;
+            summary << nativepath::shown (RenderSummary::format (finished, audioOnStandardOutput ? juce::String ("standard output")
+                                                                                                  : RenderSession::resolve (options.output).getFullPathName()))
                     << std::flush;
             if (! summary)
                 return Failure { ExitCode::io, "cannot write to the standard output" };

@@ -86,7 +86,8 @@ private:
 
 void renderOne (Job& job, const RenderOptions& options, Ledger& ledger)
 {
-    if (job.output.exists() && ! options.overwrite)
+    struct stat info {};
+    if (::stat (nativepath::of (job.output).c_str(), &info) == 0 && ! options.overwrite)
     {
         job.failure = Failure::io (job.output, "already exists; --overwrite replaces it");
         return;
@@ -117,7 +118,7 @@ juce::String loudnessOf (const Loudness& loudness)
 int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostream& err)
 {
     const auto report = [&err] (const Failure& failure) {
-        err << "braidwell: " << failure.message << std::endl;
+        err << nativepath::shown ("braidwell: " + failure.message) << std::endl;
         return (int) failure.code;
     };
     const auto folder = RenderSession::resolve (options.outDir);
@@ -213,19 +214,19 @@ int BatchRender::run (const RenderOptions& options, std::ostream& out, std::ostr
         if (job->failure || job->stats.numChannels == 0)
         {
             ++failed;
-            err << "braidwell: "
-                << (job->failure ? job->failure->message : job->input.getFullPathName() + ": not rendered (interrupted)")
+            err << nativepath::shown ("braidwell: "
+                                      + (job->failure ? job->failure->message : job->input.getFullPathName() + ": not rendered (interrupted)"))
                 << std::endl;
             continue;
         }
         for (const auto& warning : job->warnings)
-            err << "braidwell: warning: " << warning << std::endl;
-        out << "wrote " << job->output.getFullPathName() << "  (" << juce::String (job->stats.seconds(), 1) << " s";
+            err << nativepath::shown ("braidwell: warning: " + warning) << std::endl;
+        out << "wrote " << nativepath::shown (job->output.getFullPathName()) << "  (" << juce::String (job->stats.seconds(), 1) << " s";
         if (job->stats.loudnessMeasured)
             out << ", " << loudnessOf (job->stats.loudnessIn) << " in, " << loudnessOf (job->stats.loudnessOut) << " out";
         out << ")\n";
     }
-    out << (jobs.size() - (size_t) failed) << " of " << jobs.size() << " files rendered into " << folder.getFullPathName() << "\n"
+    out << (jobs.size() - (size_t) failed) << " of " << jobs.size() << " files rendered into " << nativepath::shown (folder.getFullPathName()) << "\n"
         << std::flush;
     return failed > 0 ? (int) ExitCode::io : (int) ExitCode::ok;
 }
