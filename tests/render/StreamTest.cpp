@@ -817,7 +817,13 @@ TEST (Stream, EveryCatchableEndingSignalLeavesNothingBehind)
         EXPECT_FALSE (outcome.timedOut) << c.name;
         if (c.fault)
         {
-            EXPECT_EQ (outcome.signal, c.signal) << c.name << ": " << outcome.err;
+#if defined(__SANITIZE_ADDRESS__)
+            // AddressSanitizer, the handler before, reports SIGSEGV, SIGBUS and SIGFPE and aborts.
+            const bool sanitizerReports = c.signal == SIGSEGV || c.signal == SIGBUS || c.signal == SIGFPE;
+#else
+            const bool sanitizerReports = false;
+#endif
+            EXPECT_EQ (outcome.signal, sanitizerReports ? SIGABRT : c.signal) << c.name << ": " << outcome.err;
             EXPECT_TRUE (outcome.err.contains ("stopped by a fault; unfinished outputs were not written")) << c.name << ": " << outcome.err;
         }
         else
