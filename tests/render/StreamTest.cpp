@@ -46,10 +46,13 @@ AudioData readStreamedWav (const juce::File& file)
         EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + at), 0xffffffffu) << at;
     const auto frames = (int) ((bytes.getSize() - kHeaderBytes) / 8);
     audio.samples.setSize (2, frames);
-    const auto* samples = reinterpret_cast<const float*> (raw + kHeaderBytes);
     for (int i = 0; i < frames; ++i)
         for (int channel = 0; channel < 2; ++channel)
-            audio.samples.setSample (channel, i, samples[2 * i + channel]);
+        {
+            float sample = 0.0f;
+            std::memcpy (&sample, raw + kHeaderBytes + 4 * (2 * i + channel), sizeof (sample));
+            audio.samples.setSample (channel, i, sample);
+        }
     return audio;
 }
 
