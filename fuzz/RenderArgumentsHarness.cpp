@@ -1,6 +1,7 @@
 #include "RenderArgumentsHarness.h"
 
 #include "CommandLine.h"
+#include "NativePath.h"
 #include "ParameterBounds.h"
 
 #include <cmath>
@@ -17,17 +18,19 @@ juce::String RenderArgumentsHarness::check (const void* data, size_t size)
 {
     processor.setStateInformation (defaults.getData(), (int) defaults.getSize());
 
-    // Split as raw bytes and convert each argument as the renderer's main() converts argv.
-    // Text that is not UTF-8 overruns JUCE's conversion itself, before any parser sees it
-    // (RendererArguments tests that path through the real executable), so it is skipped.
+    // Split as raw bytes and convert each argument as the renderer's main() converts argv,
+    // bytes that are not UTF-8 included; each must come back as it was (a NUL, which no
+    // argument holds, ends one).
     const std::string bytes (static_cast<const char*> (data), std::min (size, (size_t) 1 << 20));
     juce::StringArray arguments;
     for (size_t start = 0; start <= bytes.size();)
     {
         const auto end = std::min (bytes.find ('\n', start), bytes.size());
         const auto argument = bytes.substr (start, end - start);
-        if (juce::CharPointer_UTF8::isValidString (argument.c_str(), (int) argument.size()))
-            arguments.add (juce::String::fromUTF8 (argument.c_str()));
+        const auto text = nativepath::fromBytes (argument);
+        if (nativepath::toBytes (text) != argument.substr (0, argument.find ('\0')))
+            return "the argument of " + juce::String ((int) argument.size()) + " bytes did not convert back to itself";
+        arguments.add (text);
         start = end + 1;
     }
 

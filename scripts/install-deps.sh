@@ -27,6 +27,9 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libgl-dev
     libebur128-dev libsndfile1-dev ffmpeg time
+    # The renderer's tests: sox's streams, and a folder that does not tell upper from lower
+    # case (exFAT through FUSE, which needs no driver in the kernel).
+    sox exfat-fuse exfatprogs
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     lilv-utils liblilv-dev jalv lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool

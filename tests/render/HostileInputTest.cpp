@@ -180,6 +180,14 @@ const HostileCase kHostileCases[] = {
           return render (f, path (f, "empty.mp3"));
       },
       1, "empty.mp3", "no audio it can decode" },
+    { "SampleRateOf2GHz",
+      [] (const ScratchFolder& f) {
+          testaudio::WavShape shape;
+          shape.rate = 2100000000u;
+          writeBytes (f.file ("absurd.wav"), testaudio::wavBytes (shape));
+          return render (f, path (f, "absurd.wav"));
+      },
+      1, "absurd.wav", "has a sample rate of 2100000000 Hz; the renderer takes 1 to 768000 Hz" },
     { "InputIsAnEmptyDevice", [] (const ScratchFolder& f) { return render (f, "/dev/null"); }, 1, "/dev/null", "not an audio file" },
 
     // Devices, pipes and oversized files where small files belong.
@@ -246,6 +254,38 @@ const HostileCase kHostileCases[] = {
           return launch;
       },
       2, "l.json", "named for two different outputs" },
+    // A loop of symbolic links is named as one, as the shell names it, and never replaced.
+    { "OutputIsALoopOfLinks",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int made = symlink ("loop.wav", path (f, "loop.wav").toRawUTF8());
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, path (f, "loop.wav"));
+          return launch;
+      },
+      1, "loop.wav", "cannot write: Too many levels of symbolic links" },
+    { "ExtraOutputIsALoopOfLinks",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int a = symlink ("b.json", path (f, "a.json").toRawUTF8());
+          [[maybe_unused]] const int b = symlink ("a.json", path (f, "b.json").toRawUTF8());
+          return render (f, path (f, "in.wav"), { "--report", path (f, "a.json") });
+      },
+      1, "a.json", "cannot write: Too many levels of symbolic links" },
+    { "OutputInAFolderThatIsALoop",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int made = symlink ("looped", path (f, "looped").toRawUTF8());
+          auto launch = render (f, path (f, "in.wav"));
+          launch.arguments.set (2, path (f, "looped") + "/out.wav");
+          return launch;
+      },
+      1, "looped/out.wav", "cannot write: Too many levels of symbolic links" },
+    { "OutDirIsALoop",
+      [] (const ScratchFolder& f) {
+          [[maybe_unused]] const int made = symlink ("looped", path (f, "looped").toRawUTF8());
+          Launch launch;
+          launch.arguments = { "render", "--out-dir", path (f, "looped"), path (f, "in.wav") };
+          return launch;
+      },
+      1, "looped", "--out-dir: Too many levels of symbolic links" },
     { "InputIsASocket",
       [] (const ScratchFolder& f) {
           bindSocket (f.file ("in.sock"));

@@ -88,6 +88,16 @@ Outcome run (const Launch& launch)
         }
         if (! configHome.empty())
             setenv ("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        // A crash a test asks for leaves no core file in the build folder.
+        const rlimit noCore { 0, 0 };
+        setrlimit (RLIMIT_CORE, &noCore);
+        sigset_t none;
+        sigemptyset (&none);
+        sigprocmask (SIG_SETMASK, &none, nullptr);
+        for (int s = 1; s < NSIG; ++s)
+            signal (s, SIG_DFL);
+        for (const int s : launch.ignoredSignals)
+            signal (s, SIG_IGN);
         execv (argv[0], argv.data());
         _exit (127);
     }

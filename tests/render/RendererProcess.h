@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <functional>
+#include <vector>
 
 // The built renderer run as its own process, as a user runs it, with the limits a hostile
 // case needs: an address-space cap that turns unbounded memory into a failure, a file-size
@@ -29,6 +30,9 @@ struct Launch
     Into into = Into::append;
     rlim_t fileSizeLimit = RLIM_INFINITY;
     juce::String configHome;       // XDG_CONFIG_HOME, where the user presets live
+    // Signals the process starts with ignored, as nohup leaves SIGHUP; every other one
+    // starts at its default, whatever this test process was given.
+    std::vector<int> ignoredSignals;
     // Called while the process runs, with its pid; the process is then waited for.
     std::function<void (pid_t)> whileRunning;
     double timeoutSeconds = 120.0;

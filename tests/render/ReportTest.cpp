@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -68,7 +69,7 @@ TEST (Report, LoudnessAgreesWithAnIndependentMeterAndTheKeysAreExact)
     testaudio::writeWav (in, signal.samples, signal.sampleRate);
 
     const auto report = renderWithReport (in, out, json);
-    EXPECT_EQ (keysOf (report), juce::StringArray ({ "input", "output", "bands", "seconds", "sample_rate", "channels" }));
+    EXPECT_EQ (keysOf (report), juce::StringArray ({ "input", "output", "bands", "clipped", "seconds", "sample_rate", "channels" }));
     EXPECT_DOUBLE_EQ ((double) report["seconds"], 12.0);
     EXPECT_EQ ((int) report["channels"], 2);
     EXPECT_DOUBLE_EQ ((double) report["sample_rate"], 48000.0);
@@ -207,11 +208,82 @@ TEST (Report, APeakThatRisesPastFullScaleIsWarnedOf)
     testaudio::writeWav (square, wave, 48000.0);
     const auto mix = DemoMix::make();
     testaudio::writeWav (demo, mix.samples, mix.sampleRate);
-    for (const auto& [input, warned] : { std::pair { square, true }, std::pair { demo, false } })
+    // The demo mix raised 8 dB, past full scale, whose peaks the render lowers: the output
+    // is past 0 dBTP all the same.
+    const auto hot = folder.file ("hot.wav");
+    auto loud = mix.samples;
+    loud.applyGain (juce::Decibels::decibelsToGain (8.0f));
+    testaudio::writeWav (hot, loud, mix.sampleRate);
+    for (const auto& [input, warned] : { std::pair { square, true }, std::pair { hot, true }, std::pair { demo, false } })
     {
         std::string errors, output;
         ASSERT_EQ (directrender::runCommand ({ "render", input.getFullPathName(), folder.file ("out.wav").getFullPathName() }, errors, &output), 0)
             << errors;
         EXPECT_EQ (juce::String (output).contains ("warning   the output's true peak is"), warned) << output;
+    }
+}
+
+// Float input above full scale, written as integers, clips: how many samples and by how
+// much is said in the summary and the report, counted here from the same render in float.
+TEST (Report, IntegerOutputSaysWhatItClipped)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("hot.wav"), json = folder.file ("r.json");
+    auto hot = testaudio::makeSignal (2, 48000.0, 1.0);
+    hot.samples.applyGain (8.0f);
+    testaudio::writeWav (in, hot.samples, hot.sampleRate);
+    const auto floatOut = folder.file ("float.wav");
+    renderWithReport (in, floatOut, json);
+    const auto rendered = testaudio::readWav (floatOut);
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray extra;
+        int bits; // 0: float, which does not clip
+    };
+    const Case cases[] = {
+        { "16 bits", { "--bits", "16", "--no-dither" }, 16 },
+        { "24 bits", { "--bits", "24" }, 24 },
+        { "24-bit FLAC", { "--format", "flac" }, 24 },
+        { "float", {}, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        long long expected = 0;
+        float largest = 0.0f;
+        const double steps = c.bits > 0 ? std::ldexp (1.0, c.bits - 1) : 0.0;
+        for (int channel = 0; c.bits > 0 && channel < 2; ++channel)
+            for (int i = 0; i < rendered.samples.getNumSamples(); ++i)
+            {
+                const auto x = rendered.samples.getSample (channel, i);
+                const auto step = std::nearbyint ((double) x * steps);
+                expected += step > steps - 1.0 || step < -steps;
+                largest = std::max (largest, std::abs (x));
+            }
+        if (c.bits > 0)
+        {
+            ASSERT_GT (expected, 100) << c.name << ": the render must clip";
+        }
+        const auto out = folder.file ("out-" + juce::String (c.bits) + (c.extra.contains ("flac") ? ".flac" : ".wav"));
+        auto arguments = directrender::renderArguments (in, out, 512);
+        arguments.addArray (c.extra);
+        arguments.addArray ({ "--report", json.getFullPathName() });
+        std::string errors, output;
+        ASSERT_EQ (directrender::runCommand (arguments, errors, &output), 0) << c.name << ": " << errors;
+        const auto report = juce::JSON::parse (json)["clipped"];
+        EXPECT_EQ ((juce::int64) report["samples"], (juce::int64) expected) << c.name;
+        const auto said = juce::String (output);
+        if (c.bits == 0)
+        {
+            EXPECT_TRUE (report["largest_over_full_scale_db"].isVoid()) << c.name;
+            EXPECT_FALSE (said.contains ("clipped")) << c.name << ": " << said;
+            continue;
+        }
+        const auto overDb = juce::Decibels::gainToDecibels (largest);
+        EXPECT_NEAR ((double) report["largest_over_full_scale_db"], overDb, 0.01) << c.name;
+        EXPECT_TRUE (said.contains ("clipped   " + juce::String (expected) + " samples at the " + juce::String (c.bits)
+                                    + "-bit output's full scale, the largest by " + juce::String (overDb, 1) + " dB"))
+            << c.name << ": " << said;
     }
 }

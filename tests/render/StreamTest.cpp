@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,25 +26,33 @@ using rendererprocess::quoted;
 using rendererprocess::shell;
 using testaudio::findTag;
 
-// A stereo 32-bit float WAV written as a stream: the 44-byte header with its sizes at the
-// "unknown length" value, then the samples to the end. JUCE's reader trusts the sizes.
+// A stereo 32-bit float WAV written as a stream: the 58-byte header (an 18-byte format
+// chunk, a fact chunk) with its sizes at the "unknown length" value, then the samples to
+// the end. JUCE's reader trusts the sizes.
 AudioData readStreamedWav (const juce::File& file)
 {
+    constexpr int kHeaderBytes = 58;
     const auto bytes = testaudio::bytesOf (file);
     AudioData audio;
-    if (bytes.getSize() <= 44)
+    if (bytes.getSize() <= kHeaderBytes)
     {
         ADD_FAILURE() << file.getFullPathName() << " holds no audio";
         return audio;
     }
-    EXPECT_EQ (findTag (bytes, "data"), 36);
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 40), 0xffffffffu);
-    const auto frames = (int) ((bytes.getSize() - 44) / 8);
+    const auto* raw = static_cast<const char*> (bytes.getData());
+    EXPECT_EQ (findTag (bytes, "fact"), 38);
+    EXPECT_EQ (findTag (bytes, "data"), 50);
+    for (const int at : { 4, 46, 54 })
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + at), 0xffffffffu) << at;
+    const auto frames = (int) ((bytes.getSize() - kHeaderBytes) / 8);
     audio.samples.setSize (2, frames);
-    const auto* samples = reinterpret_cast<const float*> (static_cast<const char*> (bytes.getData()) + 44);
     for (int i = 0; i < frames; ++i)
         for (int channel = 0; channel < 2; ++channel)
-            audio.samples.setSample (channel, i, samples[2 * i + channel]);
+        {
+            float sample = 0.0f;
+            std::memcpy (&sample, raw + kHeaderBytes + 4 * (2 * i + channel), sizeof (sample));
+            audio.samples.setSample (channel, i, sample);
+        }
     return audio;
 }
 
@@ -689,4 +699,275 @@ TEST (Stream, AFileTheUserCannotWriteIsNotReplaced)
     EXPECT_TRUE (errors.contains (out.getFullPathName() + ": cannot write: Permission denied")) << errors;
     EXPECT_EQ (out.loadFileAsString(), "read-only");
     EXPECT_EQ (testaudio::listing (home).joinIntoString (","), "braidwell,in.wav,out.wav");
+}
+
+// Writers that cannot seek back mark the length they do not know: sox with the most whole
+// frames that fit 0x7ffff000 bytes (WAV) or 0x7f000000 (AIFF), ffmpeg with 0xffffffff or 0.
+// Such a stream is read to its end, and so is such a stream saved to a file: the render is
+// the one of the same writer's output written to a file, whose header it fixed.
+TEST (Stream, StreamsOfUnknownLengthFromSoxAndFfmpegReadToTheirEnd)
+{
+    Fixture f (1.0);
+    struct Writer
+    {
+        const char* name;
+        juce::String toFile;   // the writer's command before the output's name
+        juce::String toStream; // the same, writing to its standard output
+    };
+    const auto in = quoted (f.in);
+    const Writer writers[] = {
+        { "sox, 16-bit WAV", "sox -D " + in + " -b 16", "sox -D " + in + " -b 16 -t wav -" },
+        { "sox, 24-bit mono WAV", "sox -D " + in + " -b 24 -c 1", "sox -D " + in + " -b 24 -c 1 -t wav -" },
+        { "sox, float WAV", "sox -D " + in + " -e float -b 32", "sox -D " + in + " -e float -b 32 -t wav -" },
+        { "sox, AIFF", "sox -D " + in + " -b 16", "sox -D " + in + " -b 16 -t aiff -" },
+        { "sox, 24-bit mono AIFF", "sox -D " + in + " -b 24 -c 1", "sox -D " + in + " -b 24 -c 1 -t aiff -" },
+        { "ffmpeg, WAV", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -y", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -f wav -" },
+        { "ffmpeg, AIFF", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -y", "ffmpeg -nostdin -v error -i " + in + " -af atempo=1.1 -f aiff -" },
+    };
+    const auto written = f.folder.file ("written.wav"), saved = f.folder.file ("saved"), reference = f.folder.file ("from-file.wav");
+    for (const auto& writer : writers)
+    {
+        const bool sox = juce::String (writer.name).startsWith ("sox");
+        const auto effect = sox ? juce::String (" tempo 1.1") : juce::String();
+        const auto extension = juce::String (writer.name).endsWith ("AIFF") ? ".aiff" : ".wav";
+        juce::String errors;
+        ASSERT_EQ (shell (writer.toFile + " " + quoted (written.withFileExtension (extension)) + effect + " 2> /dev/null && " + kRenderer
+                              + " render " + quoted (written.withFileExtension (extension)) + " " + quoted (reference) + " " + kSettings,
+                          &errors),
+                   0)
+            << writer.name << ": " << errors;
+        const auto expected = testaudio::bytesOf (reference);
+        for (const auto* through : { "a pipe", "a saved stream" })
+        {
+            const auto out = f.folder.file ("out.wav");
+            const auto command = juce::String (through) == "a pipe"
+                                     ? writer.toStream + effect + " 2> /dev/null | " + kRenderer + " render - " + quoted (out) + " " + kSettings
+                                     : writer.toStream + effect + " 2> /dev/null | cat > " + quoted (saved) + " && " + kRenderer + " render "
+                                           + quoted (saved) + " " + quoted (out) + " " + kSettings;
+            EXPECT_EQ (shell (command, &errors), 0) << writer.name << " through " << through << ": " << errors;
+            EXPECT_GT (expected.getSize(), 100000u);
+            EXPECT_TRUE (testaudio::bytesOf (out) == expected) << writer.name << " through " << through;
+            out.deleteFile();
+        }
+    }
+}
+
+namespace
+{
+// A render of the standard input with every output staged, waiting for samples that do not
+// come: its temporaries are there when the signal arrives. Returns its outcome.
+rendererprocess::Outcome stoppedWhileWaiting (const ScratchFolder& folder, int signal, const std::vector<int>& ignored = {})
+{
+    // The rest of the audio may go into a pipe whose reader has gone: a failed write here.
+    std::signal (SIGPIPE, SIG_IGN);
+    const auto in = folder.file ("in.wav"), stdinFifo = folder.get().getSiblingFile (folder.get().getFileName() + "-stdin");
+    EXPECT_EQ (mkfifo (stdinFifo.getFullPathName().toRawUTF8(), 0600), 0);
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", "-", folder.file ("out.wav").getFullPathName(), "--meters", folder.file ("m.csv").getFullPathName() };
+    launch.standardInput = stdinFifo;
+    launch.ignoredSignals = ignored;
+    launch.timeoutSeconds = 30.0;
+    const auto before = testaudio::listing (folder.get()).size();
+    std::atomic<bool> sent { false };
+    std::thread feeder ([&] {
+        const int fd = open (stdinFifo.getFullPathName().toRawUTF8(), O_WRONLY);
+        const auto bytes = testaudio::bytesOf (in);
+        [[maybe_unused]] const auto head = write (fd, bytes.getData(), 4096);
+        // The rest once the signal has come (or, ignored, gone by).
+        rendererprocess::waitFor ([&] { return sent.load(); }, 20.0);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        [[maybe_unused]] const auto rest = write (fd, static_cast<const char*> (bytes.getData()) + 4096, bytes.getSize() - 4096);
+        close (fd);
+    });
+    launch.whileRunning = [&] (pid_t pid) {
+        rendererprocess::waitFor ([&] { return testaudio::listing (folder.get()).size() >= before + 2; }, 20.0);
+        kill (pid, signal);
+        sent = true;
+    };
+    const auto outcome = rendererprocess::run (launch);
+    feeder.join();
+    stdinFifo.deleteFile();
+    return outcome;
+}
+} // namespace
+
+// Every signal whose default would end the process, caught as SIGTERM is: the temporaries
+// go and every file stays. A fault's signal then ends the process by that signal, as it
+// would have; the rest exit with status 1.
+TEST (Stream, EveryCatchableEndingSignalLeavesNothingBehind)
+{
+    struct Case
+    {
+        const char* name;
+        int signal;
+        bool fault;
+    };
+    const Case cases[] = {
+        { "SIGXCPU (a CPU limit)", SIGXCPU, false }, { "SIGPWR", SIGPWR, false },   { "SIGIO", SIGIO, false },
+        { "SIGSTKFLT", SIGSTKFLT, false },           { "SIGRTMIN", SIGRTMIN, false }, { "SIGRTMIN+7", SIGRTMIN + 7, false },
+        { "SIGRTMAX", SIGRTMAX, false },             { "SIGABRT", SIGABRT, true },    { "SIGBUS", SIGBUS, true },
+        { "SIGSYS", SIGSYS, true },                  { "SIGTRAP", SIGTRAP, true },    { "SIGSEGV", SIGSEGV, true },
+        { "SIGFPE", SIGFPE, true },                  { "SIGILL", SIGILL, true },
+    };
+    ScratchFolder folder;
+    testaudio::writeWav (folder.file ("in.wav"), testaudio::makeSignal (2, 48000.0, 0.5).samples, 48000.0);
+    const auto out = folder.file ("out.wav");
+    for (const auto& c : cases)
+    {
+        out.replaceWithText ("an earlier render that must survive");
+        const auto before = testaudio::listing (folder.get());
+        const auto outcome = stoppedWhileWaiting (folder, c.signal);
+        EXPECT_FALSE (outcome.timedOut) << c.name;
+        if (c.fault)
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // AddressSanitizer, the handler before, reports SIGSEGV, SIGBUS and SIGFPE and aborts.
+            const bool sanitizerReports = c.signal == SIGSEGV || c.signal == SIGBUS || c.signal == SIGFPE;
+#else
+            const bool sanitizerReports = false;
+#endif
+            EXPECT_EQ (outcome.signal, sanitizerReports ? SIGABRT : c.signal) << c.name << ": " << outcome.err;
+            EXPECT_TRUE (outcome.err.contains ("stopped by a fault; unfinished outputs were not written")) << c.name << ": " << outcome.err;
+        }
+        else
+        {
+            EXPECT_EQ (outcome.status, 1) << c.name << ": " << outcome.err;
+            EXPECT_TRUE (outcome.err.contains ("interrupted; unfinished outputs were not written")) << c.name << ": " << outcome.err;
+        }
+        EXPECT_EQ (out.loadFileAsString(), "an earlier render that must survive") << c.name;
+        EXPECT_EQ (testaudio::listing (folder.get()), before) << c.name << ": " << testaudio::listing (folder.get()).joinIntoString (", ");
+    }
+
+    // A signal ignored from the start (nohup's SIGHUP) stays ignored: the render goes on.
+    const auto outcome = stoppedWhileWaiting (folder, SIGHUP, { SIGHUP });
+    EXPECT_EQ (outcome.status, 0) << outcome.err;
+    EXPECT_NE (out.loadFileAsString(), "an earlier render that must survive");
+}
+
+// Ctrl-C in a batch that replaces files: the ones finished before it are named as replaced
+// or new, the ones not written as kept.
+TEST (Stream, AStoppedBatchNamesWhatItReplacedAndWhatItKept)
+{
+    ScratchFolder folder;
+    const auto outDir = folder.file ("out");
+    ASSERT_TRUE (outDir.createDirectory());
+    for (const auto* name : { "a.wav", "b.wav" })
+        testaudio::writeWav (folder.file (name), testaudio::makeSignal (2, 48000.0, 0.3).samples, 48000.0);
+    // The third input is a FIFO nobody writes to: the batch waits there.
+    ASSERT_EQ (mkfifo (folder.file ("c.wav").getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto* name : { "a.wav", "c.wav" })
+        outDir.getChildFile (name).replaceWithText ("yesterday's");
+
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", "--out-dir", outDir.getFullPathName(), "--overwrite", "--jobs", "1", folder.file ("a.wav").getFullPathName(),
+                         folder.file ("b.wav").getFullPathName(), folder.file ("c.wav").getFullPathName() };
+    launch.timeoutSeconds = 30.0;
+    launch.whileRunning = [&] (pid_t pid) {
+        EXPECT_TRUE (rendererprocess::waitFor (
+            [&] { return outDir.getChildFile ("b.wav").existsAsFile() && testaudio::listing (outDir).size() == 3; }, 20.0));
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        kill (pid, SIGINT);
+    };
+    const auto outcome = rendererprocess::run (launch);
+    EXPECT_EQ (outcome.status, 1) << outcome.err;
+    EXPECT_EQ (outcome.err, "braidwell: interrupted; unfinished outputs were not written\n"
+                            "braidwell: 1 file finished before the stop and replaced the earlier one: a.wav\n"
+                            "braidwell: 1 file finished before the stop, new: b.wav\n"
+                            "braidwell: 1 file not written; the earlier version stays as it was: c.wav\n");
+    EXPECT_EQ (outDir.getChildFile ("c.wav").loadFileAsString(), "yesterday's");
+    EXPECT_NE (outDir.getChildFile ("a.wav").loadFileAsString(), "yesterday's");
+    EXPECT_EQ (testaudio::listing (outDir).joinIntoString (","), "a.wav,b.wav,c.wav");
+}
+
+// WAVE_FORMAT_IEEE_FLOAT's header as the format asks: an 18-byte format chunk whose cbSize
+// is 0 and a fact chunk with the frame count (unknown in a stream); PCM keeps the plain
+// 44 bytes. ffmpeg and sox read each as the frames it holds.
+TEST (Stream, FloatWavCarriesItsFactChunk)
+{
+    Fixture f (0.5);
+    struct Case
+    {
+        const char* name;
+        const char* options;
+        bool stream;
+        int formatBytes, dataAt;
+    };
+    const Case cases[] = {
+        { "float file", "", false, 18, 50 },
+        { "float stream", "", true, 18, 50 },
+        { "24-bit file", "--bits 24", false, 16, 36 },
+    };
+    const auto out = f.folder.file ("out.wav");
+    for (const auto& c : cases)
+    {
+        juce::String errors;
+        const auto render = kRenderer + " render " + quoted (f.in) + (c.stream ? juce::String (" - ") : " " + quoted (out) + " ") + c.options;
+        ASSERT_EQ (shell (c.stream ? render + " 2> /dev/null | cat > " + quoted (out) : render, &errors), 0) << c.name << ": " << errors;
+        const auto bytes = testaudio::bytesOf (out);
+        const auto* raw = static_cast<const char*> (bytes.getData());
+        const auto frames = (juce::uint32) (24000);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + 16), (juce::uint32) c.formatBytes) << c.name;
+        EXPECT_EQ (findTag (bytes, "data"), c.dataAt) << c.name;
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + c.dataAt + 4), c.stream ? 0xffffffffu : (juce::uint32) bytes.getSize() - (juce::uint32) c.dataAt - 8)
+            << c.name;
+        if (c.formatBytes == 18)
+        {
+            EXPECT_EQ (juce::ByteOrder::littleEndianShort (raw + 36), 0) << c.name << ": cbSize";
+            EXPECT_EQ (findTag (bytes, "fact"), 38) << c.name;
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + 42), 4u) << c.name;
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (raw + 46), c.stream ? 0xffffffffu : frames) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (findTag (bytes, "fact"), -1) << c.name;
+        }
+        const auto counted = f.folder.file ("counted.txt");
+        ASSERT_EQ (shell ("ffmpeg -nostdin -v error -i " + quoted (out) + " -f f32le - | wc -c > " + quoted (counted) + " && sox " + quoted (out)
+                              + " -t f32 - | wc -c >> " + quoted (counted),
+                          &errors),
+                   0)
+            << c.name << ": " << errors;
+        const auto sizes = juce::StringArray::fromLines (counted.loadFileAsString().trim());
+        EXPECT_EQ (sizes.joinIntoString (" "), juce::String (frames * 8) + " " + juce::String (frames * 8)) << c.name << ": " << errors;
+    }
+}
+
+// The sweep of a killed run's temporaries deletes only names of exactly their form (the
+// pid, this host, mkstemp's six characters) whose process is gone; anything else that
+// merely starts like one is the user's.
+TEST (Stream, TheSweepDeletesOnlyItsOwnTemporaries)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav");
+    testaudio::writeWav (in, testaudio::makeSignal (2, 48000.0, 0.2).samples, 48000.0);
+    // A process that has ended, and so a pid no process has.
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit (0);
+    waitpid (gone, nullptr, 0);
+    char host[256] {};
+    gethostname (host, sizeof (host) - 1);
+    const auto pid = juce::String ((int) gone), here = "@" + juce::String (host) + "-";
+    const struct
+    {
+        juce::String name;
+        bool swept;
+    } names[] = {
+        { ".braidwell-" + pid + here + "aB3xYz", true },
+        { ".braidwell-" + pid + here + "my-notes.txt", false },
+        { ".braidwell-" + pid + here + "aB3xYz.bak", false },
+        { ".braidwell-" + pid + here + "aB3x", false },
+        { ".braidwell- " + pid + here + "aB3xYz", false },
+        { ".braidwell-+" + pid + here + "aB3xYz", false },
+        { ".braidwell-0" + pid + here + "aB3xYz", false },
+        { ".braidwell-" + pid + "@another-host-aB3xYz", false },
+        { ".braidwell-kept-" + pid + here + "aB3xYz", false },
+    };
+    for (const auto& entry : names)
+        folder.file (entry.name).replaceWithText ("someone's");
+    rendererprocess::Launch launch;
+    launch.arguments = { "render", in.getFullPathName(), folder.file ("out.wav").getFullPathName(), "--no-loudness" };
+    ASSERT_EQ (rendererprocess::run (launch).status, 0);
+    for (const auto& entry : names)
+        EXPECT_EQ (folder.file (entry.name).exists(), ! entry.swept) << entry.name;
 }

@@ -122,7 +122,7 @@ juce::MemoryBlock wavBytes (const WavShape& shape)
     fmt.writeShort ((short) shape.tag);
     fmt.writeShort ((short) shape.channels);
     fmt.writeInt ((int) shape.rate);
-    fmt.writeInt ((int) shape.rate * blockAlign);
+    fmt.writeInt ((int) (juce::uint32) (shape.rate * (juce::uint32) blockAlign)); // wraps as a 32-bit field does
     fmt.writeShort ((short) blockAlign);
     fmt.writeShort ((short) shape.bits);
     for (int i = 0; i < shape.frames * shape.channels; ++i)

@@ -31,6 +31,11 @@ juce::String RenderReport::toJson (const RenderStats& stats)
     root->setProperty ("input", loudness (stats.loudnessIn));
     root->setProperty ("output", loudness (stats.loudnessOut));
     root->setProperty ("bands", bands);
+    auto* clipping = new juce::DynamicObject();
+    clipping->setProperty ("samples", (juce::int64) stats.clippedSamples);
+    clipping->setProperty ("largest_over_full_scale_db",
+                           stats.clippedSamples > 0 ? juce::var ((double) juce::Decibels::gainToDecibels (stats.peakOut)) : juce::var());
+    root->setProperty ("clipped", clipping);
     root->setProperty ("seconds", stats.seconds());
     root->setProperty ("sample_rate", stats.sampleRate);
     root->setProperty ("channels", stats.numChannels);

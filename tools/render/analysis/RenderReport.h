@@ -5,8 +5,8 @@
 #include <juce_core/juce_core.h>
 
 // The --report file: loudness and peaks of input and output, each band's largest and mean
-// gain reduction, and the file's shape, as JSON. Values with no meaning (the loudness of
-// silence) are null.
+// gain reduction, the samples clipped at an integer output's full scale, and the file's
+// shape, as JSON. Values with no meaning (the loudness of silence) are null.
 class RenderReport
 {
 public:

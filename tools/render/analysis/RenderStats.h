@@ -16,6 +16,10 @@ struct RenderStats
     float peakOut = 0.0f; // linear, over all channels
     std::array<float, params::kNumBands> maxGainReductionDb {};  // positive dB, largest after any block
     std::array<float, params::kNumBands> meanGainReductionDb {}; // positive dB, each block's weighted by its length
+    // Integer output: the bits, and the samples clipped at its full scale (the largest by
+    // peakOut's excess over 0 dBFS).
+    int outputBits = 32;
+    long long clippedSamples = 0;
     bool loudnessMeasured = false;
     Loudness loudnessIn, loudnessOut;
 

@@ -25,15 +25,28 @@ juce::String loudnessLine (const char* label, const Loudness& loudness)
 }
 
 // The bands sum to an all-pass: flat in level, not in phase, so a finished master's peaks
-// can rise past full scale even with nothing compressed.
+// can rise past full scale even with nothing compressed. Any output past 0 dBTP is warned
+// of, however far the input's own peak was.
 juce::String peakRiseWarning (const Loudness& in, const Loudness& out)
 {
-    constexpr double kRiseDb = 1.0;
-    if (! out.truePeakDbtp || *out.truePeakDbtp <= 0.0 || (in.truePeakDbtp && *out.truePeakDbtp - *in.truePeakDbtp <= kRiseDb))
+    if (! out.truePeakDbtp || *out.truePeakDbtp <= 0.0)
         return {};
-    const auto rise = in.truePeakDbtp ? " (" + juce::String (*out.truePeakDbtp - *in.truePeakDbtp, 1) + " dB above the input's)" : juce::String();
+    const auto change = in.truePeakDbtp ? *out.truePeakDbtp - *in.truePeakDbtp : 0.0;
+    const auto rise = ! in.truePeakDbtp ? juce::String()
+                      : change >= 0.05  ? " (" + juce::String (change, 1) + " dB above the input's)"
+                                        : " (the input's was " + juce::String (*in.truePeakDbtp, 1) + " dBTP)";
     return "warning   the output's true peak is " + juce::String (*out.truePeakDbtp, 1) + " dBTP" + rise
            + ": the crossovers shift the phase, which raises peaks; lower the output or follow with a limiter\n";
+}
+// The user asked for integer samples, so it is no failure; but it is no silent one either.
+juce::String clippingLine (const RenderStats& stats)
+{
+    if (stats.clippedSamples == 0)
+        return {};
+    return "clipped   " + juce::String (stats.clippedSamples) + (stats.clippedSamples == 1 ? " sample" : " samples")
+           + " at the " + juce::String (stats.outputBits) + "-bit output's full scale, the largest by "
+           + juce::String (juce::Decibels::gainToDecibels (stats.peakOut), 1)
+           + " dB; lower the output (--set out=...) or write 32-bit float\n";
 }
 } // namespace
 
@@ -46,7 +59,7 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::String
          << juce::String (stats.sampleRate, 0) << " Hz, " << (stats.numChannels == 1 ? "mono" : "stereo") << ", "
          << juce::String (stats.numBlocks) << " blocks)\n"
          << "peak in   " << dbfs (stats.peakIn) << "\n"
-         << "peak out  " << dbfs (stats.peakOut) << "\n"
+         << "peak out  " << dbfs (stats.peakOut) << "\n" << clippingLine (stats)
          << (! stats.loudnessMeasured ? juce::String ("loudness  not measured (--no-loudness)\n")
              : stats.sampleRate < LoudnessMeter::kLowestSampleRate
                  ? "loudness  not defined below " + juce::String (LoudnessMeter::kLowestSampleRate, 0) + " Hz\n"

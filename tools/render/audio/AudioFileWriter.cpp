@@ -27,31 +27,48 @@ void put32 (std::vector<char>& out, juce::uint32 value)
 
 void putTag (std::vector<char>& out, const char* tag) { out.insert (out.end(), tag, tag + 4); }
 
-constexpr size_t kRiffSizeOffset = 4, kDataSizeOffset = 40, kHeaderBytes = 44;
+// Where the sizes stand: PCM has the plain 44-byte header; float (WAVE_FORMAT_IEEE_FLOAT)
+// needs an 18-byte format chunk (cbSize 0) and a fact chunk with the frame count.
+struct WavLayout
+{
+    size_t headerBytes, factLengthOffset, dataSizeOffset;
+};
+constexpr WavLayout kPcmLayout { 44, 0, 40 }, kFloatLayout { 58, 46, 54 };
+constexpr size_t kRiffSizeOffset = 4;
+const WavLayout& layoutFor (int bits) { return bits == 32 ? kFloatLayout : kPcmLayout; }
 // The most audio a WAV file's 32-bit RIFF size can count.
-constexpr juce::uint64 kWavDataLimit = 0xffffffffULL - (kHeaderBytes - 8);
+juce::uint64 wavDataLimit (int bits) { return 0xffffffffULL - (layoutFor (bits).headerBytes - 8); }
 // Blocks of a few kilobytes would each cost a system call of their own.
 constexpr size_t kWriteBehindBytes = 1 << 20;
 
-// RIFF and data sizes at their "unknown length" value, as ffmpeg and sox write them to
-// a pipe; readers then read to the end, and a file's are filled in once it is complete.
+// RIFF, fact and data sizes at their "unknown length" value, as ffmpeg and sox write them
+// to a pipe; readers then read to the end, and a file's are filled in once it is complete.
 std::vector<char> wavHeader (int channels, int sampleRate, int bits)
 {
+    const bool isFloat = bits == 32;
     const auto bytesPerFrame = (juce::uint32) (channels * bits / 8);
     std::vector<char> header;
     putTag (header, "RIFF");
     put32 (header, kRiffUnknownSize);
     putTag (header, "WAVE");
     putTag (header, "fmt ");
-    put32 (header, 16);
-    put16 (header, bits == 32 ? kFloatTag : kPcmTag);
+    put32 (header, isFloat ? 18 : 16);
+    put16 (header, isFloat ? kFloatTag : kPcmTag);
     put16 (header, (juce::uint16) channels);
     put32 (header, (juce::uint32) sampleRate);
     put32 (header, (juce::uint32) sampleRate * bytesPerFrame);
     put16 (header, (juce::uint16) bytesPerFrame);
     put16 (header, (juce::uint16) bits);
+    if (isFloat)
+    {
+        put16 (header, 0); // cbSize: no extension
+        putTag (header, "fact");
+        put32 (header, 4);
+        put32 (header, kRiffUnknownSize);
+    }
     putTag (header, "data");
     put32 (header, kRiffUnknownSize);
+    jassert (header.size() == layoutFor (bits).headerBytes);
     return header;
 }
 
@@ -90,7 +107,7 @@ std::optional<Failure> AudioFileWriter::open (double sampleRate, int numChannels
     channels = numChannels;
     const auto rate = juce::roundToInt (sampleRate);
     // A stream's sizes stay "unknown" whatever its length, so a stream is WAV at any length.
-    const bool huge = expectedFrames && (juce::uint64) (*expectedFrames * numChannels * (format.bits / 8)) > kWavDataLimit;
+    const bool huge = expectedFrames && (juce::uint64) (*expectedFrames * numChannels * (format.bits / 8)) > wavDataLimit (format.bits);
     if (format.container == OutputFormat::Container::wav && (! huge || staged.isStream()))
     {
         const auto header = wavHeader (numChannels, rate, format.bits);
@@ -210,7 +227,7 @@ std::optional<Failure> AudioFileWriter::writeWav (const juce::AudioBuffer<float>
     }
     wavDataBytes += (juce::uint64) (frames * channels * bytesPerSample);
     // An input of unknown length that outgrows a WAV file fails as soon as it does.
-    if (wavDataBytes > kWavDataLimit && ! staged.isStream())
+    if (wavDataBytes > wavDataLimit (format.bits) && ! staged.isStream())
         return tooLongForWav();
     return pending.size() >= kWriteBehindBytes ? flushWav() : std::nullopt;
 }
@@ -236,14 +253,17 @@ std::optional<Failure> AudioFileWriter::finish()
             return failure;
         if (staged.isStream())
             return std::nullopt;
-        if (wavDataBytes > kWavDataLimit)
+        if (wavDataBytes > wavDataLimit (format.bits))
             return tooLongForWav();
         // The sizes, now that they are known.
-        std::vector<char> riff, data;
-        put32 (riff, (juce::uint32) (wavDataBytes + kHeaderBytes - 8));
+        const auto& layout = layoutFor (format.bits);
+        std::vector<char> riff, data, frames;
+        put32 (riff, (juce::uint32) (wavDataBytes + layout.headerBytes - 8));
         put32 (data, (juce::uint32) wavDataBytes);
+        put32 (frames, (juce::uint32) (wavDataBytes / (juce::uint64) (channels * format.bits / 8)));
         if (::pwrite (staged.descriptor(), riff.data(), 4, kRiffSizeOffset) != 4
-            || ::pwrite (staged.descriptor(), data.data(), 4, kDataSizeOffset) != 4)
+            || ::pwrite (staged.descriptor(), data.data(), 4, (off_t) layout.dataSizeOffset) != 4
+            || (layout.factLengthOffset != 0 && ::pwrite (staged.descriptor(), frames.data(), 4, (off_t) layout.factLengthOffset) != 4))
             return staged.failure ("cannot write: " + juce::String (std::strerror (errno)));
         return std::nullopt;
     }

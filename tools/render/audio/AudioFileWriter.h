@@ -13,7 +13,8 @@
 #include <sndfile.h>
 
 // Writes audio block by block into a StagedFile, checking every write and the close. WAV
-// is written here: the plain 44-byte header every reader takes, the same bytes for the
+// is written here: the plain 44-byte header every reader takes (float's with the 18-byte
+// format chunk and the fact chunk WAVE_FORMAT_IEEE_FLOAT asks for), the same bytes for the
 // same audio every time, its sizes filled in at the end, or left at the "unknown length"
 // value that other tools write to a pipe, which cannot be gone back over (at any length).
 // FLAC, and RF64 where a file's audio will not fit WAV's 4 GB, go through libsndfile.
@@ -28,6 +29,9 @@ public:
     std::optional<Failure> write (const juce::AudioBuffer<float>& block);
     // Completes the file; the StagedFile's commit then puts it in place.
     std::optional<Failure> finish();
+
+    // Samples clipped at an integer format's full scale (none in float).
+    juce::int64 clippedSamples() const noexcept { return quantiser ? quantiser->clippedSamples() : 0; }
 
 private:
     std::optional<Failure> libraryFailure (const juce::String& what);

@@ -10,6 +10,11 @@
 class AudioInput
 {
 public:
+    // The rates the renderer takes: the engine, the meters and the plot hold at any rate up
+    // to the highest that audio hardware runs at; far above it the meters' buffers alone
+    // would take gigabytes (a header claiming 2.1 GHz).
+    static constexpr int kLowestSampleRate = 1, kHighestSampleRate = 768000;
+
     virtual ~AudioInput() = default;
 
     int numChannels() const noexcept { return channels; }

@@ -11,6 +11,23 @@ constexpr auto kInt64Max = std::numeric_limits<juce::int64>::max();
 // A size a stream's reader is told for a CAF whose size was left open: read to the end.
 constexpr juce::int64 kStreamToTheEnd = (juce::int64) 1 << 40;
 constexpr int kFormatTagPcm = 1, kFormatTagFloat = 3, kFormatTagExtensible = 0xfffe;
+// What sox writes for a length it does not know, to a pipe: the most whole frames that fit
+// these many bytes of a WAV's or an AIFF's audio data.
+constexpr juce::uint64 kSoxWavUnknownBytes = 0x7ffff000, kSoxAiffUnknownBytes = 0x7f000000;
+
+bool isSoxUnknown (juce::uint64 bytes, juce::uint64 mark, int blockAlign) noexcept
+{
+    return bytes <= mark && mark - bytes < (juce::uint64) std::max (blockAlign, 1);
+}
+
+// Whether a size marked "unknown" is to be read to the end: always in a stream, and in a
+// file only when the file holds less (a stream saved to a file); a file that really holds
+// that much is read as its header says.
+bool readToTheEnd (juce::InputStream& stream, juce::int64 dataStart, juce::uint64 bytes)
+{
+    const auto total = stream.getTotalLength();
+    return total < 0 || dataStart + (juce::int64) bytes > total;
+}
 
 bool readAt (juce::InputStream& stream, juce::int64 position, void* destination, int count)
 {
@@ -114,6 +131,7 @@ std::optional<juce::String> readFormat (juce::InputStream& stream, const Chunk& 
     auto tag = (int) number (format, 2, bigEndian);
     const auto channels = (int) number (format + 2, 2, bigEndian);
     const auto blockAlign = (int) number (format + 12, 2, bigEndian);
+    layout.blockAlign = blockAlign;
     const auto bits = (int) number (format + 14, 2, bigEndian);
     if (tag == kFormatTagExtensible && count >= 26)
     {
@@ -145,10 +163,12 @@ std::optional<juce::String> readWave (juce::InputStream& stream, ContainerLayout
             if (ds64DataSize && *ds64DataSize != 0 && *ds64DataSize != ~(juce::uint64) 0)
                 layout.dataSize = (juce::int64) std::min (*ds64DataSize, (juce::uint64) kInt64Max / 2);
         }
-        else if (chunk.size == 0 && ! chunkFollows (stream, chunk.body, bigEndian))
+        else if ((chunk.size == 0 && ! chunkFollows (stream, chunk.body, bigEndian))
+                 || (isSoxUnknown (chunk.size, kSoxWavUnknownBytes, layout.blockAlign) && readToTheEnd (stream, chunk.body, chunk.size)))
         {
-            // Left open as some streaming writers do; ffmpeg reads it to the end, libsndfile
-            // would read nothing, so it is told the size streams use.
+            // Left open as some streaming writers do (0, or sox's mark); ffmpeg reads it to
+            // the end, libsndfile would read nothing or stop at the mark, so it is told the
+            // size streams use.
             layout.patch = ContainerLayout::Patch { chunk.position + 4, bytesOf (kRiffUnknownSize, 4, bigEndian) };
         }
         else if (chunk.size != kRiffUnknownSize)
@@ -183,13 +203,19 @@ std::optional<juce::String> readWave64 (juce::InputStream& stream, ContainerLayo
 std::optional<juce::String> readAiff (juce::InputStream& stream, ContainerLayout& layout)
 {
     const auto found = walk (stream, { 12, 4, 4, true, false, 2 }, [&] (const Chunk& chunk) {
+        unsigned char comm[8];
+        if (chunk.is ("COMM") && chunk.size >= 8 && readAt (stream, chunk.body, comm, 8))
+            layout.blockAlign = (int) number (comm, 2, true) * (((int) number (comm + 6, 2, true) + 7) / 8);
         if (! chunk.is ("SSND"))
             return false;
         unsigned char offset[4];
         const auto skip = readAt (stream, chunk.body, offset, 4) ? (juce::int64) number (offset, 4, true) : 0;
         layout.dataStart = chunk.body + 8 + skip;
-        // A streaming writer leaves 0.
-        if (chunk.size != 0)
+        const auto bytes = chunk.size - std::min<juce::uint64> (chunk.size, (juce::uint64) (8 + skip));
+        // A streaming writer leaves 0, or sox's mark, which libsndfile is told as 0.
+        if (chunk.size != 0 && isSoxUnknown (bytes, kSoxAiffUnknownBytes, layout.blockAlign) && readToTheEnd (stream, layout.dataStart, bytes))
+            layout.patch = ContainerLayout::Patch { chunk.position + 4, bytesOf (0, 4, true) };
+        else if (chunk.size != 0)
             layout.dataSize = (juce::int64) chunk.size - 8 - skip;
         return true;
     });

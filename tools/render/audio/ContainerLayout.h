@@ -15,6 +15,8 @@ struct ContainerLayout
     // left it open ("to the end").
     juce::int64 dataStart = 0;
     std::optional<juce::int64> dataSize;
+    // Bytes per frame, from the format chunk (0 when there is none).
+    int blockAlign = 0;
     // A FLAC stream's sample count, when its STREAMINFO gives one.
     std::optional<juce::int64> frames;
     // An Ogg stream (which may be chained: see OggChainScanner).
@@ -22,8 +24,9 @@ struct ContainerLayout
     // A Wave64 format chunk of the extensible kind with 32-bit float samples.
     bool extensibleFloat32 = false;
 
-    // A size field to rewrite before libsndfile reads the header: a size left open in the
-    // one way libsndfile refuses (CAF's -1) or misreads (a WAV's 0, as nothing at all).
+    // A size field to rewrite before libsndfile reads the header: a size left open in a way
+    // libsndfile refuses (CAF's -1) or misreads (a WAV's 0, as nothing at all; sox's mark
+    // in a WAV or AIFF, as a real size).
     struct Patch
     {
         juce::int64 offset = 0;

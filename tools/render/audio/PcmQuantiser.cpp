@@ -27,6 +27,8 @@ void PcmQuantiser::apply (const float* source, int* destination, int numSamples)
         // The difference of two uniform values is triangular over -1 to +1 steps.
         const float noise = dither ? random.nextFloat() - random.nextFloat() : 0.0f;
         const double step = roundToNearestEven ((double) source[i] * steps + (double) noise);
-        destination[i] = (int) juce::jlimit (-(double) steps, (double) steps - 1.0, step) * (1 << shift);
+        const double limited = juce::jlimit (-(double) steps, (double) steps - 1.0, step);
+        clipped += limited != step;
+        destination[i] = (int) limited * (1 << shift);
     }
 }

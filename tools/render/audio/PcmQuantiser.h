@@ -5,7 +5,7 @@
 // Puts float samples onto an integer grid of 16 or 24 bits, rounding to the nearest step,
 // optionally with triangular (TPDF) dither of one step either way so quiet fades decay
 // into noise instead of distortion. The noise comes from a fixed seed: the same audio
-// always gives the same file. Samples beyond full scale are clipped to it.
+// always gives the same file. Samples beyond full scale are clipped to it, and counted.
 class PcmQuantiser
 {
 public:
@@ -16,9 +16,13 @@ public:
     // way so rounding and clipping are ours.
     void apply (const float* source, int* destination, int numSamples);
 
+    // Samples that fell outside the grid and were clipped, so far.
+    juce::int64 clippedSamples() const noexcept { return clipped; }
+
 private:
     float steps;
     int shift;
     bool dither;
+    juce::int64 clipped = 0;
     juce::Random random { 0x5eed };
 };

@@ -1,5 +1,6 @@
 #include "SoundFileInput.h"
 
+#include "NativePath.h"
 #include "SoundFileError.h"
 #include "StandardStreams.h"
 
@@ -40,11 +41,12 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
     opened->shownName = path.getFullPathName();
     // JUCE's test takes sockets and block devices for folders too.
     std::error_code notFolder;
-    if (std::filesystem::is_directory (path.getFullPathName().toStdString(), notFolder))
+    if (std::filesystem::is_directory (nativepath::of (path), notFolder))
         return opened->failure ("is a folder, not an audio file");
 
     struct stat info {};
-    const auto name = path.getFullPathName().toRawUTF8();
+    const auto native = nativepath::of (path);
+    const auto name = native.c_str();
     if (::stat (name, &info) != 0)
         return opened->failure (errno == ENOENT ? juce::String ("no such file") : "cannot open: " + juce::String (std::strerror (errno)));
     if (S_ISSOCK (info.st_mode))
@@ -53,7 +55,7 @@ std::optional<Failure> SoundFileInput::open (const juce::File& path, std::unique
     SF_INFO format {};
     if (S_ISREG (info.st_mode))
     {
-        juce::FileInputStream stream (path);
+        juce::FileInputStream stream (nativepath::reachable (path));
         if (stream.failedToOpen())
             return opened->failure ("cannot open: " + stream.getStatus().getErrorMessage());
         if (const auto damage = ContainerLayout::read (stream, opened->layout))
@@ -149,8 +151,9 @@ std::optional<Failure> SoundFileInput::start (SF_INFO& info)
     }
     if (info.channels < 1 || info.channels > kMaxChannels)
         return failure ("has " + juce::String (info.channels) + " channels; only mono and stereo are supported");
-    if (info.samplerate <= 0)
-        return failure ("has no valid sample rate");
+    if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate)
+        return failure ("has a sample rate of " + juce::String (info.samplerate) + " Hz; the renderer takes "
+                        + juce::String (kLowestSampleRate) + " to " + juce::String (kHighestSampleRate) + " Hz");
     channels = info.channels;
     noisyDecoder = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     rate = (double) info.samplerate;

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DemoMix.h"
 #include "MemoryInput.h"
+#include "NativePath.h"
 #include "OutputPaths.h"
 #include "ParameterListing.h"
 #include "ProgressBar.h"
@@ -16,7 +17,7 @@ namespace
 {
 int report (const Failure& failure, std::ostream& err)
 {
-    err << "braidwell: " << failure.message << std::endl;
+    err << nativepath::shown ("braidwell: " + failure.message) << std::endl;
     return (int) failure.code;
 }
 
@@ -35,11 +36,14 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
     RenderStats stats;
     std::optional<ProgressBar> bar;
     bar.emplace (err, length.has_value() && ProgressBar::wanted ((double) *length / input.sampleRate()));
-    // Audio on the standard output, by "-" or by a name such as /dev/stdout, leaves the
+    // An output on the standard output, by "-" or by a name such as /dev/stdout, leaves the
     // summary to the error stream.
     const bool audioOnStandardOutput = options.output == RenderOptions::kStandardStream
                                        || OutputPaths::isStandardOutput (RenderSession::resolve (options.output));
-    auto& summary = audioOnStandardOutput ? err : out;
+    bool outputOnStandardOutput = audioOnStandardOutput;
+    for (const auto* extra : { &options.meters, &options.stateOut, &options.snapshot, &options.report, &options.plot })
+        outputOnStandardOutput = outputOnStandardOutput || (extra->isNotEmpty() && OutputPaths::isStandardOutput (RenderSession::resolve (*extra)));
+    auto& summary = outputOnStandardOutput ? err : out;
     // The summary is part of the run: written before the outputs go into place, and a
     // summary that cannot be written (a full disk, a closed pipe) fails the run with every
     // file as it was.
@@ -48,9 +52,9 @@ int renderAudio (RenderSession& session, AudioInput& input, const RenderOptions&
         [&] (const RenderStats& finished) -> std::optional<Failure> {
             bar.reset();
             for (const auto& warning : session.warnings())
-                err << "braidwell: warning: " << warning << std::endl;
-            summary << RenderSummary::format (finished, audioOnStandardOutput ? juce::String ("standard output")
-                                                                               : RenderSession::resolve (options.output).getFullPathName())
+                err << nativepath::shown ("braidwell: warning: " + warning) << std::endl;
+            summary << nativepath::shown (RenderSummary::format (finished, audioOnStandardOutput ? juce::String ("standard output")
+                                                                                                  : RenderSession::resolve (options.output).getFullPathName()))
                     << std::flush;
             if (! summary)
                 return Failure { ExitCode::io, "cannot write to the standard output" };

@@ -1,17 +1,18 @@
 #include "StagedFile.h"
 
 #include "Interruption.h"
+#include "NativePath.h"
 #include "OutputPaths.h"
 #include "StandardStreams.h"
+#include "TemporaryName.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <signal.h>
-#include <string_view>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,46 +20,10 @@ namespace
 {
 juce::String systemError() { return juce::String (std::strerror (errno)); }
 
-// A hidden name says whose it is: ".braidwell-<pid>@<host>-XXXXXX" for a temporary,
-// ".braidwell-kept-<pid>@<host>-XXXXXX" for a file set aside while the outputs go into
-// place. A run killed outright (SIGKILL) cannot delete its temporaries; a later run that
-// writes into the same folder deletes those of this user whose process no longer exists on
-// this host. What was set aside holds a user's earlier file and is never deleted that way.
-std::string hostName()
+std::string hiddenName (const juce::File& beside, temporaryname::Kind kind)
 {
-    char host[256] {};
-    ::gethostname (host, sizeof (host) - 1);
-    return host;
+    return temporaryname::besides (nativepath::of (beside), kind);
 }
-
-std::string hiddenName (const juce::File& beside, const std::string& kind)
-{
-    const auto name = ".braidwell-" + kind + std::to_string (::getpid()) + "@" + hostName() + "-XXXXXX";
-    return beside.getParentDirectory().getChildFile (juce::String (name)).getFullPathName().toStdString();
-}
-
-void removeStaleTemporaries (const juce::File& folder)
-{
-    constexpr std::string_view prefix = ".braidwell-";
-    const auto host = "@" + hostName() + "-";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator (folder.getFullPathName().toStdString(), error))
-    {
-        const auto name = entry.path().filename().string();
-        if (name.compare (0, prefix.size(), prefix) != 0)
-            continue;
-        const char* digits = name.c_str() + prefix.size();
-        char* end = nullptr;
-        const long pid = std::strtol (digits, &end, 10);
-        struct stat info {};
-        if (end == digits || pid <= 0 || name.compare ((size_t) (end - name.c_str()), host.size(), host) != 0
-            || ::lstat (entry.path().c_str(), &info) != 0 || ! S_ISREG (info.st_mode) || info.st_uid != ::geteuid())
-            continue;
-        if (::kill ((pid_t) pid, 0) != 0 && errno == ESRCH)
-            ::unlink (entry.path().c_str());
-    }
-}
-
 
 // The mode a new file gets from open(): rw for all, less the umask. Read from /proc, since
 // umask() can only be read by setting it, which would race with other threads.
@@ -76,8 +41,8 @@ mode_t newFileMode()
 // puts them on the disk.
 bool copyInPlace (const juce::File& from, const juce::File& to)
 {
-    const int in = ::open (from.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    const int out = in < 0 ? -1 : ::open (to.getFullPathName().toRawUTF8(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int in = ::open (nativepath::of (from).c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open (nativepath::of (to).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     bool copied = out >= 0;
     char buffer[1 << 16];
     while (copied)
@@ -146,19 +111,23 @@ std::optional<Failure> StagedFile::open()
         return std::nullopt;
     }
 
-    const auto path = destination.getFullPathName();
-    const bool exists = ::stat (path.toRawUTF8(), &info) == 0;
+    const auto path = nativepath::of (destination);
+    const bool exists = ::stat (path.c_str(), &info) == 0;
+    // A loop of symbolic links, a folder that may not be searched: nothing to write through.
+    if (! exists && errno != ENOENT)
+        return failure ("cannot write: " + systemError());
+    existed = exists;
     if (exists && S_ISDIR (info.st_mode))
         return failure ("cannot write: is a folder");
     // What the user could not write (read-only, another's) is not replaced behind their back.
-    if (exists && S_ISREG (info.st_mode) && ::faccessat (AT_FDCWD, path.toRawUTF8(), W_OK, AT_EACCESS) != 0)
+    if (exists && S_ISREG (info.st_mode) && ::faccessat (AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return failure ("cannot write: " + systemError() + " (the file is not writable for you)");
     if (exists && ! S_ISREG (info.st_mode))
     {
         // A device or FIFO: written into, never replaced; a socket is neither.
         if (S_ISSOCK (info.st_mode))
             return failure ("cannot write: is a socket");
-        fd = ::open (path.toRawUTF8(), O_WRONLY | O_CLOEXEC);
+        fd = ::open (path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             return failure ("cannot write: " + systemError());
         if (::isatty (fd))
@@ -169,8 +138,8 @@ std::optional<Failure> StagedFile::open()
 
     // A name of its own beside the target, short enough for a target whose own name is near
     // the system's limit; a killed run's are cleared first.
-    removeStaleTemporaries (destination.getParentDirectory());
-    auto pattern = hiddenName (destination, "");
+    temporaryname::removeStale (nativepath::of (destination.getParentDirectory()));
+    auto pattern = hiddenName (destination, temporaryname::Kind::temporary);
     {
         // A stop between creating the file and tracking it would leave it behind.
         const Interruption::Deferred deferred;
@@ -180,8 +149,8 @@ std::optional<Failure> StagedFile::open()
     }
     if (fd < 0)
         return failure ("cannot write: " + systemError());
-    temporary = juce::File (juce::String (pattern));
-    folder = ::open (destination.getParentDirectory().getFullPathName().toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    temporary = nativepath::file (pattern);
+    folder = ::open (nativepath::of (destination.getParentDirectory()).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // An existing file keeps its owner and group where the user may keep them (root, or a
     // group of theirs), and its permissions; a new one gets what open() would give it. A
     // file with other hard links is written over in place when committed, so they see it.
@@ -226,32 +195,26 @@ std::optional<Failure> StagedFile::finish()
 std::optional<Failure> StagedFile::setAside()
 {
     struct stat info {};
-    if (temporary == juce::File() || ::lstat (destination.getFullPathName().toRawUTF8(), &info) != 0)
+    if (temporary == juce::File() || ::lstat (nativepath::of (destination).c_str(), &info) != 0)
         return std::nullopt; // nothing to replace
-    auto pattern = hiddenName (destination, "kept-");
+    // Not there when the render began: another program's, or another output's under a name
+    // the folder takes for the same (it does not tell upper from lower case).
+    if (! existed)
+        return failure ("cannot write: a file of that name appeared while the render ran; it is not replaced");
+    auto pattern = hiddenName (destination, temporaryname::Kind::kept);
     const int made = ::mkstemp (pattern.data());
     if (made < 0)
         return failure ("cannot replace the file: " + systemError());
     ::close (made);
-    if (linked)
-    {
-        // Kept as a copy: the file itself stays, to be written over.
-        if (! copyInPlace (destination, juce::File (juce::String (pattern))))
-        {
-            const auto reason = systemError();
-            ::unlink (pattern.c_str());
-            return failure ("cannot replace the file: " + reason);
-        }
-        setAsideAs = juce::File (juce::String (pattern));
-        return std::nullopt;
-    }
-    if (::rename (destination.getFullPathName().toRawUTF8(), pattern.c_str()) != 0)
+    const auto kept = nativepath::file (pattern);
+    // A file with other hard links is kept as a copy: the file itself stays, to be written over.
+    if (linked ? ! copyInPlace (destination, kept) : ::rename (nativepath::of (destination).c_str(), pattern.c_str()) != 0)
     {
         const auto reason = systemError();
         ::unlink (pattern.c_str());
         return failure ("cannot replace the file: " + reason);
     }
-    setAsideAs = juce::File (juce::String (pattern));
+    setAsideAs = kept;
     return std::nullopt;
 }
 
@@ -262,15 +225,33 @@ std::optional<Failure> StagedFile::place()
         committed = true;
         return std::nullopt;
     }
-    if (linked)
+    const auto from = nativepath::of (temporary), to = nativepath::of (destination);
+    if (linked && setAsideAs != juce::File())
     {
         if (! copyInPlace (temporary, destination))
             return failure ("cannot replace the file: " + systemError());
-        ::unlink (temporary.getFullPathName().toRawUTF8());
+        ::unlink (from.c_str());
     }
-    else if (::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
+    else if (setAsideAs != juce::File())
     {
-        return failure ("cannot replace the file: " + systemError());
+        if (::rename (from.c_str(), to.c_str()) != 0)
+            return failure ("cannot replace the file: " + systemError());
+    }
+    else if (::renameat2 (AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+    {
+        // Nothing was set aside, so nothing may be replaced: a name another output has just
+        // taken (one the folder takes for the same) is a failure, never a silent loss. A
+        // file system that cannot refuse (EINVAL) is asked first.
+        const int refused = errno;
+        struct stat info {};
+        const bool free = refused == EINVAL && ::lstat (to.c_str(), &info) != 0 && errno == ENOENT;
+        errno = refused;
+        if (! free)
+            return failure (refused == EEXIST || refused == EINVAL
+                                ? juce::String ("cannot write: another file took its name while the outputs went into place; it is not replaced")
+                                : "cannot replace the file: " + systemError());
+        if (::rename (from.c_str(), to.c_str()) != 0)
+            return failure ("cannot replace the file: " + systemError());
     }
     placed = committed = true;
     Interruption::release (ticket);
@@ -280,15 +261,16 @@ std::optional<Failure> StagedFile::place()
 
 void StagedFile::restore() noexcept
 {
+    const auto to = nativepath::of (destination), kept = nativepath::of (setAsideAs);
     if (linked && setAsideAs != juce::File())
     {
         copyInPlace (setAsideAs, destination);
-        ::unlink (setAsideAs.getFullPathName().toRawUTF8());
+        ::unlink (kept.c_str());
     }
     else if (setAsideAs != juce::File())
-        ::rename (setAsideAs.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8());
+        ::rename (kept.c_str(), to.c_str());
     else if (placed)
-        ::unlink (destination.getFullPathName().toRawUTF8());
+        ::unlink (to.c_str());
     setAsideAs = juce::File();
     placed = false;
 }
@@ -296,7 +278,7 @@ void StagedFile::restore() noexcept
 void StagedFile::forget() noexcept
 {
     if (setAsideAs != juce::File())
-        ::unlink (setAsideAs.getFullPathName().toRawUTF8());
+        ::unlink (nativepath::of (setAsideAs).c_str());
     setAsideAs = juce::File();
 }
 
@@ -307,8 +289,8 @@ void StagedFile::discard() noexcept
     fd = -1;
     // By the folder itself, in case it was moved or renamed while the render ran.
     if (! committed && temporary != juce::File()
-        && ::unlinkat (folder, temporary.getFileName().toRawUTF8(), 0) != 0)
-        ::unlink (temporary.getFullPathName().toRawUTF8());
+        && ::unlinkat (folder, nativepath::toBytes (temporary.getFileName()).c_str(), 0) != 0)
+        ::unlink (nativepath::of (temporary).c_str());
     if (folder >= 0)
         ::close (folder);
     folder = -1;

@@ -40,8 +40,10 @@ public:
     // Committing is in steps, so that several outputs go into place all or none:
     // finish() puts the data on the disk; setAside() renames the file being replaced to a
     // hidden name beside it (any target that cannot be replaced says so here, before any
-    // is); place() renames the finished file into place; then forget() drops what was set
-    // aside, or restore() puts it back (and takes away a file placed where none was).
+    // is, and so does a name that was free when the file was opened and is taken now);
+    // place() renames the finished file into place, never over a file it did not set
+    // aside; then forget() drops what was set aside, or restore() puts it back (and takes
+    // away a file placed where none was).
     // A device, FIFO or the standard output needs none of the renames.
     std::optional<Failure> finish();
     std::optional<Failure> setAside();
@@ -64,6 +66,7 @@ private:
     int ticket = -1;        // Interruption's, for the temporary
     int fd = -1;
     int folder = -1;        // the temporary's folder, to find it even if the folder is moved
+    bool existed = false;   // the target was there when the file was opened
     bool linked = false;    // the target has other hard links
     bool stream = false;
     bool committed = false;

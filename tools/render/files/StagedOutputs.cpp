@@ -26,7 +26,7 @@ std::optional<Failure> StagedOutputs::write (const juce::File& target, const juc
 // All or none: every file is set aside before any new one goes in, so a target that
 // cannot be replaced (a mount point, a folder the user may not change) fails the run with
 // every earlier file as it was; a rename that fails after that puts them all back.
-std::optional<Failure> StagedOutputs::commit()
+std::optional<Failure> StagedOutputs::commit (const std::function<void()>& placed)
 {
     const Interruption::Deferred committing;
     for (auto& file : files)
@@ -49,5 +49,7 @@ std::optional<Failure> StagedOutputs::commit()
         return putBack (std::nullopt);
     for (auto& file : files)
         file->forget();
+    if (placed != nullptr)
+        placed();
     return std::nullopt;
 }

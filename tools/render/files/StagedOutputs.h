@@ -2,6 +2,7 @@
 
 #include "StagedFile.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,7 +24,8 @@ public:
     }
     std::optional<Failure> write (const juce::File& target, const juce::String& text);
 
-    std::optional<Failure> commit();
+    // placed runs once every file is in place for good, while a stop still waits.
+    std::optional<Failure> commit (const std::function<void()>& placed = {});
 
 private:
     std::vector<std::unique_ptr<StagedFile>> files;

@@ -2,6 +2,7 @@
 
 #include "AudioFileWriter.h"
 #include "MeterLog.h"
+#include "NativePath.h"
 #include "NonFiniteInput.h"
 #include "OutputPaths.h"
 #include "ParameterSetter.h"
@@ -19,7 +20,7 @@ RenderSession::RenderSession (WindowPainter painter) : paintWindow (std::move (p
 
 juce::File RenderSession::resolve (const juce::String& path)
 {
-    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    return path.isEmpty() ? juce::File() : nativepath::currentFolder().getChildFile (path);
 }
 
 std::optional<Failure> RenderSession::configure (const RenderOptions& options, const juce::File& input)
@@ -29,15 +30,16 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
 
     const bool toStandardOutput = options.output == RenderOptions::kStandardStream;
     const auto output = toStandardOutput ? juce::File() : resolve (options.output);
-    juce::Array<juce::File> outputs;
-    if (! toStandardOutput)
-        outputs.add (output);
+    std::vector<OutputPaths::Output> outputs { { output, toStandardOutput ? juce::String ("standard output") : output.getFullPathName() } };
     for (const auto& extra : { options.meters, options.stateOut, options.snapshot, options.report, options.plot })
         if (extra.isNotEmpty())
-            outputs.add (resolve (extra));
+            outputs.push_back ({ resolve (extra), resolve (extra).getFullPathName() });
 
-    // Every file read before any is read, so no output can clobber one.
-    std::vector<OutputPaths::Input> inputs { { input, "the input file" } };
+    // Every file read before any is read, so no output can clobber one. The demo reads none;
+    // "-" reads the standard input.
+    std::vector<OutputPaths::Input> inputs;
+    if (input != juce::File() || options.input == RenderOptions::kStandardStream)
+        inputs.push_back ({ input, "the input file" });
     if (options.stateIn.isNotEmpty())
         inputs.push_back ({ resolve (options.stateIn), "the --state file" });
     if (options.automation.isNotEmpty())
@@ -46,9 +48,6 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
         inputs.push_back ({ PresetLibrary().storedFile (options.preset), "the preset's file" });
     if (auto failure = OutputPaths::check (inputs, outputs))
         return failure;
-    if (toStandardOutput)
-        if (auto failure = OutputPaths::checkStandardOutput (inputs))
-            return failure;
     if (auto failure = OutputFormat::choose (options, output, format))
         return failure;
     if (auto failure = OutputPaths::checkFolders (outputs))
@@ -82,7 +81,7 @@ std::optional<Failure> RenderSession::configure (const RenderOptions& options, c
 }
 
 std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats,
-                                           const BeforeCommit& beforeCommit)
+                                           const BeforeCommit& beforeCommit, const std::function<void()>& committed)
 {
     const int numChannels = input.numChannels();
     const auto length = input.length();
@@ -152,6 +151,8 @@ std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOption
             return meterStream->failure();
     }
     stats = analysis.finish();
+    stats.outputBits = format.bits;
+    stats.clippedSamples = writer.clippedSamples();
 
     if (options.stateOut.isNotEmpty())
         if (auto failure = outputs.write (resolve (options.stateOut), StateFile::encode (processor)))
@@ -183,5 +184,5 @@ std::optional<Failure> RenderSession::run (AudioInput& input, const RenderOption
     if (beforeCommit != nullptr)
         if (auto failure = beforeCommit (stats))
             return failure;
-    return outputs.commit();
+    return outputs.commit (committed);
 }

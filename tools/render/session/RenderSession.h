@@ -40,8 +40,9 @@ public:
     // there (the summary could not be written) leaves every file as it was.
     using BeforeCommit = std::function<std::optional<Failure> (const RenderStats&)>;
 
+    // committed runs once the outputs are in place for good, before a stop can end the run.
     std::optional<Failure> run (AudioInput& input, const RenderOptions& options, const Progress& progress, RenderStats& stats,
-                                const BeforeCommit& beforeCommit = {});
+                                const BeforeCommit& beforeCommit = {}, const std::function<void()>& committed = {});
 
     // What the render did that the user should know of, one line each (after run()).
     const juce::StringArray& warnings() const { return notes; }

@@ -1,6 +1,7 @@
 #include "AutomationTrack.h"
 
 #include "BoundedRead.h"
+#include "NativePath.h"
 #include "StrictNumber.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ std::optional<Failure> AutomationTrack::load (const juce::File& csv, const Param
 {
     source = csv;
     juce::MemoryBlock bytes;
-    if (const auto read = qf::boundedread::read (csv, kMaxFileBytes, bytes); read.failed())
+    if (const auto read = qf::boundedread::read (nativepath::reachable (csv), kMaxFileBytes, bytes); read.failed())
         return Failure::io (csv, read.getErrorMessage() == "no such file" ? juce::String ("no such automation file") : read.getErrorMessage());
 
     const auto* text = static_cast<const char*> (bytes.getData());

@@ -2,6 +2,7 @@
 
 #include "BoundedRead.h"
 #include "MultibandProcessor.h"
+#include "NativePath.h"
 #include "SavedState.h"
 
 namespace
@@ -14,7 +15,7 @@ constexpr size_t kHeaderBytes = 8;
 std::optional<Failure> StateFile::load (const juce::File& file, MultibandProcessor& processor)
 {
     juce::MemoryBlock bytes;
-    if (const auto read = qf::boundedread::read (file, kMaxFileBytes, bytes); read.failed())
+    if (const auto read = qf::boundedread::read (nativepath::reachable (file), kMaxFileBytes, bytes); read.failed())
         return Failure::io (file, read.getErrorMessage() == "no such file" ? juce::String ("no such state file") : read.getErrorMessage());
 
     if (bytes.getSize() <= kHeaderBytes || juce::ByteOrder::littleEndianInt (bytes.getData()) != kStateMagic)
