@@ -3,6 +3,7 @@
 #include "Decibels.h"
 #include "DenormalGuard.h"
 #include "EngineBlock.h"
+#include "Glide.h"
 #include "GainComputer.h"
 #include "LaneBuilds.h"
 #include "NonFiniteInput.h"
@@ -123,7 +124,7 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
 
     const float c300 = decibels::smoothingCoefficient (0.3, fs);
-    const float c20 = decibels::smoothingCoefficient (0.02, fs);
+    const float c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
 
     // The per-sample work runs in the build for this processor's instruction set. Band b
     // in lane b; the three spare lanes stay inactive and silent.

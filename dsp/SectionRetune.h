@@ -18,6 +18,9 @@ public:
     // sampleRate; highPass picks which half of the crossover the section is.
     static SectionRetune between (double fromHz, const Biquad& from, double toHz, const Biquad& to,
                                   double sampleRate, bool highPass) noexcept;
+    // The same from their prewarped cutoffs, tan (pi f / fs).
+    static SectionRetune betweenWarped (double fromCutoff, const Biquad& from, double toCutoff, const Biquad& to,
+                                        bool highPass) noexcept;
 
     // The states that the new coefficients need to continue the same signal.
     void apply (float& z1, float& z2) const noexcept

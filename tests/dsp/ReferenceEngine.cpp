@@ -2,6 +2,7 @@
 
 #include "CrossoverNetwork.h"
 #include "GainComputer.h"
+#include "Glide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,7 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
         active[b] = ! p.byp[b];
         grMax[b] = peakMax[b] = 0.0f;
     }
-    const float c300 = coef (0.3, fs), c20 = coef (0.02, fs);
+    const float c300 = coef (0.3, fs), c20 = coef (glide::kSeconds, fs);
 
     for (int i = 0; i < n; ++i)
     {
