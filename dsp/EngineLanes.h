@@ -27,7 +27,8 @@ void processBlock (EngineBlock& block) noexcept;
 namespace
 {
 // A chunk stores five floats per sample, one per band: the passes that treat every band
-// and sample alike then waste no lanes.
+// and sample alike then waste no lanes. While a crossover glides, a chunk also ends where
+// the glide's step does.
 constexpr int kBands = params::kNumBands;
 constexpr int kBandLanes = EngineBlock::kLanes;
 // Room for a vector of eight lanes stored at the last sample.
@@ -60,6 +61,9 @@ struct Periodic
 
 // Whole vectors of sixteen lanes fill a chunk.
 static_assert (kChunk % 16 == 0);
+
+// What a glide's split reads when the block brings no channels: the glide still advances.
+constexpr float kSilence[kChunk] {};
 
 struct Chunk
 {
@@ -212,32 +216,48 @@ void mix (const Chunk& c, float* const* channels, int numChannels, int start, in
             channels[1][start + i] = sum (c.right, i) * c.outGain[i];
 }
 
-// Split: the crossover shape; D: the envelopes' vectors; P: the independent passes' vectors.
-template <typename Split, typename D, typename P, bool autoRelease, bool withDelta>
+// Split: the crossover shape; D: the envelopes' vectors; P: the independent passes'
+// vectors; gliding: a crossover glides (its sections move on every sample).
+template <template <bool> class Split, typename D, typename P, bool autoRelease, bool withDelta, bool gliding>
 void run (EngineBlock& b) noexcept
 {
     const int numCh = b.numChannels < 2 ? b.numChannels : 2;
+    CrossoverNetwork& network = *b.network;
 
-    Split split;
-    split.load (*b.network);
+    Split<gliding> split;
+    split.load (network);
     Envelopes<D, autoRelease, withDelta> envelopes (b);
     const Periodic<P> thr (b.thr), active (b.active);
     const P removed = bandlanes::splat<P> (b.removed);
     LaneArray<P, kBands> peakMax {};
     Chunk c;
 
-    for (int start = 0; start < b.numSamples; start += kChunk)
+    for (int start = 0, n = 0; start < b.numSamples; start += n)
     {
-        const int n = b.numSamples - start < kChunk ? b.numSamples - start : kChunk;
+        n = b.numSamples - start < kChunk ? b.numSamples - start : kChunk;
+        const int stepLeft = gliding ? network.glideStepSamplesLeft() : 0;
+        if (stepLeft > 0 && stepLeft < n)
+            n = stepLeft;
         // Vectors of P lanes take P samples at a time.
         const int steps = (n + kWidth<P> - 1) / kWidth<P>;
 
         if (numCh > 0)
             crossoversplit::splitSamples (split, b.channels[0] + start, numCh > 1 ? b.channels[1] + start : nullptr, n,
                                           c.left, c.right, kBands);
+        else if (gliding)
+            crossoversplit::splitSamples (split, kSilence, nullptr, n, c.left, c.right, kBands);
         else
             for (int i = 0; i < n * kBands; ++i)
                 c.left[i] = c.right[i] = 0.0f;
+        if (stepLeft > 0)
+        {
+            const bool stepEnds = n == stepLeft;
+            if (stepEnds)
+                split.store (network);
+            network.glideStepRan (n);
+            if (stepEnds)
+                split.load (network);
+        }
         // Samples past the end that a whole vector reads must not raise the peaks.
         for (int i = n * kBands; i < steps * kWidth<P> * kBands; ++i)
             c.left[i] = c.right[i] = 0.0f;
@@ -248,7 +268,7 @@ void run (EngineBlock& b) noexcept
         mix (c, b.channels, b.numChannels, start, n);
     }
 
-    split.store (*b.network);
+    split.store (network);
     envelopes.finish (b);
     LaneArray<float, kBands * kWidth<P>> peaks;
     for (int k = 0; k < kBands; ++k)
@@ -261,15 +281,25 @@ void run (EngineBlock& b) noexcept
     }
 }
 
-template <typename Split, typename D, typename P>
-void runBlock (EngineBlock& b) noexcept
+template <template <bool> class Split, typename D, typename P, bool gliding>
+void runGliding (EngineBlock& b) noexcept
 {
     // Delta costs a little per sample: only blocks that play some of it pay.
     const bool delta = b.deltaTarget != 0.0f || b.deltaMix != 0.0f;
     if (b.autoRelease)
-        delta ? run<Split, D, P, true, true> (b) : run<Split, D, P, true, false> (b);
+        delta ? run<Split, D, P, true, true, gliding> (b) : run<Split, D, P, true, false, gliding> (b);
     else
-        delta ? run<Split, D, P, false, true> (b) : run<Split, D, P, false, false> (b);
+        delta ? run<Split, D, P, false, true, gliding> (b) : run<Split, D, P, false, false, gliding> (b);
+}
+
+template <template <bool> class Split, typename D, typename P>
+void runBlock (EngineBlock& b) noexcept
+{
+    // Moving sections cost more per sample: only blocks where a crossover glides pay.
+    if (b.network->glideStepSamplesLeft() > 0)
+        runGliding<Split, D, P, true> (b);
+    else
+        runGliding<Split, D, P, false> (b);
 }
 } // namespace
 } // namespace BRAIDWELL_LANES_NAMESPACE

@@ -31,6 +31,18 @@ public:
         z2 = (float) r2;
     }
 
+    // The retune taken a share at a time over `samples` samples, while the coefficients
+    // move there a share at a time too. It leaves z1, the output the states alone give
+    // next, as it is (the two filters agree on it at any cutoff), so each sample adds
+    // fromZ1 z1 + fromZ2 z2 to z2 alone: the second row of M - I, over samples. Over a
+    // glide step's small move that comes to the retune itself, and the section moves as
+    // the state-variable filter with a moving cutoff does.
+    struct Share
+    {
+        float fromZ1, fromZ2;
+    };
+    Share spreadOver (int samples) const noexcept { return { (float) (m21 / samples), (float) ((m22 - 1.0) / samples) }; }
+
 private:
     double m11 = 1.0, m12 = 0.0, m21 = 0.0, m22 = 1.0;
 };

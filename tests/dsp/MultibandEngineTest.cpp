@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -216,23 +218,75 @@ TEST (MultibandEngine, StartsWhereTheSettingsPutIt)
         { "a bypassed band soloed", [] (EngineParameters& p) { p.solo[1] = true; p.byp[1] = true; } },
         { "levels with All Bands, the dry signal off", [] (EngineParameters& p) { for (auto& l : p.lvl) l = 0.0f; p.lvlAll = 6.0f; p.dry = -40.0f; } },
         { "a level off, the output lowered", [] (EngineParameters& p) { p.lvl[3] = -40.0f; p.lvl[4] = 2.0f; p.out = -3.0f; } },
+        { "every crossover moved", [] (EngineParameters& p) { p.xo[0] = 40.0f; p.xo[1] = 1500.0f; p.xo[2] = 1500.0f; p.xo[3] = 16000.0f; } },
     };
     for (const auto& c : cases)
     {
         EngineParameters p;
         c.set (p);
-        MultibandEngine fresh, settled;
+        // Prepared again after playing at the defaults, as after a host's reactivation.
+        MultibandEngine fresh, settled, again;
         prepared (fresh, p);
         prepared (settled, p);
+        prepared (again, EngineParameters {});
         Signal silence (2, 96000);
         processInBlocks (settled, silence, p);
+        auto before = noise (2, 9600, 0.5f, 3);
+        processInBlocks (again, before, EngineParameters {});
+        prepared (again, p);
 
-        auto a = noise (2, 9600, 0.5f), b = noise (2, 9600, 0.5f);
+        auto a = noise (2, 9600, 0.5f), b = noise (2, 9600, 0.5f), d = noise (2, 9600, 0.5f);
         processInBlocks (fresh, a, p);
         processInBlocks (settled, b, p);
+        processInBlocks (again, d, p);
         for (int ch = 0; ch < 2; ++ch)
+        {
             EXPECT_LT (maxAbsDifference (a.channels[(size_t) ch], b.channels[(size_t) ch], 0), 1e-5f) << c.name << ", channel " << ch;
+            EXPECT_EQ (a.channels[(size_t) ch], d.channels[(size_t) ch]) << c.name << ", prepared again, channel " << ch;
+        }
     }
+}
+
+// A crossover moved while playing glides there in steps counted from the move, not from
+// each block, so hosts that cut their blocks anywhere hear the same samples, and the
+// frequencies published for the graph follow the glide.
+TEST (MultibandEngine, CrossoversGlideTheSameWhateverTheBlockSizes)
+{
+    auto from = EngineParameters {}, to = from;
+    for (auto* p : { &from, &to })
+        for (int b = 0; b < 5; ++b)
+        {
+            p->thr[b] = -30.0f;
+            p->lvl[b] = 0.0f;
+        }
+    const float moved[] = { 300.0f, 300.0f, 6000.0f, 6000.0f };
+    std::copy (std::begin (moved), std::end (moved), to.xo);
+    constexpr int kMoveAt = 4800, kLength = 19200;
+
+    const auto render = [&] (int block, std::vector<float>* published) {
+        MultibandEngine engine;
+        prepared (engine, from);
+        auto s = noise (2, kLength, 0.5f);
+        for (int start = 0; start < kLength;)
+        {
+            const int n = std::min (start < kMoveAt ? kMoveAt - start : block, block);
+            float* ptrs[] = { s.channels[0].data() + start, s.channels[1].data() + start };
+            engine.process (ptrs, 2, std::min (n, kLength - start), start < kMoveAt ? from : to);
+            start += n;
+            if (published != nullptr)
+                published->push_back (engine.network.frequency (2));
+        }
+        return s.channels;
+    };
+
+    std::vector<float> published;
+    const auto reference = render (64, &published);
+    EXPECT_GT (published[kMoveAt / 64], 4000.0f) << "gliding up";
+    EXPECT_LT (published[kMoveAt / 64], 4200.0f) << "from where it was";
+    EXPECT_TRUE (std::is_sorted (published.begin(), published.end()));
+    EXPECT_EQ (published.back(), 6000.0f);
+    for (int block : { 1, 37, 512, 4096 })
+        EXPECT_EQ (render (block, nullptr), reference) << "in blocks of " << block;
 }
 
 TEST (MultibandEngine, GlobalBypassIsTheAllPassCopy)

@@ -13,29 +13,108 @@ float coef (double seconds, double rate) { return (float) std::exp (-1.0 / (std:
 float lin (float db) { return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f; }
 } // namespace
 
+void ReferenceEngine::setCoefficients (int j, const Biquad& lp, const Biquad& hp)
+{
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 2; ++s)
+        {
+            splitLp[c][j][s].setCoefficients (lp);
+            splitHp[c][j][s].setCoefficients (hp);
+            for (int k = 0; k < 4; ++k)
+            {
+                compLp[c][j][k][s].setCoefficients (lp);
+                compHp[c][j][k][s].setCoefficients (hp);
+            }
+        }
+}
+
+// A new target applies at once after prepare; otherwise the crossovers glide there, and a
+// glide under way turns towards it at its next step.
 void ReferenceEngine::setCrossovers (const EngineParameters& p)
 {
     float f[4];
     CrossoverNetwork::effectiveFrequencies (p.xo, fs, f);
-    if (std::equal (f, f + 4, crossoverHz))
+    if (std::equal (f, f + 4, targetHz))
         return;
+    const bool prepared = targetHz[0] < 0.0f;
+    std::copy (f, f + 4, targetHz);
     for (int j = 0; j < 4; ++j)
     {
-        Biquad lp, hp;
-        CrossoverNetwork::butterworth (f[j], fs, lp, hp);
-        for (int c = 0; c < 2; ++c)
-            for (int s = 0; s < 2; ++s)
-            {
-                splitLp[c][j][s].setCoefficients (lp);
-                splitHp[c][j][s].setCoefficients (hp);
-                for (int k = 0; k < 4; ++k)
-                {
-                    compLp[c][j][k][s].setCoefficients (lp);
-                    compHp[c][j][k][s].setCoefficients (hp);
-                }
-            }
-        crossoverHz[j] = f[j];
+        if (prepared)
+        {
+            glides[j].jumpTo (f[j], fs);
+            setCoefficients (j, glides[j].lowPass(), glides[j].highPass());
+        }
+        else
+        {
+            glides[j].glideTo (f[j]);
+        }
     }
+    if (! prepared && stepLeft == 0)
+        beginGlideStep();
+}
+
+void ReferenceEngine::beginGlideStep()
+{
+    constexpr int n = CrossoverNetwork::kGlideStep;
+    for (int j = 0; j < 4; ++j)
+    {
+        const bool moves = ! glides[j].arrived();
+        const Biquad start[2] = { glides[j].lowPass(), glides[j].highPass() };
+        glides[j].step();
+        const Biquad end[2] = { glides[j].lowPass(), glides[j].highPass() };
+        for (int half = 0; half < 2; ++half)
+        {
+            const float moved[5] = { end[half].b0 - start[half].b0, end[half].b1 - start[half].b1, end[half].b2 - start[half].b2,
+                                     end[half].a1 - start[half].a1, end[half].a2 - start[half].a2 };
+            for (int k = 0; k < 5; ++k)
+                steps[j][half].coefficients[k] = moves ? moved[k] / (float) n : 0.0f;
+            steps[j][half].share = moves ? glides[j].retune (half).spreadOver (n) : SectionRetune::Share {};
+        }
+    }
+    stepLeft = n;
+}
+
+// One sample of a glide step: every section moves before it takes the sample.
+void ReferenceEngine::glide()
+{
+    if (stepLeft == 0)
+        return;
+    for (int j = 0; j < 4; ++j)
+        for (int half = 0; half < 2; ++half)
+        {
+            const Step& step = steps[j][half];
+            const auto move = [&step] (Biquad& b) {
+                b.b0 = b.b0 + step.coefficients[0];
+                b.b1 = b.b1 + step.coefficients[1];
+                b.b2 = b.b2 + step.coefficients[2];
+                b.a1 = b.a1 + step.coefficients[3];
+                b.a2 = b.a2 + step.coefficients[4];
+                b.z2 = b.z2 + (step.share.fromZ1 * b.z1 + step.share.fromZ2 * b.z2);
+            };
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < 2; ++s)
+                {
+                    move (half == 0 ? splitLp[c][j][s] : splitHp[c][j][s]);
+                    for (int k = 0; k < 4; ++k)
+                        move (half == 0 ? compLp[c][j][k][s] : compHp[c][j][k][s]);
+                }
+        }
+}
+
+// At a step's end each section is exactly where it ends, and the next step begins.
+void ReferenceEngine::endGlideSample()
+{
+    if (stepLeft == 0 || --stepLeft > 0)
+        return;
+    bool arrived = true;
+    for (int j = 0; j < 4; ++j)
+    {
+        setCoefficients (j, glides[j].lowPass(), glides[j].highPass());
+        arrived = arrived && glides[j].arrived();
+    }
+    if (! arrived)
+        beginGlideStep();
 }
 
 void ReferenceEngine::split (float x, int c, float (&band)[params::kNumBands][2])
@@ -89,7 +168,8 @@ void ReferenceEngine::targets (const EngineParameters& p, float (&mix)[params::k
 void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
 {
     fs = sampleRate;
-    std::fill (crossoverHz, crossoverHz + 4, -1.0f);
+    std::fill (targetHz, targetHz + 4, -1.0f);
+    stepLeft = 0;
     setCrossovers (p);
     for (auto* group : { &splitLp[0][0][0], &splitHp[0][0][0] })
         std::for_each (group, group + 16, [] (Biquad& b) { b.clearState(); });
@@ -126,8 +206,10 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     for (int i = 0; i < n; ++i)
     {
         float band[params::kNumBands][2] = {};
+        glide();
         for (int c = 0; c < numCh; ++c)
             split (channels[c][i], c, band);
+        endGlideSample();
         dryGain = dryGain * c20 + (1.0f - c20) * dryT;
         outGain = outGain * c20 + (1.0f - c20) * outT;
         if (withDelta)
