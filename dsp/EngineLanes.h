@@ -99,8 +99,9 @@ void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>&
 
 // The envelopes and the smoothed gains: the only links from one sample to the next. D
 // holds band b in lane b of eight; where the last vector reaches into the next sample's
-// floats, the next sample overwrites what it stored there.
-template <typename D, bool autoRelease, bool withDelta>
+// floats, the next sample overwrites what it stored there. listening: a listening aid is
+// heard, or on its way in or out.
+template <typename D, bool autoRelease, bool listening>
 struct Envelopes
 {
     static constexpr int kGroups = kBandLanes / kWidth<D>;
@@ -139,7 +140,7 @@ struct Envelopes
             c.outGain[i] = outGain;
             // Delta: each band's gain less deltaMix, the dry part faded out with it.
             float keep = 1.0f;
-            if constexpr (withDelta)
+            if constexpr (listening)
             {
                 deltaMix = deltaMix * c20Scalar + (1.0f - c20Scalar) * deltaTarget;
                 keep = 1.0f - deltaMix;
@@ -155,7 +156,7 @@ struct Envelopes
                 bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
                 storeLanes (c.gain + at, e);
                 storeLanes (c.mix + at, mixGain[g]);
-                if constexpr (withDelta)
+                if constexpr (listening)
                 {
                     storeLanes (c.dry + at, bandDry[g] * dryGain * keep);
                     storeLanes (c.deltaOffset + at, mixGain[g] * deltaMix);
@@ -187,14 +188,14 @@ struct Envelopes
 
 // Each band's gain from its envelope, and the bands times their gains (left in `left`
 // and `right`), every lane independent.
-template <typename P, bool withDelta>
+template <typename P, bool listening>
 void gains (Chunk& c, int steps) noexcept
 {
     for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
         const P e = loadLanes<P> (c.gain + at);
         P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
-        if constexpr (withDelta)
+        if constexpr (listening)
             gain = gain - loadLanes<P> (c.deltaOffset + at);
         storeLanes (c.left + at, loadLanes<P> (c.left + at) * gain);
         storeLanes (c.right + at, loadLanes<P> (c.right + at) * gain);
@@ -218,7 +219,7 @@ void mix (const Chunk& c, float* const* channels, int numChannels, int start, in
 
 // Split: the crossover shape; D: the envelopes' vectors; P: the independent passes'
 // vectors; gliding: a crossover glides (its sections move on every sample).
-template <template <bool> class Split, typename D, typename P, bool autoRelease, bool withDelta, bool gliding>
+template <template <bool> class Split, typename D, typename P, bool autoRelease, bool listening, bool gliding>
 void run (EngineBlock& b) noexcept
 {
     const int numCh = b.numChannels < 2 ? b.numChannels : 2;
@@ -226,7 +227,7 @@ void run (EngineBlock& b) noexcept
 
     Split<gliding> split;
     split.load (network);
-    Envelopes<D, autoRelease, withDelta> envelopes (b);
+    Envelopes<D, autoRelease, listening> envelopes (b);
     const Periodic<P> thr (b.thr), active (b.active);
     const P removed = bandlanes::splat<P> (b.removed);
     LaneArray<P, kBands> peakMax {};
@@ -264,7 +265,7 @@ void run (EngineBlock& b) noexcept
 
         reductions (c, steps, thr, active, removed, peakMax);
         envelopes.run (c, n);
-        gains<P, withDelta> (c, steps);
+        gains<P, listening> (c, steps);
         mix (c, b.channels, b.numChannels, start, n);
     }
 

@@ -1,67 +1,13 @@
-#include "HostControl.h"
-#include "Splatter.h"
+#include "ChangeSplatter.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 namespace
 {
-using Settings = std::vector<std::pair<const char*, float>>;
-
-struct Reading
-{
-    double floorDb = -300.0, changeDb = -300.0;
-};
-
-// A full-scale sine through a processor at Init plus `before`, in blocks of `block`
-// samples except that one ends where, after about 0.3 s, the `change` is set as a host or
-// a preset step sets it. The splatter above aboveHz is read over the 0.4 s from there,
-// and its floor over the 0.1 s before.
-Reading listen (double rate, int block, double sineHz, double aboveHz, const Settings& before, const Settings& change, long changeAt)
-{
-    MultibandProcessor processor;
-    for (const auto& [id, value] : before)
-        hostcontrol::set (processor, id, value);
-    processor.prepareToPlay (rate, block);
-
-    Splatter splatter (aboveHz, rate);
-    juce::AudioBuffer<float> audio (2, block);
-    juce::MidiBuffer midi;
-    const long floorFrom = changeAt - (long) (0.1 * rate), end = changeAt + (long) (0.4 * rate);
-    const double increment = 2.0 * M_PI * sineHz / rate;
-    Reading r;
-    for (long start = 0; start < end;)
-    {
-        if (start == changeAt)
-        {
-            r.floorDb = splatter.peakDb();
-            splatter.restartPeak();
-            for (const auto& [id, value] : change)
-                hostcontrol::set (processor, id, value);
-        }
-        const int n = (int) (start < changeAt ? std::min<long> (block, changeAt - start) : block);
-        juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, n);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < 2; ++c)
-                part.setSample (c, i, (float) std::sin (std::fmod ((double) (start + i) * increment, 2.0 * M_PI)));
-        processor.processBlock (part, midi);
-        for (int i = 0; i < n; ++i)
-        {
-            if (start + i == floorFrom)
-                splatter.restartPeak();
-            splatter.add (part.getSample (0, i));
-        }
-        start += n;
-    }
-    r.changeDb = splatter.peakDb();
-    return r;
-}
+using namespace changesplatter;
 
 struct Jump
 {
@@ -91,25 +37,7 @@ const Jump kJumps[] = {
     { "Xover4DownALittle", "xo4", 12000.0f, 11000.0f, 7000.0, 18667.0 },
 };
 
-class CrossoverJump : public ::testing::TestWithParam<std::tuple<Jump, double>>
-{
-protected:
-    // The worst over four moments a quarter of the sine's period apart, so the reading
-    // does not depend on where in its cycle the sine was.
-    Reading worst (int block, const Settings& before, const Settings& change) const
-    {
-        const auto& [jump, rate] = GetParam();
-        Reading w;
-        for (int k = 0; k < 4; ++k)
-        {
-            const long at = std::lround (0.3 * rate + k * rate / jump.sineHz / 4.0);
-            const auto r = listen (rate, block, jump.sineHz, jump.aboveHz, before, change, at);
-            w.floorDb = std::max (w.floorDb, r.floorDb);
-            w.changeDb = std::max (w.changeDb, r.changeDb);
-        }
-        return w;
-    }
-};
+class CrossoverJump : public ::testing::TestWithParam<std::tuple<Jump, double>> {};
 
 // A crossover that jumps glides there as every level glides, so it splatters no more
 // than a level change does: here, the Output moving across its whole range, measured on
@@ -119,6 +47,9 @@ protected:
 TEST_P (CrossoverJump, SplattersNoMoreThanTheOutputMovingAcrossItsRange)
 {
     const auto& [jump, rate] = GetParam();
+    const auto worst = [&] (int block, const Settings& before, const Settings& change) {
+        return worstOverPhases (rate, block, jump.sineHz, jump.aboveHz, before, change);
+    };
     const auto level = worst (512, { { jump.id, jump.from }, { "out", -12.0f } }, { { "out", 12.0f } });
     RecordProperty ("output_move_dbfs", std::to_string (level.changeDb));
     for (int block : { 1, 64, 512, 4096 })
