@@ -31,10 +31,12 @@ EngineParameters compressingEverywhere()
 // meters: the plug-in's listening meters around each block too (loudness in and out, the
 // output's true peak), as the processor runs them. gliding: every crossover moves every
 // 10 blocks (107 ms), between its default and an octave or more away, so it always glides.
+// bypassed: the whole plug-in bypassed (the engine runs on beneath the input).
 template <typename Engine>
-void processStereo (benchmark::State& state, bool silence, bool meters = false, bool gliding = false)
+void processStereo (benchmark::State& state, bool silence, bool meters = false, bool gliding = false, bool bypassed = false)
 {
     auto p = compressingEverywhere();
+    p.bypass = bypassed;
     Engine engine;
     engine.prepare (kRate, p);
     ListeningMeters listening;
@@ -162,6 +164,7 @@ const std::pair<const char*, const char*> kEngineRuns[] = {
     { "BM_EngineStereo48kSilenceAfterLoud", "silence" },
     { "BM_EngineStereo48kFirst30sOfSilenceAfterLoud", "first 30 s of silence" },
     { "BM_EngineStereo48kCrossoversGliding", "crossovers gliding" },
+    { "BM_EngineStereo48kBypassed", "bypassed" },
 };
 
 // Every engine benchmark once per build of the per-sample work that this processor runs,
@@ -189,6 +192,8 @@ void registerPerBuild()
             ->Unit (benchmark::kMillisecond);
         benchmark::RegisterBenchmark ((std::string (kEngineRuns[3].first) + suffix).c_str(),
                                       inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false, false, true); }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[4].first) + suffix).c_str(),
+                                      inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false, false, false, true); }));
     }
 }
 

@@ -77,6 +77,7 @@ struct Chunk
     alignas (64) float dry[kFloats] {};       // smoothed dry part
     alignas (64) float deltaOffset[kFloats] {}; // the level taken off each band's gain for delta
     float outGain[kChunk] {};
+    float inputGain[kChunk] {}; // the input's share of the output, while bypassing
 };
 
 // Detector and gain computer, every lane independent of every other sample.
@@ -99,8 +100,8 @@ void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>&
 
 // The envelopes and the smoothed gains: the only links from one sample to the next. D
 // holds band b in lane b of eight; where the last vector reaches into the next sample's
-// floats, the next sample overwrites what it stored there. listening: a listening aid is
-// heard, or on its way in or out.
+// floats, the next sample overwrites what it stored there. listening: the delta or the
+// bypass is heard, or on its way in or out.
 template <typename D, bool autoRelease, bool listening>
 struct Envelopes
 {
@@ -109,11 +110,15 @@ struct Envelopes
     LaneArray<D, kGroups> grMax {};
     D c300, c20;
     float c20Scalar, dryTarget1, outTarget1, dryGain, outGain, deltaTarget, deltaMix;
+    // The bypass glides as its distance to where it goes, so it arrives there exactly: a
+    // float one-pole stalls short of 1, and the input itself would never be heard alone.
+    float bypassTarget, bypassToGo, inputTarget, inputGain;
 
     explicit Envelopes (const EngineBlock& b) noexcept
         : c300 (bandlanes::splat<D> (b.c300)), c20 (bandlanes::splat<D> (b.c20)),
           c20Scalar (b.c20), dryTarget1 (b.dryTarget), outTarget1 (b.outTarget), dryGain (b.dryGain), outGain (b.outGain),
-          deltaTarget (b.deltaTarget), deltaMix (b.deltaMix)
+          deltaTarget (b.deltaTarget), deltaMix (b.deltaMix), bypassTarget (b.bypassTarget), bypassToGo (b.bypassTarget - b.bypassMix),
+          inputTarget (b.inputTarget), inputGain (b.inputGain)
     {
         for (int g = 0; g < kGroups; ++g)
         {
@@ -138,12 +143,18 @@ struct Envelopes
             dryGain = dryGain * c20Scalar + (1.0f - c20Scalar) * dryTarget1;
             outGain = outGain * c20Scalar + (1.0f - c20Scalar) * outTarget1;
             c.outGain[i] = outGain;
-            // Delta: each band's gain less deltaMix, the dry part faded out with it.
+            // Delta: each band's gain less deltaMix, the dry part faded out with it. Bypass:
+            // the input itself faded in (at its own gain) as the processed sound fades out.
             float keep = 1.0f;
             if constexpr (listening)
             {
                 deltaMix = deltaMix * c20Scalar + (1.0f - c20Scalar) * deltaTarget;
                 keep = 1.0f - deltaMix;
+                bypassToGo = bypassToGo * c20Scalar;
+                const float bypassMix = bypassTarget - bypassToGo;
+                inputGain = inputGain * c20Scalar + (1.0f - c20Scalar) * inputTarget;
+                c.outGain[i] = outGain * (1.0f - bypassMix);
+                c.inputGain[i] = inputGain * bypassMix;
             }
             for (int g = 0; g < kGroups; ++g)
             {
@@ -183,6 +194,8 @@ struct Envelopes
         b.dryGain = dryGain;
         b.outGain = outGain;
         b.deltaMix = deltaMix;
+        b.bypassMix = bypassTarget - bypassToGo;
+        b.inputGain = inputGain;
     }
 };
 
@@ -202,13 +215,26 @@ void gains (Chunk& c, int steps) noexcept
     }
 }
 
-// The gained bands summed in band order.
+// The gained bands summed in band order, and while bypassing the input (which the
+// channels still hold: the split read it, nothing has written there since).
+template <bool listening>
 void mix (const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
 {
     const auto sum = [] (const float* bands, int i) {
         const float* x = bands + i * kBands;
         return (((x[0] + x[1]) + x[2]) + x[3]) + x[4];
     };
+    if constexpr (listening)
+    {
+        const float* const bands[] = { c.left, c.right };
+        for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
+            for (int i = 0; i < numSamples; ++i)
+            {
+                float& sample = channels[ch][start + i];
+                sample = sum (bands[ch], i) * c.outGain[i] + sample * c.inputGain[i];
+            }
+        return;
+    }
     if (numChannels > 0)
         for (int i = 0; i < numSamples; ++i)
             channels[0][start + i] = sum (c.left, i) * c.outGain[i];
@@ -266,7 +292,7 @@ void run (EngineBlock& b) noexcept
         reductions (c, steps, thr, active, removed, peakMax);
         envelopes.run (c, n);
         gains<P, listening> (c, steps);
-        mix (c, b.channels, b.numChannels, start, n);
+        mix<listening> (c, b.channels, b.numChannels, start, n);
     }
 
     split.store (network);
@@ -285,12 +311,12 @@ void run (EngineBlock& b) noexcept
 template <template <bool> class Split, typename D, typename P, bool gliding>
 void runGliding (EngineBlock& b) noexcept
 {
-    // Delta costs a little per sample: only blocks that play some of it pay.
-    const bool delta = b.deltaTarget != 0.0f || b.deltaMix != 0.0f;
+    // Delta and bypass cost a little per sample: only blocks that play some of them pay.
+    const bool listening = b.deltaTarget != 0.0f || b.deltaMix != 0.0f || b.bypassTarget != 0.0f || b.bypassMix != 0.0f;
     if (b.autoRelease)
-        delta ? run<Split, D, P, true, true, gliding> (b) : run<Split, D, P, true, false, gliding> (b);
+        listening ? run<Split, D, P, true, true, gliding> (b) : run<Split, D, P, true, false, gliding> (b);
     else
-        delta ? run<Split, D, P, false, true, gliding> (b) : run<Split, D, P, false, false, gliding> (b);
+        listening ? run<Split, D, P, false, true, gliding> (b) : run<Split, D, P, false, false, gliding> (b);
 }
 
 template <template <bool> class Split, typename D, typename P>

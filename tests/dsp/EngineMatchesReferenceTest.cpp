@@ -44,6 +44,9 @@ std::vector<Setting> settings()
     auto apart = enginerender::compressing (false);
     const float widest[] = { 40.0f, 1500.0f, 1500.0f, 16000.0f };
     std::copy (std::begin (widest), std::end (widest), apart.xo);
+    auto bypassedApart = apart;
+    bypassedApart.bypass = true;
+    bypassedApart.bypassGainDb = 2.0f;
     return {
         { "defaults", 48000.0, 2, 512, EngineParameters {} },
         { "all bands compressing", 48000.0, 2, 512, enginerender::compressing (false) },
@@ -59,6 +62,8 @@ std::vector<Setting> settings()
         { "bypass while delta plays", 48000.0, 2, 512, delta, deltaBypassed },
         { "crossovers gliding apart", 44100.0, 2, 64, enginerender::compressing (false), apart },
         { "crossovers gliding together, mono", 96000.0, 1, 333, apart, moved },
+        { "bypass switched on while playing, matched", 44100.0, 2, 100, enginerender::compressing (true), matched },
+        { "bypass switched off as the crossovers glide, mono", 48000.0, 1, 64, bypassedApart, enginerender::compressing (false) },
     };
 }
 

@@ -176,8 +176,9 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
         { "band 3 solo", { 0, 0, 1, 0, 0 }, { 0, 0, 0, 0, 0 }, 0, { 0, 0, 1, 0, 0 }, { 0, 0, 0, 0, 0 }, true },
         { "solo on a bypassed band plays it dry", { 0, 0, 1, 0, 0 }, { 0, 0, 1, 0, 0 }, 0, { 0, 0, 0, 0, 0 }, { 0, 0, 1, 0, 0 }, true },
         { "two solos, one bypassed", { 1, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0 }, 0, { 0, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0 }, true },
-        { "global bypass", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 0, 0, 0, 0 }, { 1, 1, 1, 1, 1 }, false },
-        { "global bypass cancels solo", { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 0, 0, 0, 0 }, { 1, 1, 1, 1, 1 }, false },
+        // Bypass plays the input over the processed sound, which carries on beneath.
+        { "global bypass", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
+        { "global bypass over a solo", { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, true },
     };
     for (const auto& c : cases)
     {
@@ -199,9 +200,10 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
             EXPECT_NEAR (engine.bandMixGain[b], c.mix[b], 1e-5f) << c.name << " band " << b + 1;
             EXPECT_NEAR (engine.bandDryGain[b], c.dry[b], 1e-5f) << c.name << " band " << b + 1;
         }
-        // Global bypass ignores "out"; otherwise it applies, in solo mode too. A float
-        // one-pole glide stalls within about 1e-4 of its target.
-        EXPECT_NEAR (engine.outGain, c.bypass ? 1.0f : std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+        // "out" applies, in solo mode too. A float one-pole glide stalls within about 1e-4
+        // of its target.
+        EXPECT_NEAR (engine.outGain, std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+        EXPECT_EQ (engine.bypassMix, c.bypass ? 1.0f : 0.0f) << c.name;
     }
 }
 
@@ -289,21 +291,48 @@ TEST (MultibandEngine, CrossoversGlideTheSameWhateverTheBlockSizes)
         EXPECT_EQ (render (block, nullptr), reference) << "in blocks of " << block;
 }
 
-TEST (MultibandEngine, GlobalBypassIsTheAllPassCopy)
+// Bypass plays the input itself, at the gain Match asks for, whatever the settings say,
+// while the engine runs on beneath: its meters move, and switching back fades to the sound
+// an engine never bypassed plays, to the bit.
+TEST (MultibandEngine, GlobalBypassPlaysTheInputWhileTheEngineRunsOn)
 {
-    EngineParameters p;
-    for (auto& l : p.lvl)
-        l = 6.0f;
-    p.out = -12.0f;
-    p.dry = -20.0f;
-    p.solo[1] = true;
-    p.bypass = true;
-    MultibandEngine engine;
-    prepared (engine, p);
-    auto s = noise (1, 48000, 0.5f);
-    const auto expected = allPassCopy (s.channels[0], p);
-    processInBlocks (engine, s, p);
-    EXPECT_LT (maxAbsDifference (s.channels[0], expected, 24000), 2e-4f);
+    for (const float matchDb : { 0.0f, -6.0f })
+    {
+        EngineParameters p;
+        for (auto& l : p.lvl)
+            l = 6.0f;
+        for (auto& t : p.thr)
+            t = -30.0f;
+        p.out = -12.0f;
+        p.dry = -20.0f;
+        p.solo[1] = true;
+        p.xo[1] = 400.0f;
+        p.bypassGainDb = matchDb;
+        auto bypassed = p;
+        bypassed.bypass = true;
+
+        MultibandEngine engine, never;
+        prepared (engine, bypassed);
+        prepared (never, p);
+        const auto input = noise (2, 48000, 0.5f);
+        auto s = input, t = input;
+        processInBlocks (engine, s, bypassed);
+        processInBlocks (never, t, p);
+        const float gain = std::pow (10.0f, matchDb / 20.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < input.channels[0].size(); ++i)
+                ASSERT_EQ (s.channels[(size_t) ch][i], input.channels[(size_t) ch][i] * gain) << matchDb << " dB, sample " << i;
+        EXPECT_GT (engine.bandGainReductionDb[1].load(), 1.0f) << "compressing beneath";
+
+        // Back: after the fade, what the never bypassed engine plays.
+        auto u = noise (2, 24000, 0.5f, 9), v = u;
+        processInBlocks (engine, u, p);
+        processInBlocks (never, v, p);
+        EXPECT_GT (maxAbsDifference (u.channels[0], v.channels[0]), 0.01f) << "fading";
+        EXPECT_EQ (std::vector<float> (u.channels[0].begin() + 19200, u.channels[0].end()),
+                   std::vector<float> (v.channels[0].begin() + 19200, v.channels[0].end()));
+        EXPECT_EQ (engine.bypassMix, 0.0f);
+    }
 }
 
 TEST (MultibandEngine, OutputGainGlidesWithoutAStep)

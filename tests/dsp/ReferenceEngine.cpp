@@ -137,19 +137,18 @@ void ReferenceEngine::split (float x, int c, float (&band)[params::kNumBands][2]
 }
 
 // Where the settings put the gains: each band's mix and dry share, the dry signal, the
-// output.
+// output, the delta's share, the bypass's share and the gain of the input it plays. The
+// processed sound goes on beneath the bypass as if nothing were bypassed.
 void ReferenceEngine::targets (const EngineParameters& p, float (&mix)[params::kNumBands], float (&bandDry)[params::kNumBands],
-                               float& dry, float& out, float& delta)
+                               float& dry, float& out, float& delta, float& bypass, float& input)
 {
-    const bool gBypass = p.bypass;
     bool soloMode = false;
     for (bool s : p.solo)
         soloMode = soloMode || s;
-    soloMode = soloMode && ! gBypass;
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const bool active = ! p.byp[b];
-        mix[b] = (gBypass || ! active || p.lvl[b] <= params::kLevelOffDb) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        mix[b] = (! active || p.lvl[b] <= params::kLevelOffDb) ? 0.0f : lin (std::min (p.lvl[b] + p.lvlAll, 24.0f));
         bandDry[b] = 1.0f;
         if (soloMode)
         {
@@ -159,10 +158,12 @@ void ReferenceEngine::targets (const EngineParameters& p, float (&mix)[params::k
         }
     }
     // Solo mode glides the dry scaling to unity instead of switching it off.
-    dry = gBypass || soloMode ? 1.0f : (p.dry <= params::kLevelOffDb ? 0.0f : lin (p.dry));
-    // Bypass is played at the level-matching gain; delta is not heard while bypassed.
-    out = lin (gBypass ? p.bypassGainDb : p.out);
-    delta = p.delta && ! gBypass ? 1.0f : 0.0f;
+    dry = soloMode ? 1.0f : (p.dry <= params::kLevelOffDb ? 0.0f : lin (p.dry));
+    out = lin (p.out);
+    delta = p.delta ? 1.0f : 0.0f;
+    // The input is played at the level-matching gain.
+    bypass = p.bypass ? 1.0f : 0.0f;
+    input = lin (p.bypassGainDb);
 }
 
 void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
@@ -177,7 +178,7 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
         std::for_each (group, group + 64, [] (Biquad& b) { b.clearState(); });
     for (int b = 0; b < params::kNumBands; ++b)
         envelope[b] = {};
-    targets (p, bandMixGain, bandDryGain, dryGain, outGain, deltaMix);
+    targets (p, bandMixGain, bandDryGain, dryGain, outGain, deltaMix, bypassMix, inputGain);
 }
 
 void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
@@ -186,11 +187,15 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     const float R = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
-    float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f, deltaT = 0.0f;
-    targets (p, mixTarget, dryTarget, dryT, outT, deltaT);
-    // Delta: each band's gain less deltaMix, the dry part faded out with it; a block with
-    // none of it is computed as before, to the bit.
-    const bool withDelta = deltaT != 0.0f || deltaMix != 0.0f;
+    float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f, deltaT = 0.0f, bypassT = 0.0f,
+                                                                                           inputT = 1.0f;
+    targets (p, mixTarget, dryTarget, dryT, outT, deltaT, bypassT, inputT);
+    // Delta: each band's gain less deltaMix, the dry part faded out with it. Bypass: the
+    // input faded in as the processed sound fades out. A block with neither is computed as
+    // before, to the bit.
+    const bool withAids = deltaT != 0.0f || deltaMix != 0.0f || bypassT != 0.0f || bypassMix != 0.0f;
+    // The bypass glides as its distance to the target, so it arrives there exactly.
+    float bypassToGo = bypassT - bypassMix;
     float att[params::kNumBands], rel[params::kNumBands], relSlow[params::kNumBands];
     bool active[params::kNumBands];
     for (int b = 0; b < params::kNumBands; ++b)
@@ -206,14 +211,20 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     for (int i = 0; i < n; ++i)
     {
         float band[params::kNumBands][2] = {};
+        const float in0 = numChannels > 0 ? channels[0][i] : 0.0f, in1 = numChannels > 1 ? channels[1][i] : 0.0f;
         glide();
         for (int c = 0; c < numCh; ++c)
             split (channels[c][i], c, band);
         endGlideSample();
         dryGain = dryGain * c20 + (1.0f - c20) * dryT;
         outGain = outGain * c20 + (1.0f - c20) * outT;
-        if (withDelta)
+        if (withAids)
+        {
             deltaMix = deltaMix * c20 + (1.0f - c20) * deltaT;
+            bypassToGo = bypassToGo * c20;
+            bypassMix = bypassT - bypassToGo;
+            inputGain = inputGain * c20 + (1.0f - c20) * inputT;
+        }
 
         float acc0 = 0.0f, acc1 = 0.0f;
         for (int b = 0; b < params::kNumBands; ++b)
@@ -228,7 +239,7 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
             if (numChannels > 0)
             {
-                const float g = withDelta ? (bandDryGain[b] * dryGain * (1.0f - deltaMix) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f))
+                const float g = withAids ? (bandDryGain[b] * dryGain * (1.0f - deltaMix) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f))
                                                 - bandMixGain[b] * deltaMix
                                           : bandDryGain[b] * dryGain + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
                 acc0 += band[b][0] * g;
@@ -238,15 +249,23 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             grMax[b] = std::max (grMax[b], e);
             peakMax[b] = std::max (peakMax[b], peak);
         }
+        const auto out = [&] (float acc, float in) {
+            return withAids ? acc * (outGain * (1.0f - bypassMix)) + in * (inputGain * bypassMix) : acc * outGain;
+        };
         if (numChannels > 0)
         {
-            channels[0][i] = acc0 * outGain;
+            channels[0][i] = out (acc0, in0);
             if (numChannels != 1)
-                channels[1][i] = acc1 * outGain;
+                channels[1][i] = out (acc1, in1);
         }
     }
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + n, 0.0f);
     if (std::abs (deltaMix - deltaT) < 1.0e-6f)
         deltaMix = deltaT;
+    if (std::abs (bypassMix - bypassT) < 1.0e-6f)
+        bypassMix = bypassT;
+    // Unheard until the next bypass, which starts from the level-matching gain.
+    if (bypassMix == 0.0f && bypassT == 0.0f)
+        inputGain = inputT;
 }

@@ -27,7 +27,7 @@ private:
     };
 
     static void targets (const EngineParameters& p, float (&mix)[params::kNumBands], float (&bandDry)[params::kNumBands], float& dry,
-                         float& out, float& delta);
+                         float& out, float& delta, float& bypass, float& input);
     void setCrossovers (const EngineParameters& p);
     void setCoefficients (int j, const Biquad& lp, const Biquad& hp);
     void beginGlideStep();
@@ -43,5 +43,5 @@ private:
     Biquad splitLp[2][4][2], splitHp[2][4][2], compLp[2][4][4][2], compHp[2][4][4][2];
     BandEnvelope envelope[params::kNumBands];
     float bandMixGain[params::kNumBands] = {}, bandDryGain[params::kNumBands] = { 1, 1, 1, 1, 1 };
-    float dryGain = 1.0f, outGain = 1.0f, deltaMix = 0.0f;
+    float dryGain = 1.0f, outGain = 1.0f, deltaMix = 0.0f, bypassMix = 0.0f, inputGain = 1.0f;
 };
