@@ -124,15 +124,15 @@ void CrossoverNetwork::beginGlideStep() noexcept
     for (int j = 0; j < kCrossovers; ++j)
     {
         // One that has arrived holds still: its steps are 0.
-        auto& glide = glides[j];
-        moving[j] = ! glide.arrived();
+        auto& way = glides[j];
+        moving[j] = ! way.arrived();
         if (! moving[j])
             continue;
-        glide.step();
-        const Biquad from[2] = { lowPass (j), highPass (j) }, to[2] = { glide.lowPass(), glide.highPass() };
-        const SectionRetune::Share shares[2] = { glide.retune (0).spreadOver (kGlideStep), glide.retune (1).spreadOver (kGlideStep) };
+        way.step();
+        const Biquad from[2] = { lowPass (j), highPass (j) }, to[2] = { way.lowPass(), way.highPass() };
+        const SectionRetune::Share shares[2] = { way.retune (0).spreadOver (kGlideStep), way.retune (1).spreadOver (kGlideStep) };
         setSteps (steps[j], j, from, to, shares);
-        crossoverHz[j].store (glide.frequency(), std::memory_order_relaxed);
+        crossoverHz[j].store (way.frequency(), std::memory_order_relaxed);
     }
     stepSamplesLeft = kGlideStep;
     ++updates;
