@@ -29,11 +29,14 @@ EngineParameters compressingEverywhere()
 }
 
 // meters: the plug-in's listening meters around each block too (loudness in and out, the
-// output's true peak), as the processor runs them.
+// output's true peak), as the processor runs them. gliding: every crossover moves every
+// 10 blocks (107 ms), between its default and an octave or more away, so it always glides.
+// bypassed: the whole plug-in bypassed (the engine runs on beneath the input).
 template <typename Engine>
-void processStereo (benchmark::State& state, bool silence, bool meters = false)
+void processStereo (benchmark::State& state, bool silence, bool meters = false, bool gliding = false, bool bypassed = false)
 {
-    const auto p = compressingEverywhere();
+    auto p = compressingEverywhere();
+    p.bypass = bypassed;
     Engine engine;
     engine.prepare (kRate, p);
     ListeningMeters listening;
@@ -57,8 +60,12 @@ void processStereo (benchmark::State& state, bool silence, bool meters = false)
     }
 
     size_t start = 0;
+    int block = 0;
+    const float defaults[] = { 160.0f, 800.0f, 4000.0f, 11000.0f }, away[] = { 40.0f, 1500.0f, 1500.0f, 6000.0f };
     for (auto _ : state)
     {
+        if (gliding && block++ % 10 == 0)
+            std::copy_n (block % 20 == 1 ? away : defaults, 4, p.xo);
         if (silence)
         {
             std::fill (left.begin(), left.end(), 0.0f);
@@ -156,6 +163,8 @@ const std::pair<const char*, const char*> kEngineRuns[] = {
     { "BM_EngineStereo48kCompressing", "compressing" },
     { "BM_EngineStereo48kSilenceAfterLoud", "silence" },
     { "BM_EngineStereo48kFirst30sOfSilenceAfterLoud", "first 30 s of silence" },
+    { "BM_EngineStereo48kCrossoversGliding", "crossovers gliding" },
+    { "BM_EngineStereo48kBypassed", "bypassed" },
 };
 
 // Every engine benchmark once per build of the per-sample work that this processor runs,
@@ -181,6 +190,10 @@ void registerPerBuild()
         benchmark::RegisterBenchmark ((std::string (kEngineRuns[2].first) + suffix).c_str(),
                                       inBuild (BM_EngineStereo48kFirst30sOfSilenceAfterLoud))
             ->Unit (benchmark::kMillisecond);
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[3].first) + suffix).c_str(),
+                                      inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false, false, true); }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[4].first) + suffix).c_str(),
+                                      inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false, false, false, true); }));
     }
 }
 

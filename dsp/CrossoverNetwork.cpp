@@ -22,19 +22,30 @@ void setCoefficients (SectionLanes& s, int j, const Biquad& lp, const Biquad& hp
     }
 }
 
-void retune (SectionLanes (&stage)[CrossoverNetwork::kSections], const SectionRetune (&halves)[2]) noexcept
+// Lanes as in setCoefficients: each section of stage j moves by (to - from) / kGlideStep
+// per sample, its states re-expressed for the moving coefficients a share at a time.
+void setSteps (SectionSteps& s, int j, const Biquad (&from)[2], const Biquad (&to)[2], const SectionRetune::Share (&shares)[2]) noexcept
 {
-    for (auto& section : stage)
-        for (int lane = 0; lane < SectionLanes::kLanes; ++lane)
-            halves[lane % 2].apply (section.z1[lane], section.z2[lane]);
+    constexpr auto n = (float) CrossoverNetwork::kGlideStep;
+    for (int lane = 0; lane < 4 * (j + 1); ++lane)
+    {
+        const int half = lane % 2;
+        s.b0[lane] = (to[half].b0 - from[half].b0) / n;
+        s.b1[lane] = (to[half].b1 - from[half].b1) / n;
+        s.b2[lane] = (to[half].b2 - from[half].b2) / n;
+        s.a1[lane] = (to[half].a1 - from[half].a1) / n;
+        s.a2[lane] = (to[half].a2 - from[half].a2) / n;
+        s.z2FromZ1[lane] = shares[half].fromZ1;
+        s.z2FromZ2[lane] = shares[half].fromZ2;
+    }
 }
 } // namespace
 
-void CrossoverNetwork::butterworth (double hz, double sampleRate, Biquad& lowPassOut, Biquad& highPassOut) noexcept
+namespace
 {
-    const double w = hz * 6.283185307179586 / sampleRate;
-    const double sn = std::sin (w);
-    const double cs = std::cos (w);
+// The sections for w = 2 pi f / fs, from its sine and cosine.
+void butterworthFor (double sn, double cs, Biquad& lowPassOut, Biquad& highPassOut) noexcept
+{
     const double alpha = sn / 1.41421356;
     const double a0 = 1.0 + alpha;
 
@@ -45,12 +56,22 @@ void CrossoverNetwork::butterworth (double hz, double sampleRate, Biquad& lowPas
     lowPassOut.a1 = highPassOut.a1 = (float) (-2.0 * cs / a0);
     lowPassOut.a2 = highPassOut.a2 = (float) ((1.0 - alpha) / a0);
 }
+} // namespace
 
-CrossoverNetwork::CrossoverNetwork() noexcept
+void CrossoverNetwork::butterworth (double hz, double sampleRate, Biquad& lowPassOut, Biquad& highPassOut) noexcept
 {
-    for (auto& hz : crossoverHz)
-        hz.store (-1.0f, std::memory_order_relaxed);
+    const double w = hz * 6.283185307179586 / sampleRate;
+    butterworthFor (std::sin (w), std::cos (w), lowPassOut, highPassOut);
 }
+
+// With g = tan (w / 2): sin w = 2 g / (1 + g^2), cos w = (1 - g^2) / (1 + g^2).
+void CrossoverNetwork::butterworthWarped (double cutoff, Biquad& lowPassOut, Biquad& highPassOut) noexcept
+{
+    const double g2 = cutoff * cutoff;
+    butterworthFor (2.0 * cutoff / (1.0 + g2), (1.0 - g2) / (1.0 + g2), lowPassOut, highPassOut);
+}
+
+CrossoverNetwork::CrossoverNetwork() noexcept { invalidate(); }
 
 void CrossoverNetwork::effectiveFrequencies (const float (&userHz)[kCrossovers], double sampleRate,
                                              float (&effectiveHz)[kCrossovers]) noexcept
@@ -72,40 +93,85 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
 {
     float f[kCrossovers];
     effectiveFrequencies (userHz, sampleRate, f);
-
-    bool same = true;
-    for (int j = 0; j < kCrossovers; ++j)
-        same = same && f[j] == crossoverHz[j].load (std::memory_order_relaxed);
-    if (same)
+    if (std::equal (std::begin (f), std::end (f), std::begin (targetHz)))
         return;
+    std::copy (std::begin (f), std::end (f), std::begin (targetHz));
 
-    Biquad lp[kCrossovers], hp[kCrossovers];
+    // After invalidate there is nothing to glide from: the states are cleared for the new rate.
+    if (frequency (0) < 0.0f)
+    {
+        for (int j = 0; j < kCrossovers; ++j)
+        {
+            glides[j].jumpTo (f[j], sampleRate);
+            for (auto& section : stages[j])
+                setCoefficients (section, j, glides[j].lowPass(), glides[j].highPass());
+            steps[j] = {};
+            moving[j] = false;
+            crossoverHz[j].store (f[j], std::memory_order_relaxed);
+        }
+        stepSamplesLeft = 0;
+        ++updates;
+        return;
+    }
     for (int j = 0; j < kCrossovers; ++j)
-        butterworth (f[j], sampleRate, lp[j], hp[j]);
+        glides[j].glideTo (f[j]);
+    if (stepSamplesLeft == 0)
+        beginGlideStep();
+}
 
-    // During playback the states carry on, re-expressed for the moved crossovers (after
-    // invalidate there is nothing to carry: the states are cleared for the new rate).
+void CrossoverNetwork::beginGlideStep() noexcept
+{
     for (int j = 0; j < kCrossovers; ++j)
     {
-        const float old = crossoverHz[j].load (std::memory_order_relaxed);
-        if (old > 0.0f && old != f[j])
-            retune (stages[j], { SectionRetune::between (old, lowPass (j), f[j], lp[j], sampleRate, false),
-                                 SectionRetune::between (old, highPass (j), f[j], hp[j], sampleRate, true) });
+        // One that has arrived holds still: its steps are 0.
+        auto& way = glides[j];
+        moving[j] = ! way.arrived();
+        if (! moving[j])
+            continue;
+        way.step();
+        const Biquad from[2] = { lowPass (j), highPass (j) }, to[2] = { way.lowPass(), way.highPass() };
+        const SectionRetune::Share shares[2] = { way.retune (0).spreadOver (kGlideStep), way.retune (1).spreadOver (kGlideStep) };
+        setSteps (steps[j], j, from, to, shares);
+        crossoverHz[j].store (way.frequency(), std::memory_order_relaxed);
     }
-
-    for (int j = 0; j < kCrossovers; ++j)
-        for (auto& section : stages[j])
-            setCoefficients (section, j, lp[j], hp[j]);
-
-    for (int j = 0; j < kCrossovers; ++j)
-        crossoverHz[j].store (f[j], std::memory_order_relaxed);
+    stepSamplesLeft = kGlideStep;
     ++updates;
+}
+
+int CrossoverNetwork::glideStepSamplesLeft() const noexcept { return stepSamplesLeft; }
+
+void CrossoverNetwork::glideStepRan (int samples) noexcept
+{
+    if (stepSamplesLeft == 0)
+        return;
+    stepSamplesLeft -= std::min (samples, stepSamplesLeft);
+    if (stepSamplesLeft > 0)
+        return;
+
+    // The increments' rounding is left behind: every section is exactly where the step ends.
+    bool arrived = true;
+    for (int j = 0; j < kCrossovers; ++j)
+    {
+        if (moving[j])
+        {
+            for (auto& section : stages[j])
+                setCoefficients (section, j, glides[j].lowPass(), glides[j].highPass());
+            // One that moves on takes its next steps below.
+            if (glides[j].arrived())
+                steps[j] = {};
+        }
+        arrived = arrived && glides[j].arrived();
+    }
+    if (! arrived)
+        beginGlideStep();
 }
 
 void CrossoverNetwork::invalidate() noexcept
 {
     for (auto& hz : crossoverHz)
         hz.store (-1.0f, std::memory_order_relaxed);
+    std::fill (std::begin (targetHz), std::end (targetHz), -1.0f);
+    stepSamplesLeft = 0;
 }
 
 Biquad CrossoverNetwork::lowPass (int j) const noexcept { return splitSection (j, 0); }

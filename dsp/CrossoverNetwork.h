@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Biquad.h"
+#include "CrossoverGlide.h"
 #include "LaneSection.h"
 #include "ParameterTable.h"
 
@@ -29,20 +30,34 @@ public:
     // sections become unstable; nothing is allowed above this fraction of the rate.
     static constexpr double kStableFraction = 0.49;
 
+    // A crossover that moves glides in steps of this many samples: each step's
+    // coefficients are computed once and every section moves towards them on every sample.
+    static constexpr int kGlideStep = CrossoverGlide::kStep;
+
     CrossoverNetwork() noexcept;
 
     // The frequencies actually used for the user's crossover values at a sample rate.
     static void effectiveFrequencies (const float (&userHz)[kCrossovers], double sampleRate,
                                       float (&effectiveHz)[kCrossovers]) noexcept;
 
-    // Recomputes the coefficients only when an effective frequency differs from the ones
-    // in use (or after invalidate). Filter states carry on, re-expressed for the new
-    // coefficients of a crossover that moved (see SectionRetune). Audio or preparation
-    // thread.
+    // Sets the effective frequencies to go to. After invalidate they apply at once;
+    // otherwise every crossover that moved glides there (a glide under way turns towards
+    // them at its next step), its filter states carried over, re-expressed for the moving
+    // coefficients (see SectionRetune). Costs nothing when nothing moved. Audio or
+    // preparation thread.
     void update (const float (&userHz)[kCrossovers], double sampleRate) noexcept;
 
-    // Forces the next update to recompute, e.g. for a new sample rate.
+    // Forces the next update to apply at once, e.g. for a new sample rate.
     void invalidate() noexcept;
+
+    // For the code that runs the sections: samples left in the glide's current step, 0
+    // when no crossover glides. While one does, every section takes its stage's step
+    // before each sample (CrossoverSplit.h), and glideStepRan is told of each run; when
+    // that ends the step, the coefficients change (exact for where the step ended, with
+    // the next step's increments), so the sections are stored before and loaded after.
+    // (Out of line: the per-instruction-set builds call them, and may define nothing shared.)
+    int glideStepSamplesLeft() const noexcept;
+    void glideStepRan (int samples) noexcept;
 
     void clearState() noexcept;
 
@@ -51,30 +66,40 @@ public:
     Biquad highPass (int j) const noexcept;
 
     // Butterworth sections (Q = 1/sqrt 2) for one crossover frequency, in double
-    // precision narrowed to float.
+    // precision narrowed to float; and the same for a prewarped cutoff, tan (pi f / fs).
     static void butterworth (double hz, double sampleRate, Biquad& lowPassOut, Biquad& highPassOut) noexcept;
+    static void butterworthWarped (double cutoff, Biquad& lowPassOut, Biquad& highPassOut) noexcept;
 
     // Zeroes every filter state if any went non-finite (NaN or infinite input), so a bad
     // block cannot poison the network for ever. Returns true if it had to.
     bool recoverFromNonFinite() noexcept;
 
-    // Effective frequency of crossover j (0..3) in Hz, -1 before the first update.
-    // Safe to read from any thread; a reader may see a mix of old and new values.
+    // Effective frequency of crossover j (0..3) in Hz, -1 before the first update; while
+    // it glides, where the current step ends. Safe to read from any thread; a reader may
+    // see a mix of old and new values.
     float frequency (int j) const noexcept { return crossoverHz[j].load (std::memory_order_relaxed); }
 
-    // How many times the coefficients have been recomputed.
+    // How many times the coefficients have been recomputed (once per glide step).
     int coefficientUpdates() const noexcept { return updates; }
 
 private:
     friend struct CrossoverStages;
 
     Biquad splitSection (int j, int lane) const noexcept;
+    // Every crossover that has not arrived takes its glide's next step.
+    void beginGlideStep() noexcept;
 
     // Stage j holds every section of crossover j, two in cascade: in lanes 0-3 its low-
     // and high-pass for both channels ("split"), and in lanes 4k + 4 to 4k + 7 its
     // all-pass applied to lower band k ("comp jk"). All run side by side.
     SectionLanes stages[kCrossovers][kSections];
+    // Per stage, how its sections move on each sample of a glide step (0 when it holds).
+    SectionSteps steps[kCrossovers];
+    CrossoverGlide glides[kCrossovers];
+    bool moving[kCrossovers] {};
 
     std::atomic<float> crossoverHz[kCrossovers];
+    float targetHz[kCrossovers];
+    int stepSamplesLeft = 0;
     int updates = 0;
 };

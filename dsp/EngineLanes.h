@@ -27,7 +27,8 @@ void processBlock (EngineBlock& block) noexcept;
 namespace
 {
 // A chunk stores five floats per sample, one per band: the passes that treat every band
-// and sample alike then waste no lanes.
+// and sample alike then waste no lanes. While a crossover glides, a chunk also ends where
+// the glide's step does.
 constexpr int kBands = params::kNumBands;
 constexpr int kBandLanes = EngineBlock::kLanes;
 // Room for a vector of eight lanes stored at the last sample.
@@ -61,6 +62,9 @@ struct Periodic
 // Whole vectors of sixteen lanes fill a chunk.
 static_assert (kChunk % 16 == 0);
 
+// What a glide's split reads when the block brings no channels: the glide still advances.
+constexpr float kSilence[kChunk] {};
+
 struct Chunk
 {
     static constexpr int kFloats = kChunk * kBands + kSlack;
@@ -73,6 +77,7 @@ struct Chunk
     alignas (64) float dry[kFloats] {};       // smoothed dry part
     alignas (64) float deltaOffset[kFloats] {}; // the level taken off each band's gain for delta
     float outGain[kChunk] {};
+    float inputGain[kChunk] {}; // the input's share of the output, while bypassing
 };
 
 // Detector and gain computer, every lane independent of every other sample.
@@ -95,8 +100,9 @@ void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>&
 
 // The envelopes and the smoothed gains: the only links from one sample to the next. D
 // holds band b in lane b of eight; where the last vector reaches into the next sample's
-// floats, the next sample overwrites what it stored there.
-template <typename D, bool autoRelease, bool withDelta>
+// floats, the next sample overwrites what it stored there. listening: the delta or the
+// bypass is heard, or on its way in or out.
+template <typename D, bool autoRelease, bool listening>
 struct Envelopes
 {
     static constexpr int kGroups = kBandLanes / kWidth<D>;
@@ -104,11 +110,15 @@ struct Envelopes
     LaneArray<D, kGroups> grMax {};
     D c300, c20;
     float c20Scalar, dryTarget1, outTarget1, dryGain, outGain, deltaTarget, deltaMix;
+    // The bypass glides as its distance to where it goes, so it arrives there exactly: a
+    // float one-pole stalls short of 1, and the input itself would never be heard alone.
+    float bypassTarget, bypassToGo, inputTarget, inputGain;
 
     explicit Envelopes (const EngineBlock& b) noexcept
         : c300 (bandlanes::splat<D> (b.c300)), c20 (bandlanes::splat<D> (b.c20)),
           c20Scalar (b.c20), dryTarget1 (b.dryTarget), outTarget1 (b.outTarget), dryGain (b.dryGain), outGain (b.outGain),
-          deltaTarget (b.deltaTarget), deltaMix (b.deltaMix)
+          deltaTarget (b.deltaTarget), deltaMix (b.deltaMix), bypassTarget (b.bypassTarget), bypassToGo (b.bypassTarget - b.bypassMix),
+          inputTarget (b.inputTarget), inputGain (b.inputGain)
     {
         for (int g = 0; g < kGroups; ++g)
         {
@@ -133,12 +143,18 @@ struct Envelopes
             dryGain = dryGain * c20Scalar + (1.0f - c20Scalar) * dryTarget1;
             outGain = outGain * c20Scalar + (1.0f - c20Scalar) * outTarget1;
             c.outGain[i] = outGain;
-            // Delta: each band's gain less deltaMix, the dry part faded out with it.
+            // Delta: each band's gain less deltaMix, the dry part faded out with it. Bypass:
+            // the input itself faded in (at its own gain) as the processed sound fades out.
             float keep = 1.0f;
-            if constexpr (withDelta)
+            if constexpr (listening)
             {
                 deltaMix = deltaMix * c20Scalar + (1.0f - c20Scalar) * deltaTarget;
                 keep = 1.0f - deltaMix;
+                bypassToGo = bypassToGo * c20Scalar;
+                const float bypassMix = bypassTarget - bypassToGo;
+                inputGain = inputGain * c20Scalar + (1.0f - c20Scalar) * inputTarget;
+                c.outGain[i] = outGain * (1.0f - bypassMix);
+                c.inputGain[i] = inputGain * bypassMix;
             }
             for (int g = 0; g < kGroups; ++g)
             {
@@ -151,7 +167,7 @@ struct Envelopes
                 bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
                 storeLanes (c.gain + at, e);
                 storeLanes (c.mix + at, mixGain[g]);
-                if constexpr (withDelta)
+                if constexpr (listening)
                 {
                     storeLanes (c.dry + at, bandDry[g] * dryGain * keep);
                     storeLanes (c.deltaOffset + at, mixGain[g] * deltaMix);
@@ -178,32 +194,47 @@ struct Envelopes
         b.dryGain = dryGain;
         b.outGain = outGain;
         b.deltaMix = deltaMix;
+        b.bypassMix = bypassTarget - bypassToGo;
+        b.inputGain = inputGain;
     }
 };
 
 // Each band's gain from its envelope, and the bands times their gains (left in `left`
 // and `right`), every lane independent.
-template <typename P, bool withDelta>
+template <typename P, bool listening>
 void gains (Chunk& c, int steps) noexcept
 {
     for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
         const P e = loadLanes<P> (c.gain + at);
         P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
-        if constexpr (withDelta)
+        if constexpr (listening)
             gain = gain - loadLanes<P> (c.deltaOffset + at);
         storeLanes (c.left + at, loadLanes<P> (c.left + at) * gain);
         storeLanes (c.right + at, loadLanes<P> (c.right + at) * gain);
     }
 }
 
-// The gained bands summed in band order.
+// The gained bands summed in band order, and while bypassing the input (which the
+// channels still hold: the split read it, nothing has written there since).
+template <bool listening>
 void mix (const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
 {
     const auto sum = [] (const float* bands, int i) {
         const float* x = bands + i * kBands;
         return (((x[0] + x[1]) + x[2]) + x[3]) + x[4];
     };
+    if constexpr (listening)
+    {
+        const float* const bands[] = { c.left, c.right };
+        for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
+            for (int i = 0; i < numSamples; ++i)
+            {
+                float& sample = channels[ch][start + i];
+                sample = sum (bands[ch], i) * c.outGain[i] + sample * c.inputGain[i];
+            }
+        return;
+    }
     if (numChannels > 0)
         for (int i = 0; i < numSamples; ++i)
             channels[0][start + i] = sum (c.left, i) * c.outGain[i];
@@ -212,43 +243,59 @@ void mix (const Chunk& c, float* const* channels, int numChannels, int start, in
             channels[1][start + i] = sum (c.right, i) * c.outGain[i];
 }
 
-// Split: the crossover shape; D: the envelopes' vectors; P: the independent passes' vectors.
-template <typename Split, typename D, typename P, bool autoRelease, bool withDelta>
+// Split: the crossover shape; D: the envelopes' vectors; P: the independent passes'
+// vectors; gliding: a crossover glides (its sections move on every sample).
+template <template <bool> class Split, typename D, typename P, bool autoRelease, bool listening, bool gliding>
 void run (EngineBlock& b) noexcept
 {
     const int numCh = b.numChannels < 2 ? b.numChannels : 2;
+    CrossoverNetwork& network = *b.network;
 
-    Split split;
-    split.load (*b.network);
-    Envelopes<D, autoRelease, withDelta> envelopes (b);
+    Split<gliding> split;
+    split.load (network);
+    Envelopes<D, autoRelease, listening> envelopes (b);
     const Periodic<P> thr (b.thr), active (b.active);
     const P removed = bandlanes::splat<P> (b.removed);
     LaneArray<P, kBands> peakMax {};
     Chunk c;
 
-    for (int start = 0; start < b.numSamples; start += kChunk)
+    for (int start = 0, n = 0; start < b.numSamples; start += n)
     {
-        const int n = b.numSamples - start < kChunk ? b.numSamples - start : kChunk;
+        n = b.numSamples - start < kChunk ? b.numSamples - start : kChunk;
+        const int stepLeft = gliding ? network.glideStepSamplesLeft() : 0;
+        if (stepLeft > 0 && stepLeft < n)
+            n = stepLeft;
         // Vectors of P lanes take P samples at a time.
         const int steps = (n + kWidth<P> - 1) / kWidth<P>;
 
         if (numCh > 0)
             crossoversplit::splitSamples (split, b.channels[0] + start, numCh > 1 ? b.channels[1] + start : nullptr, n,
                                           c.left, c.right, kBands);
+        else if (gliding)
+            crossoversplit::splitSamples (split, kSilence, nullptr, n, c.left, c.right, kBands);
         else
             for (int i = 0; i < n * kBands; ++i)
                 c.left[i] = c.right[i] = 0.0f;
+        if (stepLeft > 0)
+        {
+            const bool stepEnds = n == stepLeft;
+            if (stepEnds)
+                split.store (network);
+            network.glideStepRan (n);
+            if (stepEnds)
+                split.load (network);
+        }
         // Samples past the end that a whole vector reads must not raise the peaks.
         for (int i = n * kBands; i < steps * kWidth<P> * kBands; ++i)
             c.left[i] = c.right[i] = 0.0f;
 
         reductions (c, steps, thr, active, removed, peakMax);
         envelopes.run (c, n);
-        gains<P, withDelta> (c, steps);
-        mix (c, b.channels, b.numChannels, start, n);
+        gains<P, listening> (c, steps);
+        mix<listening> (c, b.channels, b.numChannels, start, n);
     }
 
-    split.store (*b.network);
+    split.store (network);
     envelopes.finish (b);
     LaneArray<float, kBands * kWidth<P>> peaks;
     for (int k = 0; k < kBands; ++k)
@@ -261,15 +308,25 @@ void run (EngineBlock& b) noexcept
     }
 }
 
-template <typename Split, typename D, typename P>
+template <template <bool> class Split, typename D, typename P, bool gliding>
+void runGliding (EngineBlock& b) noexcept
+{
+    // Delta and bypass cost a little per sample: only blocks that play some of them pay.
+    const bool listening = b.deltaTarget != 0.0f || b.deltaMix != 0.0f || b.bypassTarget != 0.0f || b.bypassMix != 0.0f;
+    if (b.autoRelease)
+        listening ? run<Split, D, P, true, true, gliding> (b) : run<Split, D, P, true, false, gliding> (b);
+    else
+        listening ? run<Split, D, P, false, true, gliding> (b) : run<Split, D, P, false, false, gliding> (b);
+}
+
+template <template <bool> class Split, typename D, typename P>
 void runBlock (EngineBlock& b) noexcept
 {
-    // Delta costs a little per sample: only blocks that play some of it pay.
-    const bool delta = b.deltaTarget != 0.0f || b.deltaMix != 0.0f;
-    if (b.autoRelease)
-        delta ? run<Split, D, P, true, true> (b) : run<Split, D, P, true, false> (b);
+    // Moving sections cost more per sample: only blocks where a crossover glides pay.
+    if (b.network->glideStepSamplesLeft() > 0)
+        runGliding<Split, D, P, true> (b);
     else
-        delta ? run<Split, D, P, false, true> (b) : run<Split, D, P, false, false> (b);
+        runGliding<Split, D, P, false> (b);
 }
 } // namespace
 } // namespace BRAIDWELL_LANES_NAMESPACE

@@ -37,8 +37,8 @@ struct EngineParameters
 
     // Listening aids, not settings (no parameter, never saved). Delta: play what the
     // compressors take away (each band's signal times its gain less one, at its level),
-    // not heard while bypassed. The gain a bypassed signal is played at, in dB (level
-    // matching); 0 leaves bypass as it was.
+    // not heard while bypassed. The gain the input is played at while bypassed, in dB
+    // (level matching); 0 plays it as it came.
     bool delta = false;
     float bypassGainDb = 0.0f;
 };

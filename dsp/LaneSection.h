@@ -26,6 +26,17 @@ struct SectionLanes
     float z1[kLanes] {}, z2[kLanes] {};
 };
 
+// How one stage's sections move on every sample of a crossover's glide step: the
+// increments of their coefficients, and the share of the step's retune their states take
+// (SectionRetune::Share). Both sections of a cascade share them.
+struct SectionSteps
+{
+    static constexpr int kLanes = SectionLanes::kLanes;
+    alignas (64) float b0[kLanes] {};
+    float b1[kLanes] {}, b2[kLanes] {}, a1[kLanes] {}, a2[kLanes] {};
+    float z2FromZ1[kLanes] {}, z2FromZ2[kLanes] {};
+};
+
 template <typename V>
 BRAIDWELL_LANE_INLINE V loadLanes (const float* from) noexcept
 {
@@ -57,8 +68,8 @@ struct LaneSectionOf
     // Both sections of an LR4 half-pair in cascade.
     static BRAIDWELL_LANE_INLINE V cascade (LaneSectionOf (&sections)[2], V x) noexcept { return sections[1].process (sections[0].process (x)); }
 
-    // Lanes [first, first + width) of a stored stage, and back (states only: the
-    // coefficients change only between blocks).
+    // Lanes [first, first + width) of a stored stage, and back: the states, and the
+    // coefficients where they glide.
     BRAIDWELL_LANE_INLINE void load (const SectionLanes& s, int first) noexcept
     {
         b0 = loadLanes<V> (s.b0 + first);
@@ -75,6 +86,64 @@ struct LaneSectionOf
         storeLanes (s.z1 + first, z1);
         storeLanes (s.z2 + first, z2);
     }
+
+    BRAIDWELL_LANE_INLINE void storeCoefficients (SectionLanes& s, int first) const noexcept
+    {
+        storeLanes (s.b0 + first, b0);
+        storeLanes (s.b1 + first, b1);
+        storeLanes (s.b2 + first, b2);
+        storeLanes (s.a1 + first, a1);
+        storeLanes (s.a2 + first, a2);
+    }
+};
+
+// Lanes [first, first + width) of a stage's SectionSteps, for sections that glide.
+template <typename V>
+struct LaneStepsOf
+{
+    V b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+    V z2FromZ1 {}, z2FromZ2 {};
+
+    BRAIDWELL_LANE_INLINE void load (const SectionSteps& s, int first) noexcept
+    {
+        b0 = loadLanes<V> (s.b0 + first);
+        b1 = loadLanes<V> (s.b1 + first);
+        b2 = loadLanes<V> (s.b2 + first);
+        a1 = loadLanes<V> (s.a1 + first);
+        a2 = loadLanes<V> (s.a2 + first);
+        z2FromZ1 = loadLanes<V> (s.z2FromZ1 + first);
+        z2FromZ2 = loadLanes<V> (s.z2FromZ2 + first);
+    }
+
+    // Both sections of an LR4 half-pair moved by one sample's step, then in cascade. The
+    // two have the same coefficients, so the second takes the first's.
+    BRAIDWELL_LANE_INLINE V cascade (LaneSectionOf<V> (&sections)[2], V x) const noexcept
+    {
+        auto& first = sections[0];
+        auto& second = sections[1];
+        first.b0 = first.b0 + b0;
+        first.b1 = first.b1 + b1;
+        first.b2 = first.b2 + b2;
+        first.a1 = first.a1 + a1;
+        first.a2 = first.a2 + a2;
+        second.b0 = first.b0;
+        second.b1 = first.b1;
+        second.b2 = first.b2;
+        second.a1 = first.a1;
+        second.a2 = first.a2;
+        for (auto& s : sections)
+            s.z2 = s.z2 + (z2FromZ1 * s.z1 + z2FromZ2 * s.z2);
+        return LaneSectionOf<V>::cascade (sections, x);
+    }
+};
+
+// Sections that hold still: the cascade alone.
+struct NoSteps
+{
+    BRAIDWELL_LANE_INLINE void load (const SectionSteps&, int) noexcept {}
+
+    template <typename V>
+    static BRAIDWELL_LANE_INLINE V cascade (LaneSectionOf<V> (&sections)[2], V x) noexcept { return LaneSectionOf<V>::cascade (sections, x); }
 };
 
 using LaneSection = LaneSectionOf<Lanes>;

@@ -4,6 +4,7 @@
 #include "DenormalGuard.h"
 #include "EngineBlock.h"
 #include "GainComputer.h"
+#include "Glide.h"
 #include "LaneBuilds.h"
 #include "NonFiniteInput.h"
 
@@ -13,26 +14,29 @@
 namespace
 {
 // Where the settings put every gain: each band's mix and dry share, the dry signal, the
-// output. The gains glide to these; prepare() starts them there.
+// output, the delta's share; and the bypass's share of the output with the gain the
+// input is played at there. The gains glide to these; prepare() starts them there.
 struct GainTargets
 {
     float mix[params::kNumBands], bandDry[params::kNumBands];
-    float dry, out, delta;
+    float dry, out, delta, bypass, input;
 };
 
+// Bypass plays the input itself, faded in over the processed sound, which carries on
+// beneath as if nothing were bypassed (meters, envelopes, solo, delta), so switching back
+// fades to what would have played all along.
 GainTargets gainTargets (const EngineParameters& p) noexcept
 {
     bool soloMode = false;
     for (bool s : p.solo)
         soloMode = soloMode || s;
-    soloMode = soloMode && ! p.bypass;
 
     GainTargets t {};
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const bool active = ! p.byp[b];
         const bool levelOff = p.lvl[b] <= params::kLevel.offAtOrBelow;
-        t.mix[b] = (p.bypass || ! active || levelOff) ? 0.0f : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        t.mix[b] = (! active || levelOff) ? 0.0f : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
         t.bandDry[b] = 1.0f;
         if (soloMode)
         {
@@ -41,16 +45,15 @@ GainTargets gainTargets (const EngineParameters& p) noexcept
             t.bandDry[b] = soloed && ! active ? 1.0f : 0.0f;
         }
     }
-    t.dry = 1.0f;
-    t.out = decibels::toGain (p.bypass ? p.bypassGainDb : p.out);
-    if (! p.bypass)
-        t.dry = p.dry <= params::kDry.offAtOrBelow ? 0.0f : decibels::toGain (p.dry);
-    // Bypass plays the input; a delta of it would be silence, which would sound broken.
-    t.delta = p.delta && ! p.bypass ? 1.0f : 0.0f;
+    t.out = decibels::toGain (p.out);
+    t.dry = p.dry <= params::kDry.offAtOrBelow ? 0.0f : decibels::toGain (p.dry);
+    t.delta = p.delta ? 1.0f : 0.0f;
     // Soloed bands are heard at unity whatever "dry" is. The dry scaling glides there, as
     // every level does, rather than dropping out of the band gains in one sample.
     if (soloMode)
         t.dry = 1.0f;
+    t.bypass = p.bypass ? 1.0f : 0.0f;
+    t.input = decibels::toGain (p.bypassGainDb);
     return t;
 }
 } // namespace
@@ -89,6 +92,8 @@ void MultibandEngine::prepare (double newSampleRate, const EngineParameters& par
     dryGain = targets.dry;
     outGain = targets.out;
     deltaMix = targets.delta;
+    bypassMix = targets.bypass;
+    inputGain = targets.input;
 }
 
 void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
@@ -123,7 +128,7 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
 
     const float c300 = decibels::smoothingCoefficient (0.3, fs);
-    const float c20 = decibels::smoothingCoefficient (0.02, fs);
+    const float c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
 
     // The per-sample work runs in the build for this processor's instruction set. Band b
     // in lane b; the three spare lanes stay inactive and silent.
@@ -142,6 +147,10 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     block.outGain = outGain;
     block.deltaTarget = targets.delta;
     block.deltaMix = deltaMix;
+    block.bypassTarget = targets.bypass;
+    block.bypassMix = bypassMix;
+    block.inputTarget = targets.input;
+    block.inputGain = inputGain;
     for (int b = 0; b < kBands; ++b)
     {
         block.thr[b] = p.thr[b];
@@ -170,8 +179,12 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
     dryGain = block.dryGain;
     outGain = block.outGain;
-    // The glide ends exactly where it goes, so a finished delta costs nothing.
-    deltaMix = std::abs (block.deltaMix - targets.delta) < 1.0e-6f ? targets.delta : block.deltaMix;
+    // These glides end exactly where they go, so a finished delta or bypass costs nothing.
+    const auto ended = [] (float glided, float target) { return std::abs (glided - target) < 1.0e-6f ? target : glided; };
+    deltaMix = ended (block.deltaMix, targets.delta);
+    bypassMix = ended (block.bypassMix, targets.bypass);
+    // Unheard until the next bypass, which then starts from where Match puts it.
+    inputGain = bypassMix == 0.0f && targets.bypass == 0.0f ? targets.input : block.inputGain;
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);

@@ -41,6 +41,8 @@ public:
     float dryGain = 1.0f;
     float outGain = 1.0f;
     float deltaMix = 0.0f; // 0: the output, 1: the delta; glides between
+    float bypassMix = 0.0f; // 0: the processed sound, 1: the input; glides between
+    float inputGain = 1.0f; // the input's while bypassed (Match)
 
     // Published after every block (seq-cst atomics).
     std::atomic<float> outLevelDb[2];

@@ -27,11 +27,10 @@ struct Matrix
 // states, which hold the cutoff times their input) across a change cannot add energy.
 // Both filters realise the same transfer function, so they agree on the output the
 // states alone produce: z1 is the next output, z2 the one after plus a1 times z1.
-Matrix sectionFromIntegratorOutputs (double hz, double a1Section, double sampleRate, bool highPass) noexcept
+Matrix sectionFromIntegratorOutputs (double g, double a1Section, bool highPass) noexcept
 {
     // 1/Q of the sections (their alpha divides by 1.41421356).
     constexpr double k = 2.0 / 1.41421356;
-    const double g = std::tan (hz * 3.141592653589793 / sampleRate);
     const double h1 = 1.0 / (1.0 + g * (g + k));
     const double h2 = g * h1;
     const double h3 = g * h2;
@@ -53,8 +52,15 @@ Matrix sectionFromIntegratorOutputs (double hz, double a1Section, double sampleR
 SectionRetune SectionRetune::between (double fromHz, const Biquad& from, double toHz, const Biquad& to,
                                       double sampleRate, bool highPass) noexcept
 {
-    const Matrix m = sectionFromIntegratorOutputs (toHz, to.a1, sampleRate, highPass)
-                   * sectionFromIntegratorOutputs (fromHz, from.a1, sampleRate, highPass).inverse();
+    const auto prewarped = [sampleRate] (double hz) { return std::tan (hz * 3.141592653589793 / sampleRate); };
+    return betweenWarped (prewarped (fromHz), from, prewarped (toHz), to, highPass);
+}
+
+SectionRetune SectionRetune::betweenWarped (double fromCutoff, const Biquad& from, double toCutoff, const Biquad& to,
+                                            bool highPass) noexcept
+{
+    const Matrix m = sectionFromIntegratorOutputs (toCutoff, to.a1, highPass)
+                   * sectionFromIntegratorOutputs (fromCutoff, from.a1, highPass).inverse();
     SectionRetune retune;
     retune.m11 = m.a;
     retune.m12 = m.b;

@@ -18,6 +18,9 @@ public:
     // sampleRate; highPass picks which half of the crossover the section is.
     static SectionRetune between (double fromHz, const Biquad& from, double toHz, const Biquad& to,
                                   double sampleRate, bool highPass) noexcept;
+    // The same from their prewarped cutoffs, tan (pi f / fs).
+    static SectionRetune betweenWarped (double fromCutoff, const Biquad& from, double toCutoff, const Biquad& to,
+                                        bool highPass) noexcept;
 
     // The states that the new coefficients need to continue the same signal.
     void apply (float& z1, float& z2) const noexcept
@@ -27,6 +30,18 @@ public:
         z1 = (float) r1;
         z2 = (float) r2;
     }
+
+    // The retune taken a share at a time over `samples` samples, while the coefficients
+    // move there a share at a time too. It leaves z1, the output the states alone give
+    // next, as it is (the two filters agree on it at any cutoff), so each sample adds
+    // fromZ1 z1 + fromZ2 z2 to z2 alone: the second row of M - I, over samples. Over a
+    // glide step's small move that comes to the retune itself, and the section moves as
+    // the state-variable filter with a moving cutoff does.
+    struct Share
+    {
+        float fromZ1, fromZ2;
+    };
+    Share spreadOver (int samples) const noexcept { return { (float) (m21 / samples), (float) ((m22 - 1.0) / samples) }; }
 
 private:
     double m11 = 1.0, m12 = 0.0, m21 = 0.0, m22 = 1.0;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <vector>
 
 namespace
 {
@@ -50,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P (Table, EffectiveFrequencies, ::testing::ValuesIn (effe
                               return n;
                           });
 
+// Runs a glide to its end, one step at a time; returns the steps it took.
+int glideToTheEnd (CrossoverNetwork& net)
+{
+    int steps = 0;
+    for (; net.glideStepSamplesLeft() > 0 && steps < 10000; ++steps)
+        net.glideStepRan (net.glideStepSamplesLeft());
+    return steps;
+}
+
 TEST (CrossoverNetwork, RecomputesOnlyWhenAFrequencyMovesOrTheRateChanges)
 {
     CrossoverNetwork net;
@@ -59,19 +70,65 @@ TEST (CrossoverNetwork, RecomputesOnlyWhenAFrequencyMovesOrTheRateChanges)
     for (int block = 0; block < 100; ++block)
         net.update (defaults, 48000.0);
     EXPECT_EQ (net.coefficientUpdates(), 1);
+    EXPECT_EQ (net.glideStepSamplesLeft(), 0);
 
     const float b0At48k = net.lowPass (0).b0;
     const Hz moved = { 160, 800, 4100, 11000 };
     net.update (moved, 48000.0);
     net.update (moved, 48000.0);
-    EXPECT_EQ (net.coefficientUpdates(), 2);
-    EXPECT_FLOAT_EQ (net.frequency (2), 4100.0f);
+    EXPECT_EQ (net.coefficientUpdates(), 2) << "a glide's first step";
+    const int steps = glideToTheEnd (net);
+    EXPECT_EQ (net.coefficientUpdates(), 1 + steps);
+    net.update (moved, 48000.0);
+    EXPECT_EQ (net.coefficientUpdates(), 1 + steps);
 
-    // Same frequencies at a new rate: only an invalidate forces new coefficients.
+    // Same frequencies at a new rate: only an invalidate forces new coefficients, at once.
     net.invalidate();
     net.update (moved, 96000.0);
-    EXPECT_EQ (net.coefficientUpdates(), 3);
+    EXPECT_EQ (net.coefficientUpdates(), 2 + steps);
+    EXPECT_EQ (net.glideStepSamplesLeft(), 0);
+    EXPECT_FLOAT_EQ (net.frequency (2), 4100.0f);
     EXPECT_NE (net.lowPass (0).b0, b0At48k);
+}
+
+bool same (const Biquad& a, const Biquad& b)
+{
+    return a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.a1 == b.a1 && a.a2 == b.a2;
+}
+
+// A moved crossover glides in steps of kGlideStep samples, a one-pole with the levels'
+// 20 ms time constant: 99 % of the way (in log frequency, well below Nyquist) after about
+// 92 ms, as a level takes. The others hold still, and it ends exactly on the new
+// frequency's coefficients.
+TEST (CrossoverNetwork, AMovedCrossoverGlidesThereStepByStep)
+{
+    constexpr double kRate = 48000.0;
+    CrossoverNetwork net;
+    const Hz from = { 160, 800, 4000, 11000 }, to = { 160, 800, 1500, 11000 };
+    net.update (from, kRate);
+    net.update (to, kRate);
+
+    std::vector<float> published { net.frequency (2) };
+    int reached99 = -1;
+    for (int step = 1; net.glideStepSamplesLeft() > 0 && step < 10000; ++step)
+    {
+        net.glideStepRan (CrossoverNetwork::kGlideStep);
+        published.push_back (net.frequency (2));
+        if (reached99 < 0 && std::log (4000.0 / published.back()) >= 0.99 * std::log (4000.0 / 1500.0))
+            reached99 = step;
+        for (int j : { 0, 1, 3 })
+            ASSERT_EQ (net.frequency (j), from[j]) << "crossover " << j + 1;
+    }
+    EXPECT_LT (published.front(), 4000.0f) << "the first step is under way at once";
+    EXPECT_GT (published.front(), 3800.0f) << "and small";
+    EXPECT_TRUE (std::is_sorted (published.rbegin(), published.rend())) << "never turning back";
+    EXPECT_EQ (published.back(), 1500.0f);
+    EXPECT_NEAR ((reached99 + 1) * CrossoverNetwork::kGlideStep / kRate * 1000.0, 92.0, 4.0);
+
+    Biquad lp, hp;
+    CrossoverNetwork::butterworth (1500.0, kRate, lp, hp);
+    EXPECT_TRUE (same (net.lowPass (2), lp));
+    EXPECT_TRUE (same (net.highPass (2), hp));
 }
 
 std::vector<float> bandSumImpulseResponse (const Hz& user, double sampleRate, size_t length, int flippedBand = -1)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <vector>
@@ -40,6 +41,12 @@ std::vector<Setting> settings()
     matched.bypassGainDb = -3.5f;
     auto deltaBypassed = delta;
     deltaBypassed.bypass = true;
+    auto apart = enginerender::compressing (false);
+    const float widest[] = { 40.0f, 1500.0f, 1500.0f, 16000.0f };
+    std::copy (std::begin (widest), std::end (widest), apart.xo);
+    auto bypassedApart = apart;
+    bypassedApart.bypass = true;
+    bypassedApart.bypassGainDb = 2.0f;
     return {
         { "defaults", 48000.0, 2, 512, EngineParameters {} },
         { "all bands compressing", 48000.0, 2, 512, enginerender::compressing (false) },
@@ -53,6 +60,10 @@ std::vector<Setting> settings()
         { "delta switched off while playing", 48000.0, 1, 480, delta, enginerender::compressing (false) },
         { "bypassed at a matching gain", 48000.0, 2, 512, matched },
         { "bypass while delta plays", 48000.0, 2, 512, delta, deltaBypassed },
+        { "crossovers gliding apart", 44100.0, 2, 64, enginerender::compressing (false), apart },
+        { "crossovers gliding together, mono", 96000.0, 1, 333, apart, moved },
+        { "bypass switched on while playing, matched", 44100.0, 2, 100, enginerender::compressing (true), matched },
+        { "bypass switched off as the crossovers glide, mono", 48000.0, 1, 64, bypassedApart, enginerender::compressing (false) },
     };
 }
 

@@ -24,6 +24,8 @@ std::vector<Case> cases()
     auto solo = compressing (false);
     solo.solo[1] = solo.solo[3] = true;
     solo.byp[3] = true;
+    auto matched = compressing (true);
+    matched.bypassGainDb = -4.5f;
     return {
         { "manual release in full blocks", 48000.0, 2, { 512 }, compressing (false), false },
         // Blocks of 1 to 3 samples run only the skewed split's first and last steps; 31 to
@@ -31,6 +33,7 @@ std::vector<Case> cases()
         { "automatic release, moving crossover, ragged blocks", 44100.0, 2, { 1, 2, 3, 7, 31, 32, 33, 100 }, compressing (true), true },
         { "solo and band bypass", 96000.0, 2, { 64 }, solo, false },
         { "mono", 48000.0, 1, { 1000, 5 }, compressing (true), false },
+        { "bypass on and off, matched", 48000.0, 2, { 50, 13 }, matched, false, 30 },
     };
 }
 
@@ -67,6 +70,8 @@ Result render (const Case& c, int samples)
         const int n = std::min (c.blocks[(size_t) block % c.blocks.size()], samples - start);
         if (c.sweepCrossover)
             p.xo[1] = 500.0f + 40.0f * (float) (block % 25);
+        if (c.bypassBlocks > 0)
+            p.bypass = block / c.bypassBlocks % 2 == 1;
         std::vector<float*> channels;
         for (auto& channel : r.audio)
             channels.push_back (channel.data() + start);

@@ -18,6 +18,7 @@ struct Case
     std::vector<int> blocks; // block sizes, repeated
     EngineParameters params;
     bool sweepCrossover; // crossover 2 moves every block
+    int bypassBlocks = 0; // bypassed for as many blocks, then not for as many, and so on
 };
 
 // Every band compressing at its own threshold and level, ratio 6, dry at -3 dB.

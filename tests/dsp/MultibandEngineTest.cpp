@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -174,8 +176,9 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
         { "band 3 solo", { 0, 0, 1, 0, 0 }, { 0, 0, 0, 0, 0 }, 0, { 0, 0, 1, 0, 0 }, { 0, 0, 0, 0, 0 }, true },
         { "solo on a bypassed band plays it dry", { 0, 0, 1, 0, 0 }, { 0, 0, 1, 0, 0 }, 0, { 0, 0, 0, 0, 0 }, { 0, 0, 1, 0, 0 }, true },
         { "two solos, one bypassed", { 1, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0 }, 0, { 0, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0 }, true },
-        { "global bypass", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 0, 0, 0, 0 }, { 1, 1, 1, 1, 1 }, false },
-        { "global bypass cancels solo", { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 0, 0, 0, 0 }, { 1, 1, 1, 1, 1 }, false },
+        // Bypass plays the input over the processed sound, which carries on beneath.
+        { "global bypass", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
+        { "global bypass over a solo", { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, 1, { 0, 1, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, true },
     };
     for (const auto& c : cases)
     {
@@ -197,9 +200,10 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
             EXPECT_NEAR (engine.bandMixGain[b], c.mix[b], 1e-5f) << c.name << " band " << b + 1;
             EXPECT_NEAR (engine.bandDryGain[b], c.dry[b], 1e-5f) << c.name << " band " << b + 1;
         }
-        // Global bypass ignores "out"; otherwise it applies, in solo mode too. A float
-        // one-pole glide stalls within about 1e-4 of its target.
-        EXPECT_NEAR (engine.outGain, c.bypass ? 1.0f : std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+        // "out" applies, in solo mode too. A float one-pole glide stalls within about 1e-4
+        // of its target.
+        EXPECT_NEAR (engine.outGain, std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+        EXPECT_EQ (engine.bypassMix, c.bypass ? 1.0f : 0.0f) << c.name;
     }
 }
 
@@ -216,40 +220,119 @@ TEST (MultibandEngine, StartsWhereTheSettingsPutIt)
         { "a bypassed band soloed", [] (EngineParameters& p) { p.solo[1] = true; p.byp[1] = true; } },
         { "levels with All Bands, the dry signal off", [] (EngineParameters& p) { for (auto& l : p.lvl) l = 0.0f; p.lvlAll = 6.0f; p.dry = -40.0f; } },
         { "a level off, the output lowered", [] (EngineParameters& p) { p.lvl[3] = -40.0f; p.lvl[4] = 2.0f; p.out = -3.0f; } },
+        { "every crossover moved", [] (EngineParameters& p) { p.xo[0] = 40.0f; p.xo[1] = 1500.0f; p.xo[2] = 1500.0f; p.xo[3] = 16000.0f; } },
     };
     for (const auto& c : cases)
     {
         EngineParameters p;
         c.set (p);
-        MultibandEngine fresh, settled;
+        // Prepared again after playing at the defaults, as after a host's reactivation.
+        MultibandEngine fresh, settled, again;
         prepared (fresh, p);
         prepared (settled, p);
+        prepared (again, EngineParameters {});
         Signal silence (2, 96000);
         processInBlocks (settled, silence, p);
+        auto before = noise (2, 9600, 0.5f, 3);
+        processInBlocks (again, before, EngineParameters {});
+        prepared (again, p);
 
-        auto a = noise (2, 9600, 0.5f), b = noise (2, 9600, 0.5f);
+        auto a = noise (2, 9600, 0.5f), b = noise (2, 9600, 0.5f), d = noise (2, 9600, 0.5f);
         processInBlocks (fresh, a, p);
         processInBlocks (settled, b, p);
+        processInBlocks (again, d, p);
         for (int ch = 0; ch < 2; ++ch)
+        {
             EXPECT_LT (maxAbsDifference (a.channels[(size_t) ch], b.channels[(size_t) ch], 0), 1e-5f) << c.name << ", channel " << ch;
+            EXPECT_EQ (a.channels[(size_t) ch], d.channels[(size_t) ch]) << c.name << ", prepared again, channel " << ch;
+        }
     }
 }
 
-TEST (MultibandEngine, GlobalBypassIsTheAllPassCopy)
+// A crossover moved while playing glides there in steps counted from the move, not from
+// each block, so hosts that cut their blocks anywhere hear the same samples, and the
+// frequencies published for the graph follow the glide.
+TEST (MultibandEngine, CrossoversGlideTheSameWhateverTheBlockSizes)
 {
-    EngineParameters p;
-    for (auto& l : p.lvl)
-        l = 6.0f;
-    p.out = -12.0f;
-    p.dry = -20.0f;
-    p.solo[1] = true;
-    p.bypass = true;
-    MultibandEngine engine;
-    prepared (engine, p);
-    auto s = noise (1, 48000, 0.5f);
-    const auto expected = allPassCopy (s.channels[0], p);
-    processInBlocks (engine, s, p);
-    EXPECT_LT (maxAbsDifference (s.channels[0], expected, 24000), 2e-4f);
+    auto from = EngineParameters {}, to = from;
+    for (auto* p : { &from, &to })
+        for (int b = 0; b < 5; ++b)
+        {
+            p->thr[b] = -30.0f;
+            p->lvl[b] = 0.0f;
+        }
+    const float moved[] = { 300.0f, 300.0f, 6000.0f, 6000.0f };
+    std::copy (std::begin (moved), std::end (moved), to.xo);
+    constexpr int kMoveAt = 4800, kLength = 19200;
+
+    const auto render = [&] (int block, std::vector<float>* published) {
+        MultibandEngine engine;
+        prepared (engine, from);
+        auto s = noise (2, kLength, 0.5f);
+        for (int start = 0; start < kLength;)
+        {
+            const int n = std::min (start < kMoveAt ? kMoveAt - start : block, block);
+            float* ptrs[] = { s.channels[0].data() + start, s.channels[1].data() + start };
+            engine.process (ptrs, 2, std::min (n, kLength - start), start < kMoveAt ? from : to);
+            start += n;
+            if (published != nullptr)
+                published->push_back (engine.network.frequency (2));
+        }
+        return s.channels;
+    };
+
+    std::vector<float> published;
+    const auto reference = render (64, &published);
+    EXPECT_GT (published[kMoveAt / 64], 4000.0f) << "gliding up";
+    EXPECT_LT (published[kMoveAt / 64], 4200.0f) << "from where it was";
+    EXPECT_TRUE (std::is_sorted (published.begin(), published.end()));
+    EXPECT_EQ (published.back(), 6000.0f);
+    for (int block : { 1, 37, 512, 4096 })
+        EXPECT_EQ (render (block, nullptr), reference) << "in blocks of " << block;
+}
+
+// Bypass plays the input itself, at the gain Match asks for, whatever the settings say,
+// while the engine runs on beneath: its meters move, and switching back fades to the sound
+// an engine never bypassed plays, to the bit.
+TEST (MultibandEngine, GlobalBypassPlaysTheInputWhileTheEngineRunsOn)
+{
+    for (const float matchDb : { 0.0f, -6.0f })
+    {
+        EngineParameters p;
+        for (auto& l : p.lvl)
+            l = 6.0f;
+        for (auto& t : p.thr)
+            t = -30.0f;
+        p.out = -12.0f;
+        p.dry = -20.0f;
+        p.solo[1] = true;
+        p.xo[1] = 400.0f;
+        p.bypassGainDb = matchDb;
+        auto bypassed = p;
+        bypassed.bypass = true;
+
+        MultibandEngine engine, never;
+        prepared (engine, bypassed);
+        prepared (never, p);
+        const auto input = noise (2, 48000, 0.5f);
+        auto s = input, t = input;
+        processInBlocks (engine, s, bypassed);
+        processInBlocks (never, t, p);
+        const float gain = std::pow (10.0f, matchDb / 20.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < input.channels[0].size(); ++i)
+                ASSERT_EQ (s.channels[(size_t) ch][i], input.channels[(size_t) ch][i] * gain) << matchDb << " dB, sample " << i;
+        EXPECT_GT (engine.bandGainReductionDb[1].load(), 1.0f) << "compressing beneath";
+
+        // Back: after the fade, what the never bypassed engine plays.
+        auto u = noise (2, 24000, 0.5f, 9), v = u;
+        processInBlocks (engine, u, p);
+        processInBlocks (never, v, p);
+        EXPECT_GT (maxAbsDifference (u.channels[0], v.channels[0]), 0.01f) << "fading";
+        EXPECT_EQ (std::vector<float> (u.channels[0].begin() + 19200, u.channels[0].end()),
+                   std::vector<float> (v.channels[0].begin() + 19200, v.channels[0].end()));
+        EXPECT_EQ (engine.bypassMix, 0.0f);
+    }
 }
 
 TEST (MultibandEngine, OutputGainGlidesWithoutAStep)

@@ -76,10 +76,10 @@ TEST (SectionRetune, MakesAMovingSectionBehaveAsTheMovingStateVariableFilter)
         }
 }
 
-// Full-scale noise through crossovers that jump between their extremes, each on its own
-// random samples: no band and no band sum may rise far above what fixed crossovers give
-// (peaks of about 2.2 for this input; jumping, up to 3.2 at 8 kHz). Carrying the raw
-// section states reached 7 to 18.
+// Full-scale noise through crossovers told to jump between their extremes, each on its
+// own random samples: no band and no band sum may rise far above what fixed crossovers
+// give (peaks of about 2.2 for this input, and so gliding there). Jumping at once with the
+// states retuned reached 3.2 at 8 kHz; carrying the raw section states, 7 to 18.
 TEST (SectionRetune, JumpingCrossoversKeepTheBandsBounded)
 {
     const float lowest[4] = { 40, 300, 1500, 6000 };

@@ -82,10 +82,18 @@ TEST_F (BandGraphState, EdgesAreTheCrossoversTheEngineUses)
     processor.prepareToPlay (22050.0, 64);
     expectEdges ({ 30.0f, 300.0f, 360.0f, 4000.0f, 9922.5f, 20000.0f });
 
-    // A moved parameter shows once a block has used it.
+    // A moved parameter shows once a block has used it, gliding there as the engine does.
     setReal (processor, "xo1", 200.0f);
     expectEdges ({ 30.0f, 300.0f, 360.0f, 4000.0f, 9922.5f, 20000.0f });
     processOneBlock();
+    float e[6] {};
+    graph.edges (e);
+    EXPECT_GT (e[1], 200.0f);
+    EXPECT_LT (e[1], 300.0f);
+    EXPECT_GT (e[2], 300.0f);
+    EXPECT_LT (e[2], 360.0f);
+    for (int i = 0; i < 22050 / 64; ++i) // a second
+        processOneBlock();
     expectEdges ({ 30.0f, 200.0f, 300.0f, 4000.0f, 9922.5f, 20000.0f });
 }
 
