@@ -7,11 +7,14 @@
 #include "MultibandEditor.h"
 #include "Palette.h"
 #include "ScaledEditor.h"
+#include "RecordingContext.h"
 #include "ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace listeningbartest
 {
@@ -149,6 +152,76 @@ TEST (ListeningBar, AnOverIsRedAndAClickStartsTheReadingsAgain)
     EXPECT_LT (readout.figures().truePeakMax, -1.0f);
     image = readout.createComponentSnapshot (readout.getLocalBounds(), true, 1.0f);
     EXPECT_FALSE (holdsColour (image, maxCell, qf::kRed));
+}
+
+// A processor made in memory that holds zeros, as a host's first instance gets fresh pages
+// (where a figure never written reads 0.0).
+struct FreshWindow
+{
+    static constexpr size_t kAlign = alignof (MultibandProcessor);
+    static constexpr size_t kSize = (sizeof (MultibandProcessor) + kAlign - 1) / kAlign * kAlign;
+    ScopedConfigHome home;
+    void* memory = std::memset (std::aligned_alloc (kAlign, kSize), 0, kSize);
+    MultibandProcessor& processor = *new (memory) MultibandProcessor (createPluginWindow);
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
+    ListeningBar& bar = dynamic_cast<MultibandEditor&> (dynamic_cast<qf::ScaledEditor&> (*editor).getInner()).getListeningBar();
+
+    ~FreshWindow()
+    {
+        editor.reset();
+        processor.~MultibandProcessor();
+        std::free (memory);
+    }
+};
+
+// The texts the readout paints, and whether any is in the over's red.
+std::pair<juce::StringArray, bool> paintedFigures (LoudnessReadout& readout)
+{
+    RecordingContext context;
+    {
+        juce::Graphics g (context);
+        readout.paint (g);
+    }
+    juce::StringArray texts;
+    bool red = false;
+    for (const auto& op : context.texts())
+    {
+        texts.add (op.text);
+        red = red || op.colour() == qf::kRed;
+    }
+    return { texts, red };
+}
+
+TEST (ListeningBar, ShowsNoFiguresUntilSomethingIsMeasured)
+{
+    // A host that shows the window before it processes (or prepares and waits), a prepare
+    // for a new rate after music, and a click on the readout with no audio after it: "--",
+    // never a 0.0 that was not measured, nor a red over.
+    FreshWindow w;
+    auto& readout = w.bar.getReadout();
+    const auto expectNone = [&readout, &w] (const char* when) {
+        w.bar.tick();
+        const auto& f = readout.figures();
+        for (const float figure : { f.inShortTerm, f.outShortTerm, f.inIntegrated, f.outIntegrated, f.truePeak, f.truePeakMax })
+            EXPECT_TRUE (std::isnan (figure)) << when;
+        const auto [texts, red] = paintedFigures (readout);
+        const auto all = texts.joinIntoString (" | ");
+        EXPECT_FALSE (all.containsAnyOf ("0123456789")) << when << ": " << all;
+        EXPECT_TRUE (all.contains ("max -- dBTP")) << when << ": " << all;
+        EXPECT_FALSE (red) << when;
+    };
+    expectNone ("never prepared");
+    w.processor.prepareToPlay (48000.0, 512);
+    expectNone ("prepared, nothing processed");
+
+    playLoudAndQuiet (w.processor, w.bar, 4);
+    EXPECT_FALSE (std::isnan (readout.figures().outShortTerm));
+    w.processor.prepareToPlay (44100.0, 256);
+    expectNone ("prepared again after music");
+
+    playLoudAndQuiet (w.processor, w.bar, 2);
+    readout.mouseDown (mouseAt (readout, { 10.0f, 10.0f }));
+    expectNone ("reset, no audio since");
 }
 
 TEST (ListeningBar, SwitchesDriveTheProcessorsListeningAids)
