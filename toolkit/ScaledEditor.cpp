@@ -14,6 +14,12 @@ bool isSize (int percent)
     return std::find (std::begin (ScaledEditor::kSizes), std::end (ScaledEditor::kSizes), percent) != std::end (ScaledEditor::kSizes);
 }
 
+// Nothing in the window has the keyboard by default.
+struct NoDefaultFocus : juce::KeyboardFocusTraverser
+{
+    juce::Component* getDefaultComponent (juce::Component*) override { return nullptr; }
+};
+
 float scaleFromText (const juce::String& text)
 {
     const int percent = text.trim().getIntValue();
@@ -32,11 +38,13 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     // It fills all of itself, so repaints inside it never reach the window beneath.
     setOpaque (true);
     setLookAndFeel (&look);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     addAndMakeVisible (*inner);
 
     scaleButton.setColour (juce::TextButton::buttonColourId, kPanel);
     scaleButton.setColour (juce::TextButton::textColourOffId, kCream.withAlpha ((juce::uint8) 0xb2));
     scaleButton.setTooltip ("Window size");
+    scaleButton.setWantsKeyboardFocus (false);
     scaleButton.onCycle = [this] { cycleScale(); };
     scaleButton.onMenu = [this] { showSizeMenu(); };
     addAndMakeVisible (scaleButton);
@@ -201,6 +209,11 @@ void ScaledEditor::resized()
 bool ScaledEditor::keyPressed (const juce::KeyPress& key)
 {
     return stripContent != nullptr && stripContent->keyPressed (key);
+}
+
+std::unique_ptr<juce::ComponentTraverser> ScaledEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<NoDefaultFocus>();
 }
 
 void ScaledEditor::childBoundsChanged (juce::Component* child)

@@ -58,6 +58,10 @@ public:
     void resized() override;
     void childBoundsChanged (juce::Component*) override;
     bool keyPressed (const juce::KeyPress&) override;
+    // The keyboard goes to what visibly takes it (a field open for typing, a dialog), else
+    // to the window itself, for the strip's shortcuts; never to a control picked for its
+    // place when what had the keyboard closes, or a click lands on what takes none.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     float getScale() const noexcept { return scale; }
     juce::TextButton& getScaleButton() noexcept { return scaleButton; }

@@ -11,6 +11,19 @@
 
 namespace
 {
+// JUCE's buttons around the plug-in (Options, the title bar's, the muted input's notice)
+// take no keyboard, as the plug-in's own do: a Return meant for something else never
+// presses one unseen.
+void keepKeyboardOffButtons (juce::Component& component)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setWantsKeyboardFocus (false);
+        keepKeyboardOffButtons (*child);
+    }
+}
+
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -36,6 +49,7 @@ public:
         window = std::make_unique<juce::StandaloneFilterWindow> (
             getApplicationName(), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);
+        keepKeyboardOffButtons (*window);
         window->setVisible (true);
     }
 

@@ -9,6 +9,8 @@ ListeningBar::ListeningBar (MultibandProcessor& p) : processor (p), readout (p.l
     for (auto* button : { &match, &delta })
     {
         button->setClickingTogglesState (true);
+        // Worked by the mouse: a Return meant for something else never switches them.
+        button->setWantsKeyboardFocus (false);
         addAndMakeVisible (*button);
     }
     match.setTooltip ("Match: Bypass plays the input at the processed sound's loudness (measured over the last 3 s of "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LV2 window in jalv.gtk3 (GTK 3, through suil) under a window manager (openbox), on a
 # JACK server, driven with real X input as a user works: another program has the focus,
-# a click on Save and the name typed with the pointer off the window; typed values with
+# a click on Save and the name typed with the pointer off the window; stray keys after a
+# click on the graph or a closed graph number press no button (stray_keys.sh); typed values with
 # Return, Escape and a click on the host's title bar; the size button, after which jalv's
 # window fits the smaller one, and grows back. The preset files on disk tell what the keys did.
 # Usage: check_jalv_window.sh BUNDLE URI
@@ -67,6 +68,8 @@ open_save_dialog() {
 }
 save_as() { open_save_dialog; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
 saved() { for _ in $(seq 25); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
+shows_size() { [ -n "$(plugin_window "$1x$2")" ]; }
+source "$(dirname "$0")/stray_keys.sh"
 
 # Another program has the keyboard; one click on Save, and the name is typed with the
 # pointer elsewhere.
@@ -76,6 +79,8 @@ saved "$presets/Keys.bwpreset" || fail "the name typed into the LV2 window did n
 open_save_dialog; away; xdotool type --delay 20 "Dropped"; key Escape
 [ ! -e "$presets/Dropped.bwpreset" ] || fail "Escape did not cancel the save"
 echo "Save: the name and Return reached the window; Escape cancelled"
+
+check_stray_keys
 
 # Typed values, in knobs' boxes and a graph number: Return applies; Escape cancels; a
 # click on the host's title bar applies.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A user's session in the Standalone app on a virtual display of its own, driven with
-# real X input events: save a user preset from the strip's dialog, turn a threshold with
+# real X input events: stray keys after a click on the graph or a closed graph number
+# press no button (stray_keys.sh); save a user preset from the strip's dialog, turn a threshold with
 # the mouse wheel, save again under the same name, refuse the replace prompt, then accept
 # it; type values into the knobs' boxes (what is typed replaces what they show; Return or
 # a click elsewhere applies it, Escape cancels, text without a number is refused); save
@@ -47,6 +48,13 @@ PYTHON
 # Double-click a knob's value box and type over it.
 type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; xdotool type --delay 20 -- "$3"; sleep 0.3; }
 fail() { echo "$1"; import -window root "$home/failed.png" 2>/dev/null && cp "$home/failed.png" "${TMPDIR:-/tmp}/braidwell-workflow-failed.png"; exit 1; }
+# The plug-in's window is the app's, less its bars and frame.
+chrome_width=$((WIDTH - 946)) chrome_height=$((HEIGHT - 808))
+shows_size() {
+    local now; now=$(xdotool getwindowgeometry --shell "$window")
+    [ "$(sed -n 's/^WIDTH=//p' <<<"$now")" -eq $(($1 + chrome_width)) ] && [ "$(sed -n 's/^HEIGHT=//p' <<<"$now")" -eq $(($2 + chrome_height)) ]
+}
+source "$(dirname "$0")/stray_keys.sh"
 
 save_button=(284 13)      # "Save" in the strip
 low_plot=(100 396)        # LOW's plot, away from its threshold line
@@ -56,6 +64,8 @@ ratio_value=(270 186)     # "4.0"
 output_value=(775 186)    # "0.0 dB"
 low_attack_value=(130 653) # "30.0 ms"
 logo=(118 138)            # nothing to edit there
+
+check_stray_keys
 
 # Save: the name field has the keys at once.
 click "${save_button[@]}"
