@@ -158,7 +158,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
             strip.lineTo (pointX (i), curveY (i, gr));
         strip.lineTo (xL, curveY (slice.first, gr));
         strip.closeSubPath();
-        g.setColour (withAlphaByte (kOrange, dimmed ? 0x4c : 0xcc));
+        g.setColour (dimmed ? withAlphaByte (kOrange, 0x4c) : kReduction);
         g.fillPath (strip);
     }
 
