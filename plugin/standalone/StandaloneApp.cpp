@@ -24,6 +24,38 @@ void keepKeyboardOffButtons (juce::Component& component)
     }
 }
 
+// JUCE's window around the plug-in, kept inside the usable area of its screen: a larger
+// size chosen in the window grows it from its top left corner, which took its bottom off
+// the screen where the window manager leaves a grown window where it was.
+class AppWindow : public juce::StandaloneFilterWindow
+{
+public:
+    using juce::StandaloneFilterWindow::StandaloneFilterWindow;
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        juce::StandaloneFilterWindow::childBoundsChanged (child);
+        keepOnScreen();
+    }
+
+private:
+    void keepOnScreen()
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+        if (display == nullptr || ! isOnDesktop())
+            return;
+        // With the window manager's frame, once it has framed the window.
+        juce::BorderSize<int> frame;
+        if (const auto present = getPeer()->getFrameSizeIfPresent())
+            frame = *present;
+        const auto outer = frame.addedTo (getScreenBounds());
+        // Too large for the area, its top left shows.
+        const auto inside = outer.constrainedWithin (display->userArea);
+        if (inside.getPosition() != outer.getPosition())
+            setTopLeftPosition (getPosition() + (inside.getPosition() - outer.getPosition()));
+    }
+};
+
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -46,7 +78,7 @@ public:
 
     void initialise (const juce::String&) override
     {
-        window = std::make_unique<juce::StandaloneFilterWindow> (
+        window = std::make_unique<AppWindow> (
             getApplicationName(), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);
         keepKeyboardOffButtons (*window);
@@ -77,7 +109,7 @@ public:
 
 private:
     juce::ApplicationProperties properties;
-    std::unique_ptr<juce::StandaloneFilterWindow> window;
+    std::unique_ptr<AppWindow> window;
 };
 } // namespace
 

@@ -224,6 +224,41 @@ TEST (ScaledEditor, OnlySizesThatFitTheScreenAreOffered)
     EXPECT_EQ (home.sizeFile().loadFileAsString(), "200");
 }
 
+TEST (ScaledEditor, ASizeFitsWhenTheWholeWindowAroundTheEditorDoes)
+{
+    // A desktop app's window: the editor under the app's bars, inside a frame of a pixel.
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    const juce::Rectangle<int> screen { 0, 0, 1280, 1024 };
+    ASSERT_TRUE (editor->fits (125, screen)); // 1182 x 1010, the editor alone
+    juce::Component window;
+    window.addAndMakeVisible (*editor);
+    const auto wrap = [&] (int bars) {
+        editor->setTopLeftPosition (1, bars);
+        window.setSize (editor->getWidth() + 2, editor->getHeight() + bars + 1);
+    };
+    wrap (57);
+    EXPECT_EQ (editor->surroundings(), juce::Point<int> (2, 58));
+    EXPECT_TRUE (editor->fits (100, screen));
+    EXPECT_FALSE (editor->fits (125, screen)) << "1010 + 58 px on a screen of 1024";
+
+    // Bars that leave no room for 100 % on this display (1280 x 1024): a click goes from
+    // 75 % to 85 %, and the next back to 75 %.
+    editor->chooseSize (75);
+    wrap (300);
+    ASSERT_FALSE (editor->fits (100, editor->screenArea()));
+    ASSERT_TRUE (editor->fits (85, editor->screenArea()));
+    editor->getScaleButton().triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (editor->getScale(), 0.85f);
+    wrap (300);
+    editor->getScaleButton().triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (editor->getScale(), 0.75f);
+    window.removeChildComponent (editor.get());
+}
+
 TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)
 {
     installHostXErrorHandler();
