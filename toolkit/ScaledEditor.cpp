@@ -43,7 +43,8 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
 
     scaleButton.setColour (juce::TextButton::buttonColourId, kPanel);
     scaleButton.setColour (juce::TextButton::textColourOffId, kCream.withAlpha ((juce::uint8) 0xb2));
-    scaleButton.setTooltip ("Window size");
+    scaleButton.setTooltip ("Window size: a click goes to the next of 100, 85 and 75 %; a right-click opens a menu of every size, "
+                            "up to 200 %");
     scaleButton.setWantsKeyboardFocus (false);
     scaleButton.onCycle = [this] { cycleScale(); };
     scaleButton.onMenu = [this] { showSizeMenu(); };

@@ -74,7 +74,10 @@ TEST (ScaledEditor, SizeButtonLooksAndExplains)
     auto& button = editor->getScaleButton();
     EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), qf::kPanel);
     EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId), qf::kCream.withAlpha ((juce::uint8) 0xb2));
-    EXPECT_EQ (button.getTooltip(), "Window size");
+    // It says what a click does, and that a right-click has more.
+    EXPECT_TRUE (button.getTooltip().startsWith ("Window size")) << button.getTooltip();
+    EXPECT_TRUE (button.getTooltip().contains ("right-click")) << button.getTooltip();
+    EXPECT_TRUE (button.getTooltip().contains ("200 %")) << button.getTooltip();
     EXPECT_TRUE (button.isVisible());
     // In front of the editor and the strip.
     EXPECT_GT (editor->getIndexOfChildComponent (&button), editor->getIndexOfChildComponent (&editor->getInner()));
