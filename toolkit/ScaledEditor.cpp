@@ -179,6 +179,10 @@ void ScaledEditor::apply()
     inner->setTransform (juce::AffineTransform::scale (scale).translated (0.0f, (float) stripHeight()));
     scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0f)) + "%");
     const auto size = windowSize (scale);
+    // Its size is its scale's alone: a window that lays its content out at another size
+    // leaves it as it is. JUCE's Standalone window did so from a size the window manager
+    // had not applied yet (its first, 1 x 1), and then took the squashed editor's size.
+    setResizeLimits (size.x, size.y, size.x, size.y);
     setSize (size.x, size.y);
     resized();
     scaleButton.toFront (false);

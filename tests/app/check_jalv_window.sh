@@ -46,28 +46,13 @@ done
 read -r left top <<<"$placed"
 [ -n "$left" ] || fail "the plug-in window did not settle on the screen"
 
-click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0.5; }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
+source "$(dirname "$0")/window_input.sh"
 away() { xdotool mousemove --sync 5 5; sleep 0.2; }  # the pointer off the plug-in's window
 type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; away; xdotool type --delay 20 -- "$3"; sleep 0.3; }
-saved_value() {
-    python3 - "$1" "$2" <<'PYTHON'
-import re, sys
-found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].encode()), open(sys.argv[1], 'rb').read())
-print(float(found.group(1)) if found else 'missing')
-PYTHON
-}
 # The dialog opens on the message thread's next turn, which a busy machine delays: the name
-# is typed once it shows, as a user would (it is drawn over the window's middle).
-middle() { import -window root -crop 200x40+$((left + 373))+$((top + 384)) rgb:- 2>/dev/null | md5sum; }
-open_save_dialog() {
-    local before; before=$(middle)
-    click 284 13
-    for _ in $(seq 50); do [ "$(middle)" != "$before" ] && return 0; sleep 0.2; done
-    fail "a click on Save showed no dialog"
-}
+# is typed once it shows, as a user would.
+open_save_dialog() { click_for_dialog 284 13; }
 save_as() { open_save_dialog; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
-saved() { for _ in $(seq 25); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
 shows_size() { [ -n "$(plugin_window "$1x$2")" ]; }
 source "$(dirname "$0")/stray_keys.sh"
 

@@ -1,7 +1,6 @@
-# Shared by the window tests; source it once the plug-in's window has settled, with
-# left and top (its place on the screen) and these defined:
-#   click X Y, key KEY..., type_value X Y TEXT (as the tests have them), fail MESSAGE,
-#   shows_size WIDTH HEIGHT (whether the plug-in's window is that size now).
+# Shared by the window tests; source it after window_input.sh, with these defined:
+#   type_value X Y TEXT (as the tests have it), shows_size WIDTH HEIGHT (whether the
+#   plug-in's window is that size now).
 # Then check_stray_keys: keys reach only what visibly has them. A click on Bypass and
 # then on the graph, a graph number typed and closed with Return, or a click on the size
 # button and the pointer moved away leave no button holding the keyboard, so a Return or
@@ -15,8 +14,6 @@ bypass_lit() {
         | python3 -c 'import re, sys; r, g, b = (int(x) for x in re.search(r"\((\d+),(\d+),(\d+)", sys.stdin.read().splitlines()[-1]).groups()); sys.exit(0 if b > 192 and r < 128 else 1)'
 }
 bypass_off() { ! bypass_lit; }
-# Polls what a click should bring about, for as long as a busy machine may take to paint it.
-until_true() { for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 check_stray_keys() {
     local bypass=(778 47) low_plot=(100 396) low_threshold_value=(70 321) size=(918 13)

@@ -262,6 +262,27 @@ TEST (ScaledEditor, ASizeFitsWhenTheWholeWindowAroundTheEditorDoes)
     window.removeChildComponent (editor.get());
 }
 
+TEST (ScaledEditor, AWindowLayingItOutAtAnotherSizeLeavesItsSize)
+{
+    // As a host's or the Standalone's window does from a stale size of its own: no size,
+    // a sliver, a larger one. The editor keeps its scale's size at every size.
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    for (const int percent : qf::ScaledEditor::kSizes)
+    {
+        editor->chooseSize (percent);
+        const int width = editor->getWidth(), height = editor->getHeight();
+        for (const auto squeeze : { juce::Rectangle<int>(), juce::Rectangle<int> (0, 30, 0, 0), juce::Rectangle<int> (1, 30, 2000, 100) })
+        {
+            editor->setBoundsConstrained (squeeze);
+            EXPECT_EQ (editor->getWidth(), width) << percent << " " << squeeze.toString();
+            EXPECT_EQ (editor->getHeight(), height) << percent << " " << squeeze.toString();
+        }
+        EXPECT_FALSE (editor->isResizable()) << percent;
+    }
+}
+
 TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)
 {
     installHostXErrorHandler();
