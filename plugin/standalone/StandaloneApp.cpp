@@ -2,6 +2,7 @@
 // settings file where desktop users look for it ($XDG_CONFIG_HOME, not always ~/.config).
 
 #include "SettingsFolder.h"
+#include "WindowDialog.h"
 
 // JUCE's window for a custom Standalone app expects the plug-in client's module header
 // before it.
@@ -83,10 +84,12 @@ public:
             properties.getUserSettings(), false);
         keepKeyboardOffButtons (*window);
         window->setVisible (true);
+        askAboutTheMutedInput();
     }
 
     void shutdown() override
     {
+        delete question.getComponent();
         window = nullptr;
         properties.saveIfNeeded();
     }
@@ -108,8 +111,36 @@ public:
     }
 
 private:
+    // JUCE mutes the input until told otherwise, and a new user who hears nothing may not
+    // read its notice above the window. The first run with an input to mute asks, in the
+    // window; Return keeps it muted, as the speakers and a microphone beside them would
+    // howl. The answer is remembered with the audio settings.
+    void askAboutTheMutedInput()
+    {
+        auto& holder = *window->pluginHolder;
+        const auto* device = holder.deviceManager.getCurrentAudioDevice();
+        if (properties.getUserSettings()->containsKey (kMuteInputKey) || ! holder.getProcessorHasPotentialFeedbackLoop()
+            || ! (bool) holder.getMuteInputValue().getValue() || device == nullptr || device->getActiveInputChannels().isZero())
+            return;
+        auto ask = std::make_unique<qf::WindowDialog> (
+            "Input muted", "The input is muted: a microphone near the speakers would pick up their sound and feed it back "
+                           "until it howls. Unmute it to hear the input through the plug-in when you listen on headphones, "
+                           "or when the input is a line or another program. Options > Audio/MIDI Settings has the same switch.");
+        ask->addButton ("Keep muted", 0);
+        ask->addButton ("Unmute", 1);
+        question = &qf::WindowDialog::show (std::move (ask), *window->getContentComponent(), [this] (qf::WindowDialog&, int answer) {
+            const bool muted = answer != 1;
+            window->pluginHolder->getMuteInputValue().setValue (muted);
+            properties.getUserSettings()->setValue (kMuteInputKey, muted);
+            properties.saveIfNeeded();
+        });
+    }
+
+    // JUCE's own name for the switch in the app's settings.
+    static constexpr const char* kMuteInputKey = "shouldMuteInput";
     juce::ApplicationProperties properties;
     std::unique_ptr<AppWindow> window;
+    juce::Component::SafePointer<qf::WindowDialog> question;
 };
 } // namespace
 
