@@ -45,17 +45,20 @@ open_app() {
 quit_app() { kill -INT "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""; }
 
 # The question's bottom edge, in the app's window: the dialog stands centred on it, with
-# a cyan outline; the column through its middle meets the outline below the middle.
+# a cyan outline, whose bottom edge is the first row below the middle that is outline
+# across the dialog's width.
 question_bottom() {
     import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" -depth 8 ppm:- 2>/dev/null | python3 -c '
 import re, sys
 data = sys.stdin.buffer.read()
 header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)
 width, height, pixels = int(header.group(1)), int(header.group(2)), data[header.end():]
-x = width // 2
-for y in range(height // 2, height):
+def outline(x, y):
     r, g, b = pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]
-    if abs(r - 24) < 30 and abs(g - 134) < 30 and abs(b - 129) < 30:
+    return abs(r - 24) < 30 and abs(g - 134) < 30 and abs(b - 129) < 30
+# Its straight bottom edge, 340 px wide: not a knob'"'"'s arc.
+for y in range(height // 2, height):
+    if all(outline(width // 2 + dx, y) for dx in (-150, -75, 0, 75, 150)):
         print(y)
         break
 '
@@ -84,12 +87,13 @@ quit_app
 mute_saved 1 || fail "the answer \"Keep muted\" was not saved: $(cat "$settings")"
 echo "first run: asked; Return kept the input muted (the sine came back at $level dBFS)"
 
-# The next run asks no more: a click on Save opens its dialog at once.
+# The next run asks no more: a click on Save opens its dialog at once (a question open
+# would keep the click from it).
 open_app
 source "$here/window_input.sh"
 click_for_dialog 284 13
 xdotool key --clearmodifiers Escape
-asked && fail "the second run asked again"
+until_true answered || fail "Escape did not close the Save dialog"
 quit_app
 echo "second run: not asked again"
 
