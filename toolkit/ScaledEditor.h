@@ -16,8 +16,9 @@ juce::File uiScaleFile();
 // menu on a right-click; the choice is remembered for every editor opened later, and a
 // remembered size too large for the screen opens at the largest that fits. A size fits
 // when the whole window does: the editor with what a desktop app's window adds around it
-// (its bars, the window manager's frame). The inner editor keeps its own pixel layout. The strip is 26 px high at 100 % and scales with
-// the window; it may hold the plug-in's own controls to the left of the button.
+// (its bars, the window manager's frame). Its size is its scale's alone. The inner editor
+// keeps its own pixel layout. The strip is 26 px high at 100 % and scales with the window;
+// it may hold the plug-in's own controls to the left of the button.
 class ScaledEditor : public juce::AudioProcessorEditor, private juce::ComponentListener
 {
 public:
