@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
-constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 // Short-term loudness looks back 3 s: a match is taken only once it holds processed audio.
 constexpr double kShortTermSeconds = 3.0;
 constexpr int kPiecesPerIntegrated = 5; // of 100 ms
 
-float reading (const std::optional<double>& value) { return value ? (float) *value : kNone; }
-float decibels (double linear) { return linear > 0.0 ? (float) (20.0 * std::log10 (linear)) : kNone; }
+float reading (const std::optional<double>& value) { return value ? (float) *value : ListeningMeters::kNoReading; }
+float decibels (double linear) { return linear > 0.0 ? (float) (20.0 * std::log10 (linear)) : ListeningMeters::kNoReading; }
 } // namespace
 
 void ListeningMeters::prepare (double sampleRate, int numChannels, int maxBlockSize)
@@ -47,7 +45,7 @@ void ListeningMeters::measureInput (const float* const* channels, int numSamples
         heldPeak = 0.0f;
         publishedPieces = -1;
         for (auto* value : { &inShortTerm, &outShortTerm, &inIntegrated, &outIntegrated, &outTruePeak, &outTruePeakMax })
-            value->store (kNone);
+            value->store (kNoReading);
     }
     if (numSamples <= (int) arrived[0].size())
     {

@@ -4,6 +4,7 @@
 #include "TruePeakMeter.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,17 +41,22 @@ public:
     // Any thread: the integrated readings and the held peak start again.
     void requestReset() noexcept { resetRequested.store (true); }
 
-    // Any thread: LUFS and dBTP, NaN where there is no reading yet.
-    float inputShortTermLufs() const noexcept { return inShortTerm.load(); }
-    float outputShortTermLufs() const noexcept { return outShortTerm.load(); }
-    float inputIntegratedLufs() const noexcept { return inIntegrated.load(); }
-    float outputIntegratedLufs() const noexcept { return outIntegrated.load(); }
+    // Any thread: LUFS and dBTP, kNoReading where there is none: before the first block is
+    // measured, and from a reset or a prepare until the next one is (a host may prepare and
+    // show the window long before it processes).
+    static constexpr float kNoReading = std::numeric_limits<float>::quiet_NaN();
+    float inputShortTermLufs() const noexcept { return measured (inShortTerm); }
+    float outputShortTermLufs() const noexcept { return measured (outShortTerm); }
+    float inputIntegratedLufs() const noexcept { return measured (inIntegrated); }
+    float outputIntegratedLufs() const noexcept { return measured (outIntegrated); }
     // Over the last 100 ms or so, and the largest since the reset.
-    float outputTruePeakDbtp() const noexcept { return outTruePeak.load(); }
-    float outputTruePeakMaxDbtp() const noexcept { return outTruePeakMax.load(); }
+    float outputTruePeakDbtp() const noexcept { return measured (outTruePeak); }
+    float outputTruePeakMaxDbtp() const noexcept { return measured (outTruePeakMax); }
 
 private:
     void publish() noexcept;
+    // A reset waiting for the audio thread voids what was measured before it.
+    float measured (const std::atomic<float>& value) const noexcept { return resetRequested.load() ? kNoReading : value.load(); }
 
     LoudnessMeter input, output;
     std::unique_ptr<TruePeakMeter> truePeak;
@@ -64,5 +70,6 @@ private:
     std::int64_t publishedPieces = -1;
     float heldPeak = 0.0f;
     std::atomic<bool> resetRequested { false };
-    std::atomic<float> inShortTerm, outShortTerm, inIntegrated, outIntegrated, outTruePeak, outTruePeakMax;
+    std::atomic<float> inShortTerm { kNoReading }, outShortTerm { kNoReading }, inIntegrated { kNoReading },
+        outIntegrated { kNoReading }, outTruePeak { kNoReading }, outTruePeakMax { kNoReading };
 };

@@ -14,6 +14,15 @@ bool isAboveHalf (const juce::RangedAudioParameter& parameter)
     return isSwitchedOn (parameter.getValue());
 }
 
+// A button of the editor is worked by the mouse: it never takes the keyboard, so a Return
+// meant for something else never presses it unseen.
+std::unique_ptr<juce::TextButton> makeButton (const juce::String& text = {})
+{
+    auto button = std::make_unique<juce::TextButton> (text);
+    button->setWantsKeyboardFocus (false);
+    return button;
+}
+
 // Changing a button's text repaints it, so only change it when it differs.
 void setTextIfChanged (juce::TextButton& button, const juce::String& text)
 {
@@ -51,7 +60,7 @@ juce::String engagedTextFor (const juce::RangedAudioParameter& bypass)
 
 void bindToggle (EditorControl& control, juce::RangedAudioParameter& parameter, bool invert)
 {
-    control.button = std::make_unique<juce::TextButton>();
+    control.button = makeButton();
     auto& button = *control.button;
     const auto names = parameter.getAllValueStrings();
 
@@ -69,7 +78,7 @@ void bindToggle (EditorControl& control, juce::RangedAudioParameter& parameter, 
 
 void bindThreeState (EditorControl& control, juce::RangedAudioParameter& parameter)
 {
-    control.button = std::make_unique<juce::TextButton>();
+    control.button = makeButton();
     auto& button = *control.button;
     const auto names = parameter.getAllValueStrings();
     const bool hasOff = names.contains ("Off");
@@ -113,7 +122,7 @@ void refreshBypass (EditorControl& control, const juce::String& engagedText)
 
 void bindBypass (EditorControl& control, juce::RangedAudioParameter& bypass)
 {
-    control.button = std::make_unique<juce::TextButton>();
+    control.button = makeButton();
     control.button->setColour (juce::TextButton::buttonOnColourId, kBlue);
     control.button->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
     control.hasBypassButton = true;
@@ -136,6 +145,7 @@ void bindBypass (EditorControl& control, juce::RangedAudioParameter& bypass)
 std::unique_ptr<juce::ParameterAttachment> bindPowerButton (juce::TextButton& button,
                                                             juce::RangedAudioParameter& parameter)
 {
+    button.setWantsKeyboardFocus (false);
     button.getProperties().set ("qfFlat", true);
     button.getProperties().set ("qfPower", true);
     button.setColour (juce::TextButton::buttonOnColourId, kBlue);
@@ -154,7 +164,7 @@ std::unique_ptr<juce::ParameterAttachment> bindPowerButton (juce::TextButton& bu
 void bindActionButton (EditorControl& control, juce::AudioProcessorValueTreeState& state,
                        const juce::String& text, const juce::StringArray& ids)
 {
-    control.button = std::make_unique<juce::TextButton> (text);
+    control.button = makeButton (text);
     control.button->onClick = [&state, ids] {
         for (const auto& id : ids)
         {

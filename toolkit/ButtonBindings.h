@@ -6,6 +6,7 @@ namespace qf
 {
 // Ties the editor's buttons to their parameters. A click only ever changes the parameter,
 // as one complete gesture; the button's look follows the parameter through the attachment.
+// The buttons never take the keyboard.
 namespace ButtonBindings
 {
 // A two-way choice is on past half-way, whether read as its index or normalised.

@@ -18,6 +18,12 @@ bool isSize (int percent)
     return std::find (std::begin (ScaledEditor::kSizes), std::end (ScaledEditor::kSizes), percent) != std::end (ScaledEditor::kSizes);
 }
 
+// Nothing in the window has the keyboard by default.
+struct NoDefaultFocus : juce::KeyboardFocusTraverser
+{
+    juce::Component* getDefaultComponent (juce::Component*) override { return nullptr; }
+};
+
 float scaleFromText (const juce::String& text)
 {
     const int percent = text.trim().getIntValue();
@@ -36,11 +42,14 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     // It fills all of itself, so repaints inside it never reach the window beneath.
     setOpaque (true);
     setLookAndFeel (&look);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     addAndMakeVisible (*inner);
 
     scaleButton.setColour (juce::TextButton::buttonColourId, kPanel);
     scaleButton.setColour (juce::TextButton::textColourOffId, kCream.withAlpha ((juce::uint8) 0xb2));
-    scaleButton.setTooltip ("Window size");
+    scaleButton.setTooltip ("Window size: a click goes to the next of 100, 85 and 75 %; a right-click opens a menu of every size, "
+                            "up to 200 %");
+    scaleButton.setWantsKeyboardFocus (false);
     scaleButton.onCycle = [this] { cycleScale(); };
     scaleButton.onMenu = [this] { showSizeMenu(); };
     addAndMakeVisible (scaleButton);
@@ -51,20 +60,15 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& owner, juce::AudioProcessorEdi
     scale = scaleFromText (read.wasOk() ? stored.toString() : juce::String());
     // The remembered size on a smaller screen: the largest that fits, remembered no
     // further, so the larger screen gets its size back.
-    const auto area = screenArea();
-    if (const int remembered = juce::roundToInt (scale * 100.0f); ! fits (remembered, area))
-    {
-        scale = (float) kSizes[0] / 100.0f;
-        for (const int percent : kSizes)
-            if (percent < remembered && fits (percent, area))
-                scale = (float) percent / 100.0f;
-    }
+    scale = fittingScale();
     apply();
     resized();
 }
 
 ScaledEditor::~ScaledEditor()
 {
+    if (shownIn != nullptr)
+        shownIn->removeComponentListener (this);
     setLookAndFeel (nullptr);
 }
 
@@ -104,8 +108,34 @@ juce::Point<int> ScaledEditor::windowSize (float atScale) const
 
 bool ScaledEditor::fits (int percent, juce::Rectangle<int> area) const
 {
-    const auto size = windowSize ((float) percent / 100.0f);
+    const auto size = windowSize ((float) percent / 100.0f) + surroundings();
     return area.isEmpty() || (size.x <= area.getWidth() && size.y <= area.getHeight());
+}
+
+juce::Point<int> ScaledEditor::surroundings() const
+{
+    const auto* window = getTopLevelComponent();
+    juce::BorderSize<int> frame;
+    if (auto* peer = window->getPeer())
+        if (const auto present = peer->getFrameSizeIfPresent())
+            frame = *present;
+    // Where the editor stands in the window, with any transform between them.
+    const auto shown = window->getLocalArea (this, getLocalBounds());
+    return { std::max (0, window->getWidth() + frame.getLeftAndRight() - shown.getWidth()),
+             std::max (0, window->getHeight() + frame.getTopAndBottom() - shown.getHeight()) };
+}
+
+float ScaledEditor::fittingScale() const
+{
+    const auto area = screenArea();
+    const int shown = juce::roundToInt (scale * 100.0f);
+    if (fits (shown, area))
+        return scale;
+    int largest = kSizes[0];
+    for (const int percent : kSizes)
+        if (percent < shown && fits (percent, area))
+            largest = percent;
+    return (float) largest / 100.0f;
 }
 
 juce::Rectangle<int> ScaledEditor::screenArea() const
@@ -113,6 +143,39 @@ juce::Rectangle<int> ScaledEditor::screenArea() const
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
     return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+void ScaledEditor::parentHierarchyChanged()
+{
+    // Follow the window the editor is now in: it takes its size from the editor only
+    // once the editor is in it, and may change it later (a notice bar shown or hidden).
+    auto* window = getTopLevelComponent();
+    if (window != shownIn.getComponent())
+    {
+        if (shownIn != nullptr)
+            shownIn->removeComponentListener (this);
+        shownIn = window != this ? window : nullptr;
+        if (shownIn != nullptr)
+            shownIn->addComponentListener (this);
+    }
+    fitScreen();
+}
+
+void ScaledEditor::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+        fitScreen();
+}
+
+void ScaledEditor::fitScreen()
+{
+    if (applying || ! getTopLevelComponent()->isOnDesktop())
+        return;
+    if (const float fitting = fittingScale(); fitting != scale)
+    {
+        scale = fitting;
+        apply();
+    }
 }
 
 void ScaledEditor::apply()
@@ -123,6 +186,10 @@ void ScaledEditor::apply()
     inner->setTransform (juce::AffineTransform::scale (scale).translated (0.0f, (float) stripHeight()));
     scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0f)) + "%");
     const auto size = windowSize (scale);
+    // Its size is its scale's alone: a window that lays its content out at another size
+    // leaves it as it is. JUCE's Standalone window did so from a size the window manager
+    // had not applied yet (its first, 1 x 1), and then took the squashed editor's size.
+    setResizeLimits (size.x, size.y, size.x, size.y);
     setSize (size.x, size.y);
     resized();
     scaleButton.toFront (false);
@@ -146,10 +213,21 @@ void ScaledEditor::store() const
 
 void ScaledEditor::cycleScale()
 {
-    const int percent = juce::roundToInt (scale * 100.0f);
-    scale = percent == 100 ? 0.85f : percent == 85 ? 0.75f : 1.0f;
-    store();
-    apply();
+    // 100, 85, 75 and round again (100 from any other size), passing over a size the
+    // screen cannot hold.
+    static constexpr int kCycle[] = { 100, 85, 75 };
+    const int shown = juce::roundToInt (scale * 100.0f);
+    const auto at = std::find (std::begin (kCycle), std::end (kCycle), shown);
+    const int from = at != std::end (kCycle) ? (int) (at - std::begin (kCycle)) : (int) std::size (kCycle) - 1;
+    const auto area = screenArea();
+    for (int step = 1; step <= (int) std::size (kCycle); ++step)
+        if (const int next = kCycle[(size_t) (from + step) % std::size (kCycle)]; next != shown && fits (next, area))
+        {
+            scale = (float) next / 100.0f;
+            store();
+            apply();
+            return;
+        }
 }
 
 void ScaledEditor::chooseSize (int percent)
@@ -208,6 +286,11 @@ void ScaledEditor::resized()
 bool ScaledEditor::keyPressed (const juce::KeyPress& key)
 {
     return stripContent != nullptr && stripContent->keyPressed (key);
+}
+
+std::unique_ptr<juce::ComponentTraverser> ScaledEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<NoDefaultFocus>();
 }
 
 void ScaledEditor::childBoundsChanged (juce::Component* child)

@@ -14,10 +14,12 @@ juce::File uiScaleFile();
 // so it is drawn afresh at every size, under a strip with a button that cycles 100, 85 and
 // 75 % (back to 100 from any other size) and offers the sizes that fit the screen from a
 // menu on a right-click; the choice is remembered for every editor opened later, and a
-// remembered size too large for the screen opens at the largest that fits. The inner
-// editor keeps its own pixel layout. The strip is 26 px high at 100 % and scales with
-// the window; it may hold the plug-in's own controls to the left of the button.
-class ScaledEditor : public juce::AudioProcessorEditor
+// remembered size too large for the screen opens at the largest that fits. A size fits
+// when the whole window does: the editor with what a desktop app's window adds around it
+// (its bars, the window manager's frame). Its size is its scale's alone. The inner editor
+// keeps its own pixel layout. The strip is 26 px high at 100 % and scales with the window;
+// it may hold the plug-in's own controls to the left of the button.
+class ScaledEditor : public juce::AudioProcessorEditor, private juce::ComponentListener
 {
 public:
     static constexpr int kStripHeight = 26;
@@ -46,9 +48,15 @@ public:
     // The strip's height in pixels at the current scale.
     int stripHeight() const noexcept;
 
-    // Whether the window at percent fits in area (a screen's usable part); every size
-    // fits when area is empty (no screen is known).
+    // Whether the window at percent, with what the window around the editor adds (see
+    // surroundings), fits in area (a screen's usable part); every size fits when area is
+    // empty (no screen is known).
     bool fits (int percent, juce::Rectangle<int> area) const;
+
+    // What the window the editor is shown in adds to its size, in pixels: a desktop app's
+    // title and notice bars and the window manager's frame; nothing where the editor is the
+    // window, as in a host's, or before it is in one.
+    juce::Point<int> surroundings() const;
 
     // The usable part of the screen the window is on, or of the main screen before it
     // is shown; empty without a display.
@@ -58,6 +66,14 @@ public:
     void resized() override;
     void childBoundsChanged (juce::Component*) override;
     bool keyPressed (const juce::KeyPress&) override;
+    // In a window on the screen, and whenever that window changes size: a size too large
+    // for the screen with the window's own bars and frame goes down to the largest that
+    // fits (the remembered size stays remembered).
+    void parentHierarchyChanged() override;
+    // The keyboard goes to what visibly takes it (a field open for typing, a dialog), else
+    // to the window itself, for the strip's shortcuts; never to a control picked for its
+    // place when what had the keyboard closes, or a click lands on what takes none.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     float getScale() const noexcept { return scale; }
     juce::TextButton& getScaleButton() noexcept { return scaleButton; }
@@ -77,6 +93,11 @@ private:
     };
 
     void cycleScale();
+    // The size shown if it fits the screen, else the largest below it that does (the
+    // smallest size when none does).
+    float fittingScale() const;
+    void fitScreen();
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void showSizeMenu();
     juce::Point<int> windowSize (float atScale) const;
     void store() const;
@@ -90,6 +111,8 @@ private:
     std::unique_ptr<juce::Component> stripContent;
     float scale = 1.0f;
     bool applying = false;
+    // The window the editor is shown in, when that is not the editor itself.
+    juce::Component::SafePointer<juce::Component> shownIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)
 };

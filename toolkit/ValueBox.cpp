@@ -13,6 +13,7 @@ ValueBox::ValueBox (const juce::Label& lookOf)
                                                      juce::TextEditor::highlightColourId })
         if (lookOf.isColourSpecified (id))
             setColour (id, lookOf.findColour (id));
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 juce::TextEditor* ValueBox::createEditorComponent()
@@ -23,6 +24,11 @@ juce::TextEditor* ValueBox::createEditorComponent()
     field->setIndents (1, field->getTopIndent());
     return field;
 }
+
+// Open, the box is modal, and JUCE gives the keyboard back to it when the window gets it back
+// from the window manager; closed, the keyboard goes back to the window.
+void ValueBox::editorShown (juce::TextEditor*) { setWantsKeyboardFocus (true); }
+void ValueBox::editorAboutToBeHidden (juce::TextEditor*) { setWantsKeyboardFocus (false); }
 
 void ValueBox::mouseUp (const juce::MouseEvent&) {}
 

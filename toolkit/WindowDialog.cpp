@@ -34,6 +34,8 @@ void WindowDialog::addTextField (const juce::String& text)
 void WindowDialog::addButton (const juce::String& text, int result)
 {
     auto button = std::make_unique<juce::TextButton> (text);
+    // Return presses the first button, whichever was clicked last.
+    button->setWantsKeyboardFocus (false);
     button->onClick = [this, result] { close (result); };
     addAndMakeVisible (*button);
     buttons.emplace_back (std::move (button), result);

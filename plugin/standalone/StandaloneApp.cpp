@@ -3,6 +3,7 @@
 
 #include "PropertiesFileCheck.h"
 #include "SettingsFolder.h"
+#include "WindowDialog.h"
 
 // JUCE's window for a custom Standalone app expects the plug-in client's module header
 // before it.
@@ -14,6 +15,51 @@
 
 namespace
 {
+// JUCE's buttons around the plug-in (Options, the title bar's, the muted input's notice)
+// take no keyboard, as the plug-in's own do: a Return meant for something else never
+// presses one unseen.
+void keepKeyboardOffButtons (juce::Component& component)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setWantsKeyboardFocus (false);
+        keepKeyboardOffButtons (*child);
+    }
+}
+
+// JUCE's window around the plug-in, kept inside the usable area of its screen: a larger
+// size chosen in the window grows it from its top left corner, which took its bottom off
+// the screen where the window manager leaves a grown window where it was.
+class AppWindow : public juce::StandaloneFilterWindow
+{
+public:
+    using juce::StandaloneFilterWindow::StandaloneFilterWindow;
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        juce::StandaloneFilterWindow::childBoundsChanged (child);
+        keepOnScreen();
+    }
+
+private:
+    void keepOnScreen()
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+        if (display == nullptr || ! isOnDesktop())
+            return;
+        // With the window manager's frame, once it has framed the window.
+        juce::BorderSize<int> frame;
+        if (const auto present = getPeer()->getFrameSizeIfPresent())
+            frame = *present;
+        const auto outer = frame.addedTo (getScreenBounds());
+        // Too large for the area, its top left shows.
+        const auto inside = outer.constrainedWithin (display->userArea);
+        if (inside.getPosition() != outer.getPosition())
+            setTopLeftPosition (getPosition() + (inside.getPosition() - outer.getPosition()));
+    }
+};
+
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -37,16 +83,19 @@ public:
 
     void initialise (const juce::String&) override
     {
-        window = std::make_unique<juce::StandaloneFilterWindow> (
+        window = std::make_unique<AppWindow> (
             getApplicationName(), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);
+        keepKeyboardOffButtons (*window);
         window->setVisible (true);
         if (settingsNotice.isNotEmpty())
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, getApplicationName(), settingsNotice);
+        askAboutTheMutedInput();
     }
 
     void shutdown() override
     {
+        delete question.getComponent();
         window = nullptr;
         properties.saveIfNeeded();
     }
@@ -90,9 +139,37 @@ private:
         }
     }
 
+    // JUCE mutes the input until told otherwise, and a new user who hears nothing may not
+    // read its notice above the window. The first run with an input to mute asks, in the
+    // window; Return keeps it muted, as the speakers and a microphone beside them would
+    // howl. The answer is remembered with the audio settings.
+    void askAboutTheMutedInput()
+    {
+        auto& holder = *window->pluginHolder;
+        const auto* device = holder.deviceManager.getCurrentAudioDevice();
+        if (properties.getUserSettings()->containsKey (kMuteInputKey) || ! holder.getProcessorHasPotentialFeedbackLoop()
+            || ! (bool) holder.getMuteInputValue().getValue() || device == nullptr || device->getActiveInputChannels().isZero())
+            return;
+        auto ask = std::make_unique<qf::WindowDialog> (
+            "Input muted", "The input is muted: a microphone near the speakers would pick up their sound and feed it back "
+                           "until it howls. Unmute it to hear the input through the plug-in when you listen on headphones, "
+                           "or when the input is a line or another program. Options > Audio/MIDI Settings has the same switch.");
+        ask->addButton ("Keep muted", 0);
+        ask->addButton ("Unmute", 1);
+        question = &qf::WindowDialog::show (std::move (ask), *window->getContentComponent(), [this] (qf::WindowDialog&, int answer) {
+            const bool muted = answer != 1;
+            window->pluginHolder->getMuteInputValue().setValue (muted);
+            properties.getUserSettings()->setValue (kMuteInputKey, muted);
+            properties.saveIfNeeded();
+        });
+    }
+
+    // JUCE's own name for the switch in the app's settings.
+    static constexpr const char* kMuteInputKey = "shouldMuteInput";
     juce::ApplicationProperties properties;
     juce::String settingsNotice;
-    std::unique_ptr<juce::StandaloneFilterWindow> window;
+    std::unique_ptr<AppWindow> window;
+    juce::Component::SafePointer<qf::WindowDialog> question;
 };
 } // namespace
 

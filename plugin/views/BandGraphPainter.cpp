@@ -164,7 +164,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
             strip.lineTo (pointX (i), curveY (i, gr));
         strip.lineTo (xL, curveY (slice.first, gr));
         strip.closeSubPath();
-        g.setColour (withAlphaByte (kOrange, dimmed ? 0x4c : 0xcc));
+        g.setColour (dimmed ? withAlphaByte (kOrange, 0x4c) : kReduction);
         g.fillPath (strip);
     }
 
@@ -172,29 +172,19 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.strokePath (curve, juce::PathStrokeType (1.4f));
 }
 
-// Whether band b's threshold and reduction numbers are left out: of two bands whose
-// numbers would touch (a band squeezed between crossovers), the lower band's show.
-bool thresholdTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+// A band's threshold box, and its reduction box where one shows (else an empty one, which
+// touches nothing).
+std::array<juce::Rectangle<float>, 2> thresholdBoxes (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
 {
-    // A band's threshold box, and its reduction box where one shows (else an empty one,
-    // which touches nothing); no allocation, as this runs in every paint.
-    const auto boxesOf = [&] (int band) {
-        const float xL = geo.x (snap.edges[band]), db = snap.bands[band].thresholdDb;
-        return std::array<juce::Rectangle<float>, 2> { thresholdTextBox (geo, db, xL), showsGainReduction (snap, band)
-                                                                                           ? gainReductionTextBox (geo, db, xL)
-                                                                                           : juce::Rectangle<float>() };
-    };
-    // A band too narrow for its numbers leaves them out rather than draw them in the next.
-    const float xL = geo.x (snap.edges[b]), room = geo.x (snap.edges[b + 1]) - kFaderColumn - (xL + 14.0f);
-    if (qf::measureTextWidth (thresholdFont(), thresholdText (snap.bands[b].thresholdDb)) > room
-        || (showsGainReduction (snap, b) && qf::measureTextWidth (thresholdFont(), gainReductionText (snap.grDisplayDb[b])) > room))
-        return true;
-    const auto mine = boxesOf (b);
-    for (int lower = 0; lower < b; ++lower)
-        for (const auto& theirs : boxesOf (lower))
-            for (const auto& box : mine)
-                if (! box.isEmpty() && ! theirs.isEmpty() && box.intersects (theirs))
-                    return true;
+    const float xL = geo.x (snap.edges[b]), db = snap.bands[b].thresholdDb;
+    return { thresholdTextBox (geo, db, xL), showsGainReduction (snap, b) ? gainReductionTextBox (geo, db, xL) : juce::Rectangle<float>() };
+}
+
+bool touches (const std::array<juce::Rectangle<float>, 2>& boxes, juce::Rectangle<float> other)
+{
+    for (const auto& box : boxes)
+        if (! box.isEmpty() && ! other.isEmpty() && box.intersects (other))
+            return true;
     return false;
 }
 
@@ -212,23 +202,42 @@ juce::Rectangle<float> levelTextBox (const BandGraphGeometry& geo, const BandGra
     return { xR - 19.0f - 3.0f - 40.0f, std::min (geo.bottom - 14.0f, fillTop - 6.0f), 37.0f, 12.0f };
 }
 
-// Whether band b's level number is left out: the thresholds' and reductions' numbers
-// matter more, and of two level numbers the lower band's shows.
-bool levelTextGivesWay (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+// Which numbers are drawn. A band too narrow for its threshold or reduction number leaves
+// them out rather than draw them in the next; of two bands whose numbers would touch (a
+// band squeezed between crossovers), the lower band's show. The level numbers come after:
+// one is left out where it would touch a threshold or reduction number drawn, or a lower
+// band's level number drawn. A number left out takes no room. Worked out once per paint,
+// without allocating.
+struct NumbersShown
 {
-    const auto box = levelTextBox (geo, snap, b);
-    if (box.getRight() - qf::measureTextWidth (levelFont(), levelText (snap, b)) < geo.x (snap.edges[b]) + kPlatePad)
-        return true;
-    for (int other = 0; other < params::kNumBands; ++other)
+    bool threshold[params::kNumBands] {}, level[params::kNumBands] {};
+};
+
+NumbersShown numbersShown (const BandGraphGeometry& geo, const BandGraphSnapshot& snap)
+{
+    NumbersShown shown;
+    for (int b = 0; b < params::kNumBands; ++b)
     {
-        const float xL = geo.x (snap.edges[other]);
-        const float thresholdDb = snap.bands[other].thresholdDb;
-        if (box.intersects (thresholdTextBox (geo, thresholdDb, xL))
-            || (showsGainReduction (snap, other) && box.intersects (gainReductionTextBox (geo, thresholdDb, xL)))
-            || (other < b && box.intersects (levelTextBox (geo, snap, other))))
-            return true;
+        const float xL = geo.x (snap.edges[b]), room = geo.x (snap.edges[b + 1]) - kFaderColumn - (xL + 14.0f);
+        bool fits = qf::measureTextWidth (thresholdFont(), thresholdText (snap.bands[b].thresholdDb)) <= room
+                    && ! (showsGainReduction (snap, b) && qf::measureTextWidth (thresholdFont(), gainReductionText (snap.grDisplayDb[b])) > room);
+        const auto mine = thresholdBoxes (geo, snap, b);
+        for (int lower = 0; lower < b && fits; ++lower)
+            if (shown.threshold[lower])
+                for (const auto& theirs : thresholdBoxes (geo, snap, lower))
+                    fits = fits && ! touches (mine, theirs);
+        shown.threshold[b] = fits;
     }
-    return false;
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const auto box = levelTextBox (geo, snap, b);
+        bool fits = box.getRight() - qf::measureTextWidth (levelFont(), levelText (snap, b)) >= geo.x (snap.edges[b]) + kPlatePad;
+        for (int other = 0; other < params::kNumBands && fits; ++other)
+            fits = ! (shown.threshold[other] && touches (thresholdBoxes (geo, snap, other), box))
+                   && ! (other < b && shown.level[other] && box.intersects (levelTextBox (geo, snap, other)));
+        shown.level[b] = fits;
+    }
+    return shown;
 }
 
 void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xR)
@@ -263,14 +272,14 @@ void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
 
 // The numbers go on last, over every line and fill. One left out is still in its control's
 // tooltip.
-void paintNumbers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+void paintNumbers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, const NumbersShown& shown)
 {
-    if (! levelTextGivesWay (geo, snap, b))
+    if (shown.level[b])
     {
         g.setFont (levelFont());
         number (g, levelText (snap, b), levelTextBox (geo, snap, b), juce::Justification::centredRight, withAlphaByte (qf::kCream, 0xcc));
     }
-    if (thresholdTextGivesWay (geo, snap, b))
+    if (! shown.threshold[b])
         return;
     const auto& band = snap.bands[b];
     const float xL = geo.x (snap.edges[b]);
@@ -474,19 +483,21 @@ void paintReadingsAndControls (juce::Graphics& g, const BandGraphGeometry& geo, 
 
     paintSoloAll (g, geo, snap);
     paintCrossovers (g, geo, snap);
+    const auto shown = numbersShown (geo, snap);
     for (int b = 0; b < params::kNumBands; ++b)
-        paintNumbers (g, geo, snap, b);
+        paintNumbers (g, geo, snap, b, shown);
 }
 ReadoutHit readoutAt (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, juce::Point<float> p)
 {
+    const auto shown = numbersShown (geo, snap);
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const auto threshold = thresholdTextBox (geo, snap.bands[b].thresholdDb, geo.x (snap.edges[b]));
         if (plateOf (thresholdFont(), thresholdText (snap.bands[b].thresholdDb), threshold, juce::Justification::centredLeft).contains (p)
-            && ! thresholdTextGivesWay (geo, snap, b))
+            && shown.threshold[b])
             return { BandGraphDrag::threshold, b, threshold };
         const auto level = levelTextBox (geo, snap, b);
-        if (plateOf (levelFont(), levelText (snap, b), level, juce::Justification::centredRight).contains (p) && ! levelTextGivesWay (geo, snap, b))
+        if (plateOf (levelFont(), levelText (snap, b), level, juce::Justification::centredRight).contains (p) && shown.level[b])
             return { BandGraphDrag::level, b, level };
     }
     const auto labels = crossoverLabelAreas (geo, snap);

@@ -3,12 +3,15 @@
 #include "Fonts.h"
 #include "MultibandProcessor.h"
 #include "Palette.h"
+#include "ViewStyle.h"
 
 ListeningBar::ListeningBar (MultibandProcessor& p) : processor (p), readout (p.listening()), history (p.published())
 {
     for (auto* button : { &match, &delta })
     {
         button->setClickingTogglesState (true);
+        // Worked by the mouse: a Return meant for something else never switches them.
+        button->setWantsKeyboardFocus (false);
         addAndMakeVisible (*button);
     }
     match.setTooltip ("Match: Bypass plays the input at the processed sound's loudness (measured over the last 3 s of "
@@ -31,7 +34,15 @@ void ListeningBar::tick()
     const bool bypassed = processor.apvts.getRawParameterValue ("bypass")->load() >= 0.5f;
     delta.setAlpha (bypassed && processor.isDelta() ? 0.45f : 1.0f);
     readout.tick();
-    history.tick();
+    const float scale = history.scaleDb();
+    history.tick (bypassed);
+    if (history.scaleDb() != scale)
+        repaint (scaleArea());
+}
+
+juce::Rectangle<int> ListeningBar::scaleArea() const
+{
+    return history.getBounds().withX (history.getX() - kScaleWidth).withWidth (kScaleWidth - 4);
 }
 
 void ListeningBar::resized()
@@ -42,8 +53,8 @@ void ListeningBar::resized()
     delta.setBounds (switches.reduced (0, 2));
     area.removeFromLeft (14);
     readout.setBounds (area.removeFromLeft (430));
-    area.removeFromLeft (34);
-    history.setBounds (area.withTrimmedTop (12));
+    area.removeFromLeft (kScaleWidth);
+    history.setBounds (area.withTrimmedTop (kCaptionHeight));
 }
 
 void ListeningBar::paint (juce::Graphics& g)
@@ -51,13 +62,20 @@ void ListeningBar::paint (juce::Graphics& g)
     g.fillAll (qf::kBg);
     g.setColour (qf::kCream.withAlpha (0.12f));
     g.fillRect (0, 0, getWidth(), 1);
-    const auto strip = history.getBounds().toFloat();
+
+    // Each panel's band above it, the scale left of the panels.
     g.setColour (qf::kCream.withAlpha (0.55f));
     g.setFont (qf::makeFont (9.0f, true));
-    g.drawText ("GAIN REDUCTION, LAST 6 S", strip.withY (strip.getY() - 12.0f).withHeight (11.0f), juce::Justification::centredLeft, false);
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        const auto panel = history.panel (b).translated (history.getX(), history.getY());
+        g.drawText (kBandCaptions[b], panel.withY (panel.getY() - kCaptionHeight).withHeight (kCaptionHeight - 1), juce::Justification::centredLeft,
+                    false);
+    }
+    const auto scale = scaleArea();
+    g.drawText ("GR", scale.withY (scale.getY() - kCaptionHeight).withHeight (kCaptionHeight - 1), juce::Justification::centredRight, false);
     g.setFont (qf::makeFont (9.0f, false));
-    const auto scale = strip.withX (strip.getX() - 32.0f).withWidth (28.0f);
-    g.drawText ("0", scale.withHeight (10.0f), juce::Justification::centredRight, false);
-    g.drawText (juce::String (ReductionHistory::kRangeDb, 0) + " dB", scale.withTrimmedTop (scale.getHeight() - 10.0f),
-                juce::Justification::centredRight, false);
+    g.drawText ("0", scale.withHeight (10), juce::Justification::centredRight, false);
+    g.drawText ("-" + juce::String (history.scaleDb(), 0) + " dB", scale.withTrimmedTop (scale.getHeight() - 10), juce::Justification::centredRight,
+                false);
 }

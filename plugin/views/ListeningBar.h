@@ -22,12 +22,17 @@ public:
     void resized() override;
     void paint (juce::Graphics&) override;
 
+    // Where the history's scale is labelled, left of its panels.
+    juce::Rectangle<int> scaleArea() const;
+
     juce::Button& getMatchButton() noexcept { return match; }
     juce::Button& getDeltaButton() noexcept { return delta; }
     LoudnessReadout& getReadout() noexcept { return readout; }
     ReductionHistory& getHistory() noexcept { return history; }
 
 private:
+    static constexpr int kScaleWidth = 34, kCaptionHeight = 12;
+
     MultibandProcessor& processor;
     juce::TextButton match { "MATCH" }, delta { "DELTA" };
     LoudnessReadout readout;

@@ -28,7 +28,7 @@ bool LoudnessReadout::Figures::operator== (const Figures& o) const noexcept
 
 LoudnessReadout::LoudnessReadout (ListeningMeters& m) : meters (m)
 {
-    const float none = std::nanf ("");
+    constexpr float none = ListeningMeters::kNoReading;
     shown = { none, none, none, none, none, none };
     setTooltip ("Loudness (EBU R 128) of the input and the output: short-term over 3 s, integrated since the last reset; "
                 "OUT - IN is what the settings do to loudness. The output's true peak, its largest in red above "
@@ -48,10 +48,9 @@ void LoudnessReadout::tick()
 
 void LoudnessReadout::mouseDown (const juce::MouseEvent&)
 {
+    // The meters read "none" from now until the audio thread has started again.
     meters.requestReset();
-    const float none = std::nanf ("");
-    shown = { none, none, none, none, none, none };
-    repaint();
+    tick();
 }
 
 void LoudnessReadout::paint (juce::Graphics& g)
@@ -83,7 +82,7 @@ void LoudnessReadout::paint (juce::Graphics& g)
     text (figure (shown.outIntegrated, "LUFS"), cell (2, 2));
 
     // What the settings do to loudness, in the size that reads first.
-    const auto difference = [] (float out, float in) { return std::isnan (out) || std::isnan (in) ? std::nanf ("") : out - in; };
+    const auto difference = [] (float out, float in) { return std::isnan (out) || std::isnan (in) ? ListeningMeters::kNoReading : out - in; };
     g.setColour (qf::kCyan);
     g.setFont (qf::makeFont (14.0f, true));
     text (figure (difference (shown.outShortTerm, shown.inShortTerm), "LU"), cell (3, 1));

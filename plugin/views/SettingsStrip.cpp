@@ -142,7 +142,7 @@ bool SettingsStrip::loadFactoryPreset (const juce::String& name)
     const auto* preset = findFactoryPreset (name);
     if (preset == nullptr)
     {
-        showMessage ("No factory preset \"" + name + "\"");
+        showMessage ("Preset not loaded", "no factory preset \"" + name + "\"");
         return false;
     }
     processor.compareSlots().loadPreset (preset->snapshot(), name, false);
@@ -157,9 +157,11 @@ bool SettingsStrip::loadUserPreset (const juce::String& name)
     const auto result = library.load (name, processor.apvts, settings);
     if (result.failed())
     {
-        showMessage ("Preset not loaded: " + result.getErrorMessage());
-        // A file that is there but unreadable can only be got rid of.
-        if (library.storedFile (name).existsAsFile())
+        // A file that is there but unreadable can only be got rid of: the dialog that offers
+        // it gives the whole reason.
+        const bool damaged = library.storedFile (name).existsAsFile();
+        showMessage ("Preset not loaded", result.getErrorMessage(), damaged ? Whole::inDialogToFollow : Whole::asNeeded);
+        if (damaged)
             offerToDeleteDamaged (name, result.getErrorMessage());
         return false;
     }
@@ -175,7 +177,7 @@ bool SettingsStrip::saveUserPreset (const juce::String& name)
     const auto result = library.save (name, ParameterSnapshot::capture (processor.apvts));
     if (result.failed())
     {
-        showMessage ("Preset not saved: " + result.getErrorMessage());
+        showMessage ("Preset not saved", result.getErrorMessage());
         return false;
     }
     if (replaced.isNotEmpty() && replaced != name)
@@ -190,7 +192,7 @@ bool SettingsStrip::deleteUserPreset (const juce::String& name)
     const auto result = PresetLibrary().remove (name);
     if (result.failed())
     {
-        showMessage ("Preset not deleted: " + result.getErrorMessage());
+        showMessage ("Preset not deleted", result.getErrorMessage());
         return false;
     }
     processor.compareSlots().forgetUserPreset (name);
@@ -277,13 +279,23 @@ bool SettingsStrip::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-void SettingsStrip::showMessage (const juce::String& text)
+void SettingsStrip::showMessage (const juce::String& what, const juce::String& why, Whole whole)
 {
+    const auto text = what + ": " + why;
     message.setText (text, juce::dontSendNotification);
     message.setTooltip (text + " (click to close)");
     message.setVisible (true);
     message.toFront (false);
     messageShownAt = juce::Time::getMillisecondCounter();
+    // Cut short beside the buttons, it is shown whole in the window too (a path to a file
+    // is long), unless a dialog about it follows or one is open.
+    const int room = message.getBorderSize().subtractedFrom (message.getLocalBounds()).getWidth();
+    if (whole == Whole::asNeeded && dialog == nullptr && qf::measureTextWidth (message.getFont(), text) > (float) room)
+    {
+        auto shown = std::make_unique<qf::WindowDialog> (what, why.substring (0, 1).toUpperCase() + why.substring (1) + ".");
+        shown->addButton ("OK", 1);
+        dialog = &qf::WindowDialog::show (std::move (shown), *this, nullptr);
+    }
 }
 
 juce::String SettingsStrip::getMessage() const { return message.isVisible() ? message.getText() : juce::String(); }

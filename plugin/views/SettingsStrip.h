@@ -23,8 +23,9 @@ public:
     explicit SettingsStrip (MultibandProcessor&);
     ~SettingsStrip() override;
 
-    // Load, save and delete presets by name. A failure is shown in the strip and changes
-    // nothing; returns whether it worked. Saving replaces a preset of the same name: the
+    // Load, save and delete presets by name. A failure is shown in the strip (and whole in
+    // a dialog when the strip has no room for all of it) and changes nothing; returns
+    // whether it worked. Saving replaces a preset of the same name: the
     // window's Save button asks first.
     bool loadFactoryPreset (const juce::String& name);
     bool loadUserPreset (const juce::String& name);
@@ -67,7 +68,15 @@ private:
     void timerCallback() override;
     void paintOverChildren (juce::Graphics&) override;
     void refresh();
-    void showMessage (const juce::String& text);
+    // Where a message is read whole: in a dialog when the strip cuts it short, or in the
+    // dialog about it that follows.
+    enum class Whole
+    {
+        asNeeded,
+        inDialogToFollow
+    };
+    // Shows "what: why" in place of the controls beside the buttons.
+    void showMessage (const juce::String& what, const juce::String& why, Whole = Whole::asNeeded);
     // Asks for a name, with text pre-filled and problem shown above it; a refused name
     // asks again with the same text.
     void askForNameAndSave (const juce::String& text, const juce::String& problem = {});

@@ -7,6 +7,8 @@
 
 // Warnings and gain reduction.
 inline const juce::Colour kOrange { 0xffff9f43 };
+// Gain reduction as the graph and the reduction history draw it, over a panel.
+inline const juce::Colour kReduction = kOrange.withAlpha ((juce::uint8) 0xcc);
 
 // Band captions in the graph and under the knob columns, bands 1 to 5.
 inline constexpr const char* kBandCaptions[params::kNumBands] = { "LOW", "LO MID", "MID", "HI MID", "HIGH" };

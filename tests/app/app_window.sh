@@ -1,8 +1,9 @@
 # Shared by the window tests and the window CPU benchmark; source it, then:
-#   start_app APP
+#   start_app APP [PERCENT]
 # starts the Standalone app with a scratch HOME and XDG_CONFIG_HOME ($home and $home/xdg),
-# both removed, and the app stopped, when the script exits; sets home, pid and size
-# (its window's, once it is the plug-in's full 946 x 808 at 100 %).
+# both removed, and the app stopped, when the script exits, remembering the window size
+# PERCENT if given; sets home, pid and size (its window's, once it is at least the
+# plug-in's full 946 x 808 at 100 %).
 #   wait_for_window PID WIDTH HEIGHT [SECONDS]
 # waits until the app PID shows a window titled "QF Braidwell" that is mapped and at
 # least WIDTH x HEIGHT, and prints its size. A window manager, the app's own start-up
@@ -42,6 +43,10 @@ wait_for_window() {
 
 start_app() {
     home=$(mktemp -d)
+    if [ -n "${2:-}" ]; then
+        mkdir -p "$home/xdg/Quillfen Audio"
+        echo "$2" > "$home/xdg/Quillfen Audio/window-size.txt"
+    fi
     HOME=$home XDG_CONFIG_HOME=$home/xdg "$1" > "$home/app.log" 2>&1 &
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT

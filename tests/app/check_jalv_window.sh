@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LV2 window in jalv.gtk3 (GTK 3, through suil) under a window manager (openbox), on a
 # JACK server, driven with real X input as a user works: another program has the focus,
-# a click on Save and the name typed with the pointer off the window; typed values with
+# a click on Save and the name typed with the pointer off the window; stray keys after a
+# click on the graph or a closed graph number press no button (stray_keys.sh); typed values with
 # Return, Escape and a click on the host's title bar; the size button, after which jalv's
 # window fits the smaller one, and grows back. The preset files on disk tell what the keys did.
 # Usage: check_jalv_window.sh BUNDLE URI
@@ -45,28 +46,15 @@ done
 read -r left top <<<"$placed"
 [ -n "$left" ] || fail "the plug-in window did not settle on the screen"
 
-click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0.5; }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
+source "$(dirname "$0")/window_input.sh"
 away() { xdotool mousemove --sync 5 5; sleep 0.2; }  # the pointer off the plug-in's window
 type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; away; xdotool type --delay 20 -- "$3"; sleep 0.3; }
-saved_value() {
-    python3 - "$1" "$2" <<'PYTHON'
-import re, sys
-found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].encode()), open(sys.argv[1], 'rb').read())
-print(float(found.group(1)) if found else 'missing')
-PYTHON
-}
 # The dialog opens on the message thread's next turn, which a busy machine delays: the name
-# is typed once it shows, as a user would (it is drawn over the window's middle).
-middle() { import -window root -crop 200x40+$((left + 373))+$((top + 384)) rgb:- 2>/dev/null | md5sum; }
-open_save_dialog() {
-    local before; before=$(middle)
-    click 284 13
-    for _ in $(seq 50); do [ "$(middle)" != "$before" ] && return 0; sleep 0.2; done
-    fail "a click on Save showed no dialog"
-}
+# is typed once it shows, as a user would.
+open_save_dialog() { click_for_dialog 284 13; }
 save_as() { open_save_dialog; away; xdotool type --delay 20 "$1"; sleep 0.3; key Return; }
-saved() { for _ in $(seq 25); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
+shows_size() { [ -n "$(plugin_window "$1x$2")" ]; }
+source "$(dirname "$0")/stray_keys.sh"
 
 # Another program has the keyboard; one click on Save, and the name is typed with the
 # pointer elsewhere.
@@ -76,6 +64,8 @@ saved "$presets/Keys.bwpreset" || fail "the name typed into the LV2 window did n
 open_save_dialog; away; xdotool type --delay 20 "Dropped"; key Escape
 [ ! -e "$presets/Dropped.bwpreset" ] || fail "Escape did not cancel the save"
 echo "Save: the name and Return reached the window; Escape cancelled"
+
+check_stray_keys
 
 # Typed values, in knobs' boxes and a graph number: Return applies; Escape cancels; a
 # click on the host's title bar applies.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A user's session in the Standalone app on a virtual display of its own, driven with
-# real X input events: save a user preset from the strip's dialog, turn a threshold with
+# real X input events: stray keys after a click on the graph or a closed graph number
+# press no button (stray_keys.sh); save a user preset from the strip's dialog, turn a threshold with
 # the mouse wheel, save again under the same name, refuse the replace prompt, then accept
 # it; type values into the knobs' boxes (what is typed replaces what they show; Return or
 # a click elsewhere applies it, Escape cancels, text without a number is refused); save
@@ -19,34 +20,34 @@ source "$(dirname "$0")/app_window.sh"
 start_app "$app"
 window=$(xdotool search --sync --onlyvisible --name '^QF Braidwell$' | head -n 1)
 # The window manager places the window after it first shows: wait until it stays put.
-geometry=""
-for _ in $(seq 50); do
+geometry="" settled=0
+for _ in $(seq 100); do
     now=$(xdotool getwindowgeometry --shell "$window")
-    [ "$now" = "$geometry" ] && break
+    [ "$now" = "$geometry" ] && { settled=1; break; }
     geometry=$now
     sleep 0.3
 done
+[ $settled -eq 1 ] || { echo "the window did not settle: $geometry"; exit 1; }
 eval "$geometry" # X, Y, WIDTH, HEIGHT
 # The plug-in's 946 x 808 window fills the bottom of the app's, under its title and
 # notice bars, one pixel in from the side.
 left=$((X + 1)) top=$((Y + HEIGHT - 808))
 preset="$home/xdg/Quillfen Audio/Braidwell/Presets/Live Vocal.bwpreset"
 
-click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; sleep 0.5; }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
 wheel_down() { xdotool mousemove --sync $((left + $1)) $((top + $2)); for _ in $(seq "$3"); do xdotool click 5; sleep 0.05; done; sleep 0.5; }
 fingerprint() { md5sum < "$preset" | cut -d' ' -f1; }
-# A parameter's value as a saved preset holds it.
-saved_value() {
-    python3 - "$1" "$2" <<'PYTHON'
-import re, sys
-found = re.search(rb'<PARAM id="%s" value="([^"]*)"' % re.escape(sys.argv[2].encode()), open(sys.argv[1], 'rb').read())
-print(float(found.group(1)) if found else 'missing')
-PYTHON
-}
+replaced() { [ "$(fingerprint)" != "$first" ]; }
 # Double-click a knob's value box and type over it.
 type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; xdotool type --delay 20 -- "$3"; sleep 0.3; }
 fail() { echo "$1"; import -window root "$home/failed.png" 2>/dev/null && cp "$home/failed.png" "${TMPDIR:-/tmp}/braidwell-workflow-failed.png"; exit 1; }
+# The plug-in's window is the app's, less its bars and frame.
+chrome_width=$((WIDTH - 946)) chrome_height=$((HEIGHT - 808))
+shows_size() {
+    local now; now=$(xdotool getwindowgeometry --shell "$window")
+    [ "$(sed -n 's/^WIDTH=//p' <<<"$now")" -eq $(($1 + chrome_width)) ] && [ "$(sed -n 's/^HEIGHT=//p' <<<"$now")" -eq $(($2 + chrome_height)) ]
+}
+source "$(dirname "$0")/window_input.sh"
+source "$(dirname "$0")/stray_keys.sh"
 
 save_button=(284 13)      # "Save" in the strip
 low_plot=(100 396)        # LOW's plot, away from its threshold line
@@ -57,27 +58,29 @@ output_value=(775 186)    # "0.0 dB"
 low_attack_value=(130 653) # "30.0 ms"
 logo=(118 138)            # nothing to edit there
 
+check_stray_keys
+
 # Save: the name field has the keys at once.
-click "${save_button[@]}"
+click_for_dialog "${save_button[@]}"
 xdotool type --delay 20 "Live Vocal"; sleep 0.3
 key Return
-[ -s "$preset" ] || fail "the preset was not saved"
+saved "$preset" || fail "the preset was not saved"
 first=$(fingerprint)
 
 # The wheel over LOW's plot turns its threshold down from 0 dB; save under the same name, then refuse
 # the replace prompt with Escape (back to the name) and Escape again.
 wheel_down "${low_plot[@]}" 3
-click "${save_button[@]}"
-key Return   # the name is filled in: the prompt asks before replacing
-key Escape   # not replaced: back to the name
-key Escape   # closed
+click_for_dialog "${save_button[@]}"
+press_for_dialog Return   # the name is filled in: the prompt asks before replacing
+press_for_dialog Escape   # not replaced: back to the name
+press_for_dialog Escape   # closed
 [ "$(fingerprint)" = "$first" ] || fail "the preset was replaced without asking"
 
 # Now accept: the file holds the turned threshold.
-click "${save_button[@]}"
-key Return
+click_for_dialog "${save_button[@]}"
+press_for_dialog Return
 key Return   # "Replace"
-[ "$(fingerprint)" != "$first" ] || fail "the preset was not replaced after Replace"
+until_true replaced || fail "the preset was not replaced after Replace"
 kill -0 "$pid" || fail "the app died"
 echo "saved, asked before replacing, replaced on Replace"
 
@@ -87,11 +90,11 @@ type_value "${output_value[@]}" -3;      click "${logo[@]}"
 type_value "${low_attack_value[@]}" x;   key Return  # no number: refused
 type_value "${ratio_value[@]}" 6;        key Escape  # cancelled
 type_value "${output_value[@]}" abc;     key Return  # refused
-click "${save_button[@]}"
+click_for_dialog "${save_button[@]}"
 xdotool type --delay 20 "Typed"; sleep 0.3
 key Return
 typed="$(dirname "$preset")/Typed.bwpreset"
-[ -s "$typed" ] || fail "the preset with the typed values was not saved"
+saved "$typed" || fail "the preset with the typed values was not saved"
 for expected in "ratio 3.0" "out -3.0" "att1 30.0"; do
     set -- $expected
     [ "$(saved_value "$typed" "$1")" = "$2" ] || fail "$1 is $(saved_value "$typed" "$1") after typing, not $2"
@@ -102,12 +105,12 @@ echo "typed values replaced, applied, refused and cancelled as typed"
 # The same name in other letters is the same preset: asked about, then replaced under the
 # new spelling.
 typed_before=$(md5sum < "$typed")
-click "${save_button[@]}"
+click_for_dialog "${save_button[@]}"
 key ctrl+a
 xdotool type --delay 20 "TYPED"; sleep 0.3
-key Return   # asks before replacing "Typed"
+press_for_dialog Return   # asks before replacing "Typed"
 [ "$(md5sum < "$typed")" = "$typed_before" ] || fail "\"Typed\" was replaced without asking"
 key Return   # "Replace"
-[ -s "$(dirname "$preset")/TYPED.bwpreset" ] || fail "the preset was not saved as TYPED"
-[ ! -e "$typed" ] || fail "\"Typed\" is still there beside TYPED"
+saved "$(dirname "$preset")/TYPED.bwpreset" || fail "the preset was not saved as TYPED"
+until_true test ! -e "$typed" || fail "\"Typed\" is still there beside TYPED"
 echo "a name in other letters asked before replacing, then took the new spelling"

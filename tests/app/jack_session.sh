@@ -1,7 +1,9 @@
 # Shared by the JACK test and the window CPU benchmark; source it, then:
 #   jack_session_start HOME       a private jackd with its dummy driver (no sound card)
-#   app_settings HOME [STATE]     the Standalone app's settings file: the JACK device, the
-#                                 input not muted, and optionally a saved state to load
+#   app_settings HOME [STATE] [MUTE]
+#                                 the Standalone app's settings file: the JACK device, the
+#                                 input not muted (MUTE "asked" leaves the switch unset, as
+#                                 before a first run), and optionally a saved state to load
 #   app_start HOME APP            the app under HOME, its pid in $app_pid
 #   jack_session_stop             ends the app and jackd
 # Needs python3, jackd and jack_lsp.
@@ -22,8 +24,9 @@ app_settings() {
     mkdir -p "$1/.config"
     # A state goes in JUCE's own base-64 form: "size.chars", six bits at a time from the
     # lowest.
-    python3 - "$1/.config/QF Braidwell.settings" "${2:-}" <<'PY'
+    python3 - "$1/.config/QF Braidwell.settings" "${2:-}" "${3:-}" <<'PY'
 import sys
+mute = '' if sys.argv[3] == 'asked' else '  <VALUE name="shouldMuteInput" val="0"/>\n'
 state = ""
 if sys.argv[2]:
     data = open(sys.argv[2], "rb").read()
@@ -35,7 +38,7 @@ with open(sys.argv[1], "w") as f:
     f.write('<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n'
             '  <VALUE name="audioSetup"><DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"'
             ' audioInputDeviceName="system" audioDeviceRate="48000.0" audioDeviceBufferSize="256"/></VALUE>\n'
-            '  <VALUE name="shouldMuteInput" val="0"/>\n' + state + '</PROPERTIES>\n')
+            + mute + state + '</PROPERTIES>\n')
 PY
 }
 

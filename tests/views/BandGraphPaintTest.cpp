@@ -553,3 +553,54 @@ TEST_F (BandGraphPaint, BandWithoutADisplayPointKeepsItsHandlesButDrawsNoCurve)
     EXPECT_EQ (rects (qf::kCream).size(), 5u); // every threshold line
 }
 } // namespace
+
+TEST (BandGraphNumbers, ANumberLeftOutTakesNoRoom)
+{
+    // Lo Mid narrow, every threshold and level the same: Lo Mid's threshold number has no
+    // room, so it is not there to crowd out Mid's, nor Lo Mid's own level number.
+    const struct
+    {
+        const char* what;
+        float loMidLowHz, loMidHighHz, thresholdDb;
+        int band;
+        juce::String text;
+        bool level;
+    } cases[] = {
+        { "Mid's threshold beside a sliver of Lo Mid", 700.0f, 800.0f, -20.0f, 2, "-20.0", false },
+        { "a narrow Lo Mid's level at its threshold's height", 700.0f, 1150.0f, -18.0f, 1, "0.0", true },
+    };
+    const BandGraphGeometry geo (780.0f, 318.0f);
+    std::vector<float> spectrum (SpectrumAnalyser::kPoints, -30.0f);
+    const float levels[5] = { -12.0f, -12.0f, -12.0f, -12.0f, -12.0f }, reductions[5] = {};
+    for (const auto& c : cases)
+    {
+        BandGraphSnapshot snap;
+        const float edges[] = { 30.0f, c.loMidLowHz, c.loMidHighHz, 4000.0f, 11000.0f, 20000.0f };
+        std::copy (std::begin (edges), std::end (edges), snap.edges);
+        for (auto& band : snap.bands)
+        {
+            band.thresholdDb = c.thresholdDb;
+            band.levelDb = 0.0f;
+        }
+        snap.spectrumDb = spectrum.data();
+        snap.levelDisplayDb = levels;
+        snap.grDisplayDb = reductions;
+        RecordingContext context;
+        {
+            juce::Graphics g (context);
+            bandgraphpainter::paintReadingsAndControls (g, geo, snap);
+        }
+        // A threshold's number starts 14 px into its band; a level's ends left of its fader.
+        const float xL = geo.x (snap.edges[c.band]), xR = geo.x (snap.edges[c.band + 1]);
+        bool drawn = false;
+        for (const auto& op : context.texts())
+            drawn = drawn || (op.text == c.text && op.bounds.getY() > 60.0f
+                              && (c.level ? op.bounds.getX() > xL && op.bounds.getX() < xR - 22.0f : std::abs (op.bounds.getX() - (xL + 14.0f)) < 1.0f));
+        EXPECT_TRUE (drawn) << c.what;
+        // It is where a double-click opens it for typing.
+        const auto hit = bandgraphpainter::readoutAt (geo, snap, c.level ? juce::Point<float> (xR - 30.0f, geo.faderY (BandGraphGeometry::faderFraction (0.0f, 0.0f)) - 1.0f)
+                                                                         : juce::Point<float> (xL + 20.0f, geo.y (c.thresholdDb) - 8.0f));
+        EXPECT_EQ (hit.kind, c.level ? BandGraphDrag::level : BandGraphDrag::threshold) << c.what;
+        EXPECT_EQ (hit.index, c.band) << c.what;
+    }
+}

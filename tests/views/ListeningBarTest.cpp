@@ -6,12 +6,16 @@
 #include "ListeningBar.h"
 #include "MultibandEditor.h"
 #include "Palette.h"
+#include "ViewStyle.h"
 #include "ScaledEditor.h"
+#include "RecordingContext.h"
 #include "ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace listeningbartest
 {
@@ -74,21 +78,19 @@ TEST (ListeningBar, LooksAsItDidAfterMusicThatComesAndGoes)
     playLoudAndQuiet (w.processor, w.bar, 8);
     const auto image = w.bar.createComponentSnapshot (w.bar.getLocalBounds(), true, 1.0f);
 
-    // Every band that reduced has its trace in its colour (traces at rest lie on one
-    // another), and the readings stand in place of "--".
+    // Every band that reduced has its reduction in its own panel, in the graph's colour for
+    // it; one that did not has none; and the readings stand in place of "--".
     const auto& history = w.bar.getHistory();
-    const auto strip = history.getBounds();
     int reducing = 0;
     for (int band = 0; band < params::kNumBands; ++band)
     {
         float most = 0.0f;
         for (int ago = 0; ago < ReductionHistory::kColumns; ++ago)
             most = std::max (most, history.reductionDb (band, ago));
-        if (most > 1.0f)
-        {
-            ++reducing;
-            EXPECT_TRUE (holdsColour (image, strip, qf::kSeries[band])) << "band " << band;
-        }
+        const auto panel = history.panel (band).translated (history.getX(), history.getY());
+        const bool shows = most / history.scaleDb() * (float) panel.getHeight() >= 0.5f; // a pixel's worth
+        EXPECT_EQ (holdsColour (image, panel, qf::kPanel.overlaidWith (kReduction)), shows) << "band " << band << ", " << most << " dB";
+        reducing += shows ? 1 : 0;
     }
     EXPECT_GE (reducing, 3);
     const auto& shown = w.bar.getReadout().figures();
@@ -151,6 +153,76 @@ TEST (ListeningBar, AnOverIsRedAndAClickStartsTheReadingsAgain)
     EXPECT_FALSE (holdsColour (image, maxCell, qf::kRed));
 }
 
+// A processor made in memory that holds zeros, as a host's first instance gets fresh pages
+// (where a figure never written reads 0.0).
+struct FreshWindow
+{
+    static constexpr size_t kAlign = alignof (MultibandProcessor);
+    static constexpr size_t kSize = (sizeof (MultibandProcessor) + kAlign - 1) / kAlign * kAlign;
+    ScopedConfigHome home;
+    void* memory = std::memset (std::aligned_alloc (kAlign, kSize), 0, kSize);
+    MultibandProcessor& processor = *new (memory) MultibandProcessor (createPluginWindow);
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
+    ListeningBar& bar = dynamic_cast<MultibandEditor&> (dynamic_cast<qf::ScaledEditor&> (*editor).getInner()).getListeningBar();
+
+    ~FreshWindow()
+    {
+        editor.reset();
+        processor.~MultibandProcessor();
+        std::free (memory);
+    }
+};
+
+// The texts the readout paints, and whether any is in the over's red.
+std::pair<juce::StringArray, bool> paintedFigures (LoudnessReadout& readout)
+{
+    RecordingContext context;
+    {
+        juce::Graphics g (context);
+        readout.paint (g);
+    }
+    juce::StringArray texts;
+    bool red = false;
+    for (const auto& op : context.texts())
+    {
+        texts.add (op.text);
+        red = red || op.colour() == qf::kRed;
+    }
+    return { texts, red };
+}
+
+TEST (ListeningBar, ShowsNoFiguresUntilSomethingIsMeasured)
+{
+    // A host that shows the window before it processes (or prepares and waits), a prepare
+    // for a new rate after music, and a click on the readout with no audio after it: "--",
+    // never a 0.0 that was not measured, nor a red over.
+    FreshWindow w;
+    auto& readout = w.bar.getReadout();
+    const auto expectNone = [&readout, &w] (const char* when) {
+        w.bar.tick();
+        const auto& f = readout.figures();
+        for (const float figure : { f.inShortTerm, f.outShortTerm, f.inIntegrated, f.outIntegrated, f.truePeak, f.truePeakMax })
+            EXPECT_TRUE (std::isnan (figure)) << when;
+        const auto [texts, red] = paintedFigures (readout);
+        const auto all = texts.joinIntoString (" | ");
+        EXPECT_FALSE (all.containsAnyOf ("0123456789")) << when << ": " << all;
+        EXPECT_TRUE (all.contains ("max -- dBTP")) << when << ": " << all;
+        EXPECT_FALSE (red) << when;
+    };
+    expectNone ("never prepared");
+    w.processor.prepareToPlay (48000.0, 512);
+    expectNone ("prepared, nothing processed");
+
+    playLoudAndQuiet (w.processor, w.bar, 4);
+    EXPECT_FALSE (std::isnan (readout.figures().outShortTerm));
+    w.processor.prepareToPlay (44100.0, 256);
+    expectNone ("prepared again after music");
+
+    playLoudAndQuiet (w.processor, w.bar, 2);
+    readout.mouseDown (mouseAt (readout, { 10.0f, 10.0f }));
+    expectNone ("reset, no audio since");
+}
+
 TEST (ListeningBar, SwitchesDriveTheProcessorsListeningAids)
 {
     Window w;
@@ -170,6 +242,91 @@ TEST (ListeningBar, SwitchesDriveTheProcessorsListeningAids)
     EXPECT_LT (w.bar.getDeltaButton().getAlpha(), 1.0f);
 }
 
+// The most any band reduced over the history's six seconds, in dB.
+float largestShown (const ReductionHistory& history)
+{
+    float most = 0.0f;
+    for (int band = 0; band < params::kNumBands; ++band)
+        for (int ago = 0; ago < ReductionHistory::kColumns; ++ago)
+            most = std::max (most, history.reductionDb (band, ago));
+    return most;
+}
+
+TEST (ReductionHistory, RestsWhileBypassedAsTheHostIsTold)
+{
+    Window w;
+    applySettings (w.processor, "Drum Bus Punch");
+    playLoudAndQuiet (w.processor, w.bar, 3);
+    const auto& history = w.bar.getHistory();
+    ASSERT_GT (largestShown (history), 3.0f);
+
+    // Bypassed for longer than the history reaches back: the engine still measures (its
+    // readings go to no host), and the history shows none, as the host's meters and the
+    // graph do.
+    setReal (w.processor, "bypass", 1.0f);
+    playLoudAndQuiet (w.processor, w.bar, 7);
+    EXPECT_GT (w.processor.published().largestGainReductionDb(), 0.0f);
+    EXPECT_EQ (w.processor.hostGainReductionDb(), 0.0f);
+    EXPECT_EQ (largestShown (history), 0.0f);
+    const auto image = w.bar.createComponentSnapshot (history.getBounds(), true, 1.0f);
+    EXPECT_FALSE (holdsColour (image, image.getBounds(), qf::kPanel.overlaidWith (kReduction)));
+
+    setReal (w.processor, "bypass", 0.0f);
+    playLoudAndQuiet (w.processor, w.bar, 1);
+    EXPECT_GT (largestShown (history), 3.0f);
+}
+
+TEST (ReductionHistory, EachBandLabelledOnAScaleThatHoldsWhatIsShown)
+{
+    // Light, middling and heavy reduction: the scale's floor is labelled, holds the largest
+    // reduction shown and is less than a step of 3 dB beyond it, so the largest reaches the
+    // panels' lower half; each band's caption stands over the panels, Low to High.
+    const struct
+    {
+        const char* what;
+        const char* preset;
+        Settings settings;
+    } cases[] = {
+        { "light", "Five-Band Master", {} },
+        { "middling", "Drum Bus Punch", {} },
+        { "heavy", "Drum Bus Punch", { { "ratio", 10.0f }, { "thr1", -50.0f }, { "thr2", -50.0f }, { "thr3", -50.0f }, { "thr4", -50.0f }, { "thr5", -50.0f } } },
+    };
+    for (const auto& c : cases)
+    {
+        Window w;
+        applySettings (w.processor, c.preset, c.settings);
+        playLoudAndQuiet (w.processor, w.bar, 7);
+        const auto& history = w.bar.getHistory();
+        const float largest = largestShown (history);
+        ASSERT_GT (largest, 0.5f) << c.what;
+
+        RecordingContext context;
+        {
+            juce::Graphics g (context);
+            w.bar.paint (g);
+        }
+        // The captions share a line, so the recording holds them as one text.
+        juce::StringArray captions;
+        for (const auto* caption : kBandCaptions)
+            captions.add (caption);
+        float scale = 0.0f;
+        bool captioned = false;
+        for (const auto& op : context.texts())
+        {
+            if (op.text.endsWith (" dB"))
+                scale = std::abs (op.text.getFloatValue());
+            captioned = captioned || (op.text == captions.joinIntoString (" ") && op.bounds.getY() < (float) history.getY());
+        }
+        EXPECT_TRUE (captioned) << c.what;
+        EXPECT_GE (scale, largest) << c.what;
+        EXPECT_LT (scale, largest + 3.0f) << c.what;
+
+        const auto image = w.bar.createComponentSnapshot (history.getBounds(), true, 1.0f);
+        const auto lowerHalf = image.getBounds().withTrimmedTop (image.getHeight() / 2);
+        EXPECT_TRUE (holdsColour (image, lowerHalf, qf::kPanel.overlaidWith (kReduction))) << c.what << ", " << largest << " dB";
+    }
+}
+
 TEST (ListeningBar, TheHistoryPaintsWithoutAllocating)
 {
     Window w;
@@ -182,7 +339,7 @@ TEST (ListeningBar, TheHistoryPaintsWithoutAllocating)
     long allocations = 0;
     for (int i = 0; i < 3; ++i)
     {
-        history.tick(); // new figures to draw (its repaint request is JUCE's to allocate)
+        history.tick (false); // new figures to draw (its repaint request is JUCE's to allocate)
         const AllocationCounter counter;
         history.paint (g);
         allocations += counter.count();

@@ -74,7 +74,10 @@ TEST (ScaledEditor, SizeButtonLooksAndExplains)
     auto& button = editor->getScaleButton();
     EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), qf::kPanel);
     EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId), qf::kCream.withAlpha ((juce::uint8) 0xb2));
-    EXPECT_EQ (button.getTooltip(), "Window size");
+    // It says what a click does, and that a right-click has more.
+    EXPECT_TRUE (button.getTooltip().startsWith ("Window size")) << button.getTooltip();
+    EXPECT_TRUE (button.getTooltip().contains ("right-click")) << button.getTooltip();
+    EXPECT_TRUE (button.getTooltip().contains ("200 %")) << button.getTooltip();
     EXPECT_TRUE (button.isVisible());
     // In front of the editor and the strip.
     EXPECT_GT (editor->getIndexOfChildComponent (&button), editor->getIndexOfChildComponent (&editor->getInner()));
@@ -222,6 +225,62 @@ TEST (ScaledEditor, OnlySizesThatFitTheScreenAreOffered)
     EXPECT_LE (later->getHeight(), area.getHeight());
     EXPECT_GE (later->getScale(), 1.0f); // the screen holds 100 %
     EXPECT_EQ (home.sizeFile().loadFileAsString(), "200");
+}
+
+TEST (ScaledEditor, ASizeFitsWhenTheWholeWindowAroundTheEditorDoes)
+{
+    // A desktop app's window: the editor under the app's bars, inside a frame of a pixel.
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    const juce::Rectangle<int> screen { 0, 0, 1280, 1024 };
+    ASSERT_TRUE (editor->fits (125, screen)); // 1182 x 1010, the editor alone
+    juce::Component window;
+    window.addAndMakeVisible (*editor);
+    const auto wrap = [&] (int bars) {
+        editor->setTopLeftPosition (1, bars);
+        window.setSize (editor->getWidth() + 2, editor->getHeight() + bars + 1);
+    };
+    wrap (57);
+    EXPECT_EQ (editor->surroundings(), juce::Point<int> (2, 58));
+    EXPECT_TRUE (editor->fits (100, screen));
+    EXPECT_FALSE (editor->fits (125, screen)) << "1010 + 58 px on a screen of 1024";
+
+    // Bars that leave no room for 100 % on this display (1280 x 1024): a click goes from
+    // 75 % to 85 %, and the next back to 75 %.
+    editor->chooseSize (75);
+    wrap (300);
+    ASSERT_FALSE (editor->fits (100, editor->screenArea()));
+    ASSERT_TRUE (editor->fits (85, editor->screenArea()));
+    editor->getScaleButton().triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (editor->getScale(), 0.85f);
+    wrap (300);
+    editor->getScaleButton().triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (editor->getScale(), 0.75f);
+    window.removeChildComponent (editor.get());
+}
+
+TEST (ScaledEditor, AWindowLayingItOutAtAnotherSizeLeavesItsSize)
+{
+    // As a host's or the Standalone's window does from a stale size of its own: no size,
+    // a sliver, a larger one. The editor keeps its scale's size at every size.
+    ScopedConfigHome home;
+    MultibandProcessor processor { createPluginWindow };
+    auto editor = openEditor (processor);
+    for (const int percent : qf::ScaledEditor::kSizes)
+    {
+        editor->chooseSize (percent);
+        const int width = editor->getWidth(), height = editor->getHeight();
+        for (const auto squeeze : { juce::Rectangle<int>(), juce::Rectangle<int> (0, 30, 0, 0), juce::Rectangle<int> (1, 30, 2000, 100) })
+        {
+            editor->setBoundsConstrained (squeeze);
+            EXPECT_EQ (editor->getWidth(), width) << percent << " " << squeeze.toString();
+            EXPECT_EQ (editor->getHeight(), height) << percent << " " << squeeze.toString();
+        }
+        EXPECT_FALSE (editor->isResizable()) << percent;
+    }
 }
 
 TEST (ScaledEditor, RightClickOpensTheSizeMenuInsteadOfCycling)

@@ -489,6 +489,34 @@ TEST (Strip, MessagesShowBesideTheButtonsNotOverThem)
     }
 }
 
+TEST (Strip, AMessageTooLongForTheStripIsShownWholeInADialog)
+{
+    // A short one fits beside the buttons and is all there is.
+    {
+        Window w;
+        EXPECT_FALSE (w.strip().loadUserPreset ("Nothing"));
+        EXPECT_TRUE (w.strip().getMessage().isNotEmpty());
+        EXPECT_EQ (w.strip().getOpenDialog(), nullptr);
+    }
+    // A folder that cannot be made: the reason names it, which the strip cuts short; a
+    // dialog has all of it, and OK closes it.
+    ScopedConfigHome home (ScopedConfigHome::Home::blocked);
+    MultibandProcessor processor { createPluginWindow };
+    std::unique_ptr<qf::ScaledEditor> editor { dynamic_cast<qf::ScaledEditor*> (processor.createEditor()) };
+    auto& strip = *dynamic_cast<SettingsStrip*> (editor->getStripContent());
+    EXPECT_FALSE (strip.saveUserPreset ("Live Vocal"));
+    const auto shown = strip.getMessage();
+    ASSERT_TRUE (shown.startsWith ("Preset not saved: ")) << shown;
+    auto* dialog = strip.getOpenDialog();
+    ASSERT_NE (dialog, nullptr) << shown;
+    const auto reason = shown.fromFirstOccurrenceOf (": ", false, false);
+    EXPECT_TRUE (dialog->getMessage().containsIgnoreCase (reason)) << dialog->getMessage();
+    EXPECT_TRUE (dialog->getMessage().contains (home.home.getFullPathName())) << dialog->getMessage();
+    dialog->getButton (1)->triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (strip.getOpenDialog(), nullptr);
+}
+
 TEST (Compare, SwitchAndCopyThroughTheWindowLastBeyondIt)
 {
     Window w;
