@@ -22,7 +22,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
 // as the wrapper would for one main bus each way. Lives as long as its processor; its
 // references are the wrapper's. (A debug build of JUCE asserts once per query that a
 // client hands out an interface JUCE has too; that is this one, on purpose.)
-class Vst3AudioPath : public Steinberg::Vst::IAudioProcessor
+class Vst3AudioPath final : public Steinberg::Vst::IAudioProcessor
 {
 public:
     explicit Vst3AudioPath (juce::AudioProcessor& processor);
