@@ -1,7 +1,6 @@
 // The CLAP's process() in our CLAP host as hosts call it: in every situation a host puts
 // its audio thread in, and with buffers shared between ports.
-#include "AllocationCounter.h"
-#include "AudioThread.h"
+#include "AudioThreadSituations.h"
 #include "BufferWiring.h"
 #include "ClapHost.h"
 #include "StereoAudio.h"
@@ -23,60 +22,25 @@ TEST (ClapAudioPath, ProcessNeverAllocatesOrFrees)
     ClapHost::Instance instance (builtPlugin());
     ASSERT_TRUE (instance.created());
     AudioThread audio;
-    using Step = std::function<void (int block)>;
-    const struct
-    {
-        const char* name;
-        std::function<bool()> before;
-        Step eachBlock;
-        std::function<std::uint32_t (int block)> length;
-    } situations[] = {
-        { "the first blocks after activation", [&] { return instance.activate (kRate, 512); }, {}, [] (int) { return 512u; } },
-        { "after a reset", [&] { return audio.run ([&] { instance.clap()->reset (instance.clap()); }), true; }, {}, [] (int) { return 512u; } },
-        { "at a new sample rate", [&] { return instance.activate (96000.0, 256); }, {}, [] (int) { return 256u; } },
-        { "activated again at the same rate", [&] { return instance.activate (96000.0, 256); }, {}, [] (int) { return 256u; } },
-        { "with automation inside each block", {}, [&] (int b) {
-             instance.set ("thr3", -40.0 + b, 17);
-             instance.set ("xo2", 300.0 + 50.0 * b, 101);
-             instance.set ("out", b % 5, 255);
-             instance.set ("link", b % 2, 0);
-         }, [] (int) { return 256u; } },
-        { "with the host's bypass", {}, [&] (int b) { instance.set ("bypass", b % 2, (std::uint32_t) b * 20); }, [] (int) { return 256u; } },
-        { "with blocks shorter than promised", {}, [&] (int b) { instance.set ("lvl1", b, (std::uint32_t) b); },
-          [] (int b) { return 1u + 31u * (std::uint32_t) b; } },
-    };
-    const auto signal = stereo::testSignal (0.2, kRate);
-    std::vector<float> left (512), right (512);
-    std::size_t position = 0;
-    for (const auto& s : situations)
-    {
-        SCOPED_TRACE (s.name);
-        if (s.before)
+    const auto every = [] (int n) { return [n] (int) { return n; }; };
+    expectNoAllocations (
+        audio,
         {
-            ASSERT_TRUE (s.before());
-        }
-        long allocations = 0, releases = 0;
-        for (int b = 0; b < 8; ++b)
-        {
-            const auto n = s.length (b);
-            for (std::uint32_t i = 0; i < n; ++i, ++position)
-            {
-                left[i] = signal.left[position % signal.size()];
-                right[i] = signal.right[position % signal.size()];
-            }
-            if (s.eachBlock)
-                s.eachBlock (b);
-            audio.run ([&] {
-                AllocationCounter counter;
-                instance.process (left.data(), right.data(), n);
-                allocations += counter.count();
-                releases += counter.releases();
-            });
-        }
-        EXPECT_EQ (allocations, 0);
-        EXPECT_EQ (releases, 0);
-        EXPECT_TRUE (stereo::finite ({ left, right }));
-    }
+            { "the first blocks after activation", [&] { return instance.activate (kRate, 512); }, {}, every (512) },
+            { "after a reset", [&] { return audio.run ([&] { instance.clap()->reset (instance.clap()); }), true; }, {}, every (512) },
+            { "at a new sample rate", [&] { return instance.activate (96000.0, 256); }, {}, every (256) },
+            { "activated again at the same rate", [&] { return instance.activate (96000.0, 256); }, {}, every (256) },
+            { "with automation inside each block", {}, [&] (int b) {
+                 instance.set ("thr3", -40.0 + b, 17);
+                 instance.set ("xo2", 300.0 + 50.0 * b, 101);
+                 instance.set ("out", b % 5, 255);
+                 instance.set ("link", b % 2, 0);
+             }, every (256) },
+            { "with the host's bypass", {}, [&] (int b) { instance.set ("bypass", b % 2, (std::uint32_t) b * 20); }, every (256) },
+            { "with blocks shorter than promised", {}, [&] (int b) { instance.set ("lvl1", b, (std::uint32_t) b); },
+              [] (int b) { return 1 + 31 * b; } },
+        },
+        kRate, 512, [&] (float* left, float* right, int n) { instance.process (left, right, (std::uint32_t) n); });
 }
 
 // However the host shares its buffers between the ports, each output is what a buffer of

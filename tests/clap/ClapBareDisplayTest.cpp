@@ -93,13 +93,7 @@ TEST_P (ClapBareDisplay, Window)
     XSync (display, False);
 
     if (c.hostHandler)
-    {
-        EXPECT_EQ (XSetErrorHandler (countHostError), countHostError) << "the host's handler was replaced";
-        const int before = hostErrors;
-        XDestroyWindow (display, parent); // gone: the host's own error
-        XSync (display, False);
-        EXPECT_EQ (hostErrors, before + 1) << "the host's error went elsewhere";
-    }
+        expectTheHostsHandlerStays (display, parent);
 }
 
 INSTANTIATE_TEST_SUITE_P (Parents, ClapBareDisplay, ::testing::ValuesIn (kCases), [] (const auto& testCase) { return nameOf (testCase.param); });

@@ -43,11 +43,7 @@ juce::AudioBuffer<float> throughRenderer (const juce::AudioBuffer<float>& input)
     juce::StringArray args { BRAIDWELL_RENDERER, "render", in.getFullPathName(), out.getFullPathName(), "--block", juce::String (kBlock) };
     for (const auto& s : kSettings)
         args.addArray ({ "--set", juce::String (s.id) + "=" + juce::String (s.value) });
-    juce::ChildProcess renderer;
-    EXPECT_TRUE (renderer.start (args));
-    renderer.waitForProcessToFinish (60000);
-    EXPECT_EQ (renderer.getExitCode(), 0u) << renderer.readAllProcessOutput();
-    auto result = wavfiles::read (out);
+    auto result = wavfiles::render (args, out);
     dir.deleteRecursively();
     return result;
 }

@@ -84,11 +84,7 @@ juce::AudioBuffer<float> throughRenderer (const juce::AudioBuffer<float>& input,
         args.addArray ({ "--set", juce::String (id) + "=" + juce::String (value) });
     for (const auto& [id, value] : overrides)
         args.addArray ({ "--set", juce::String (id) + "=" + juce::String (value) });
-    juce::ChildProcess renderer;
-    EXPECT_TRUE (renderer.start (args));
-    renderer.waitForProcessToFinish (60000);
-    EXPECT_EQ (renderer.getExitCode(), 0u) << renderer.readAllProcessOutput();
-    auto result = wavfiles::read (out);
+    auto result = wavfiles::render (args, out);
     dir.deleteRecursively();
     return result;
 }

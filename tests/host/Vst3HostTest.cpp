@@ -1,8 +1,7 @@
 // The built VST3 in our own VST3 host, on the SDK's interfaces: its audio thread in every
 // situation a host puts it in, with buffers shared between ports and blocks longer than
 // set up.
-#include "AllocationCounter.h"
-#include "AudioThread.h"
+#include "AudioThreadSituations.h"
 #include "BufferWiring.h"
 #include "StereoAudio.h"
 #include "Vst3Host.h"
@@ -37,61 +36,26 @@ TEST (Vst3Host, ProcessNeverAllocatesOrFrees)
         audio.run ([&] { instance.process (silence.data(), silence.data() + 32, 32); });
         return true;
     };
-    using Step = std::function<void (int block)>;
-    const struct
-    {
-        const char* name;
-        std::function<bool()> before;
-        Step eachBlock;
-        std::function<std::int32_t (int block)> length;
-    } situations[] = {
-        { "the first blocks after the host starts it", [&] { return instance.start (kRate, 512); }, {}, [] (int) { return 512; } },
-        { "after a transport stop", [&] { return audio.run ([&] { instance.pause(); }), true; }, {}, [] (int) { return 512; } },
-        { "at a new sample rate", [&] { return instance.start (96000.0, 256); }, {}, [] (int) { return 256; } },
-        { "started again at the same rate", [&] { return instance.start (96000.0, 256); }, {}, [] (int) { return 256; } },
-        // JUCE's wrapper marks a host's change in a thread-local of its own, whose storage
-        // glibc allocates on the first one on each thread: once, before these are counted.
-        { "with automation inside each block", [&] { return firstHostChange(); }, [&] (int b) {
-             instance.set ("thr3", (b % 10) / 10.0, 17);
-             instance.set ("xo2", (b % 7) / 7.0, 101);
-             instance.set ("out", (b % 5) / 5.0, 255);
-             instance.set ("link", b % 2);
-         }, [] (int) { return 256; } },
-        { "with the host's bypass", {}, [&] (int b) { instance.set ("bypass", b % 2); }, [] (int) { return 256; } },
-        { "with blocks shorter than set up", {}, [&] (int b) { instance.set ("lvl1", 0.3, b); }, [] (int b) { return 1 + 31 * b; } },
-    };
-    const auto signal = stereo::testSignal (0.2, kRate);
-    std::vector<float> left (512), right (512);
-    std::size_t position = 0;
-    for (const auto& s : situations)
-    {
-        SCOPED_TRACE (s.name);
-        if (s.before)
+    const auto every = [] (int n) { return [n] (int) { return n; }; };
+    expectNoAllocations (
+        audio,
         {
-            ASSERT_TRUE (s.before());
-        }
-        long allocations = 0, releases = 0;
-        for (int b = 0; b < 8; ++b)
-        {
-            const auto n = s.length (b);
-            for (std::int32_t i = 0; i < n; ++i, ++position)
-            {
-                left[(size_t) i] = signal.left[position % signal.size()];
-                right[(size_t) i] = signal.right[position % signal.size()];
-            }
-            if (s.eachBlock)
-                s.eachBlock (b);
-            audio.run ([&] {
-                AllocationCounter counter;
-                EXPECT_EQ (instance.process (left.data(), right.data(), n), Steinberg::kResultOk);
-                allocations += counter.count();
-                releases += counter.releases();
-            });
-        }
-        EXPECT_EQ (allocations, 0);
-        EXPECT_EQ (releases, 0);
-        EXPECT_TRUE (stereo::finite ({ left, right }));
-    }
+            { "the first blocks after the host starts it", [&] { return instance.start (kRate, 512); }, {}, every (512) },
+            { "after a transport stop", [&] { return audio.run ([&] { instance.pause(); }), true; }, {}, every (512) },
+            { "at a new sample rate", [&] { return instance.start (96000.0, 256); }, {}, every (256) },
+            { "started again at the same rate", [&] { return instance.start (96000.0, 256); }, {}, every (256) },
+            // JUCE's wrapper marks a host's change in a thread-local of its own, whose storage
+            // glibc allocates on the first one on each thread: once, before these are counted.
+            { "with automation inside each block", [&] { return firstHostChange(); }, [&] (int b) {
+                 instance.set ("thr3", (b % 10) / 10.0, 17);
+                 instance.set ("xo2", (b % 7) / 7.0, 101);
+                 instance.set ("out", (b % 5) / 5.0, 255);
+                 instance.set ("link", b % 2);
+             }, every (256) },
+            { "with the host's bypass", {}, [&] (int b) { instance.set ("bypass", b % 2); }, every (256) },
+            { "with blocks shorter than set up", {}, [&] (int b) { instance.set ("lvl1", 0.3, b); }, [] (int b) { return 1 + 31 * b; } },
+        },
+        kRate, 512, [&] (float* left, float* right, int n) { EXPECT_EQ (instance.process (left, right, n), Steinberg::kResultOk); });
 }
 
 // However the host shares its buffers between the ports, each output is what a buffer of

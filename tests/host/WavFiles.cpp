@@ -1,5 +1,7 @@
 #include "WavFiles.h"
 
+#include <gtest/gtest.h>
+
 namespace wavfiles
 {
 juce::File write (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
@@ -22,5 +24,14 @@ juce::AudioBuffer<float> read (const juce::File& file)
     juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
     return audio;
+}
+
+juce::AudioBuffer<float> render (const juce::StringArray& commandLine, const juce::File& out)
+{
+    juce::ChildProcess renderer;
+    EXPECT_TRUE (renderer.start (commandLine));
+    renderer.waitForProcessToFinish (60000);
+    EXPECT_EQ (renderer.getExitCode(), 0u) << renderer.readAllProcessOutput();
+    return read (out);
 }
 } // namespace wavfiles

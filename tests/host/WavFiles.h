@@ -10,4 +10,8 @@ juce::File write (const juce::File& file, const juce::AudioBuffer<float>& audio,
 
 // The file's samples, every channel; an empty buffer when it cannot be read.
 juce::AudioBuffer<float> read (const juce::File& file);
+
+// Runs the renderer's command line (the program first), expects it to succeed and returns
+// what it wrote to out.
+juce::AudioBuffer<float> render (const juce::StringArray& commandLine, const juce::File& out);
 } // namespace wavfiles

@@ -1,7 +1,6 @@
 // The LV2's run() in our lilv host as hosts call it: in every situation a host puts its
 // audio thread in, and with buffers shared between ports.
-#include "AllocationCounter.h"
-#include "AudioThread.h"
+#include "AudioThreadSituations.h"
 #include "BufferWiring.h"
 #include "LilvHost.h"
 #include "StereoAudio.h"
@@ -26,59 +25,26 @@ TEST (Lv2AudioPath, RunNeverAllocatesOrFrees)
 {
     LilvHost host;
     std::unique_ptr<LilvHost::Instance> instance;
-    using Step = std::function<void (int block)>;
-    const struct
-    {
-        const char* name;
-        std::function<void()> before;
-        Step eachBlock;
-        std::function<int (int block)> length;
-    } situations[] = {
-        { "the first blocks after instantiation", [&] { instance = std::make_unique<LilvHost::Instance> (host, kRate); }, {},
-          [] (int) { return 512; } },
-        { "after the host activates it again", [&] { instance->activate(); }, {}, [] (int) { return 512; } },
-        { "the first blocks at another sample rate", [&] { instance = std::make_unique<LilvHost::Instance> (host, 96000.0); }, {},
-          [] (int) { return 256; } },
-        { "with ports changing every block", {}, [&] (int b) {
-             instance->set ("thr3", -40.0f + (float) b);
-             instance->set ("xo2", 300.0f + 50.0f * (float) b);
-             instance->set ("out", (float) (b % 5));
-             instance->set ("link", (float) (b % 2));
-         }, [] (int) { return 256; } },
-        { "with the host's bypass", {}, [&] (int b) { instance->set ("enabled", (float) (b % 2)); }, [] (int) { return 256; } },
-        { "with blocks of any length", {}, [&] (int b) { instance->set ("lvl1", (float) b); }, [] (int b) { return 1 + 613 * b; } },
-    };
-    const auto signal = stereo::testSignal (0.2, kRate);
-    std::vector<float> left (8192), right (8192);
-    std::size_t position = 0;
     AudioThread audio;
-    for (const auto& s : situations)
-    {
-        SCOPED_TRACE (s.name);
-        if (s.before)
-            s.before();
-        long allocations = 0, releases = 0;
-        for (int b = 0; b < 8; ++b)
+    const auto every = [] (int n) { return [n] (int) { return n; }; };
+    expectNoAllocations (
+        audio,
         {
-            const int n = s.length (b);
-            for (int i = 0; i < n; ++i, ++position)
-            {
-                left[(size_t) i] = signal.left[position % signal.size()];
-                right[(size_t) i] = signal.right[position % signal.size()];
-            }
-            if (s.eachBlock)
-                s.eachBlock (b);
-            audio.run ([&] {
-                AllocationCounter counter;
-                instance->run (left.data(), right.data(), n);
-                allocations += counter.count();
-                releases += counter.releases();
-            });
-        }
-        EXPECT_EQ (allocations, 0);
-        EXPECT_EQ (releases, 0);
-        EXPECT_TRUE (stereo::finite ({ left, right }));
-    }
+            { "the first blocks after instantiation", [&] { return (instance = std::make_unique<LilvHost::Instance> (host, kRate)), true; }, {},
+              every (512) },
+            { "after the host activates it again", [&] { return instance->activate(), true; }, {}, every (512) },
+            { "the first blocks at another sample rate",
+              [&] { return (instance = std::make_unique<LilvHost::Instance> (host, 96000.0)), true; }, {}, every (256) },
+            { "with ports changing every block", {}, [&] (int b) {
+                 instance->set ("thr3", -40.0f + (float) b);
+                 instance->set ("xo2", 300.0f + 50.0f * (float) b);
+                 instance->set ("out", (float) (b % 5));
+                 instance->set ("link", (float) (b % 2));
+             }, every (256) },
+            { "with the host's bypass", {}, [&] (int b) { instance->set ("enabled", (float) (b % 2)); }, every (256) },
+            { "with blocks of any length", {}, [&] (int b) { instance->set ("lvl1", (float) b); }, [] (int b) { return 1 + 613 * b; } },
+        },
+        kRate, 8192, [&] (float* left, float* right, int n) { instance->run (left, right, n); });
 }
 
 // However the host shares its buffers between the ports, each output is what a buffer of

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -60,5 +61,16 @@ inline bool childNamesItsProtocols (Display* display, Window parent)
     if (protocols != nullptr)
         XFree (protocols);
     return named;
+}
+
+// After the plug-in's window has gone: the host's own error handler is still the one in
+// place, and an error of the host's own (destroying the parent a second time) reaches it.
+inline void expectTheHostsHandlerStays (Display* display, Window parent)
+{
+    EXPECT_EQ (XSetErrorHandler (countHostError), countHostError) << "the host's handler was replaced";
+    const int before = hostErrors;
+    XDestroyWindow (display, parent); // gone: the host's own error
+    XSync (display, False);
+    EXPECT_EQ (hostErrors, before + 1) << "the host's error went elsewhere";
 }
 } // namespace baredisplay
