@@ -8,8 +8,8 @@
 // detectors and gain computers, the envelopes with the glides, then the gains and the mix.
 // Within a pass only the filter, envelope and glide states link one sample to the next,
 // so the processor overlaps the work of many samples instead of waiting on one sample's
-// long chain (split, log, envelope, exp) at a time. Every lane does the same operations in the same order as
-// the one-sample-at-a-time form, so the result is the same to the bit.
+// long chain (split, log, envelope, exp) at a time. Every lane does the same operations
+// in the same order as the one-sample-at-a-time form, so the result is the same to the bit.
 
 #include "BandLanes.h"
 #include "CrossoverSplit.h"
@@ -122,7 +122,7 @@ struct Envelopes
         }
     }
 
-    // Sample i's reductions to its envelopes, in `gain`.
+    // Sample i's reductions to its envelopes, in `envelope`.
     BRAIDWELL_LANE_INLINE void run (Chunk& c, int i) noexcept
     {
         using namespace bandlanes;

@@ -5,7 +5,7 @@
 // The linear gains the parallel mix plays at: each band's compressed (mix) and dry share,
 // the dry signal's and the output's, the delta's share, and the bypass's share of the
 // output with the gain the input is played at there. The settings give a target of this
-// shape; the engine's own glide towards it sample by sample.
+// shape, and the engine's own gains glide towards it sample by sample.
 struct MixGains
 {
     MixGains() noexcept
