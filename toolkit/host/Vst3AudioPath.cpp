@@ -115,7 +115,8 @@ tresult PLUGIN_API Vst3AudioPath::process (Vst::ProcessData& data)
             processAudio (data);
         return kResultTrue;
     }
-    // The wrapper copies a block into buffers as long as the block it prepared for.
+    // The wrapper copies a block into buffers as long as the block it prepared them and the
+    // processor for: the processor's block size.
     const int longest = processor.getBlockSize();
     if (data.numSamples <= longest)
         return wrapper->process (data);
