@@ -9,8 +9,8 @@ namespace qf
 // A stretch of a host's VST3 block as a block of its own: every bus and channel the host
 // gave, each channel from the stretch's first sample, and nothing that is not audio (no
 // parameter changes or events, which belong to the whole block; the same process
-// context). For a processor whose buffers hold less than the host's block: each piece
-// is as long as they hold. Taken from fixed room, so never allocates.
+// context). For handing a block, piece by piece, to a processor whose buffers are
+// shorter than it. Taken from fixed room, so never allocates; audio thread.
 class Vst3BlockPiece
 {
 public:
