@@ -177,7 +177,7 @@ void MultibandProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 }
 
-juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return grInfo.get(); }
+juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return this; }
 
 int32_t MultibandProcessor::queryIEditController (const Steinberg::TUID iid, void** obj)
 {

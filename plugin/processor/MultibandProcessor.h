@@ -21,8 +21,9 @@ class Vst3AudioPath;
 // The plug-in's processor: wires the 41 parameters, the saved state and the buses to
 // the plain DSP engine, and publishes the engine's meters for the views.
 //
-// JUCE 7's VST3 wrapper finds client extensions by casting the processor itself, so the
-// processor is one and hands the calls to its gain-reduction extension.
+// The processor is the VST3 client extensions JUCE's wrapper asks (JUCE 7's casts the
+// processor to them; JUCE 8's asks getVST3ClientExtensions()), and hands the calls to its
+// gain-reduction extension and its VST3 audio path.
 class MultibandProcessor : public juce::AudioProcessor,
                            public juce::VST3ClientExtensions
 {
@@ -56,7 +57,12 @@ public:
     void changeProgramName (int, const juce::String&) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What JUCE 8's wrapper asks for: the processor itself, as JUCE 7's finds it.
+#if JUCE_MAJOR_VERSION >= 8
+    juce::VST3ClientExtensions* getVST3ClientExtensions() override;
+#else
     juce::VST3ClientExtensions* getVST3ClientExtensions();
+#endif
     int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
     // The VST3's audio path is our own, in front of JUCE's wrapper's.
     int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
