@@ -64,9 +64,9 @@ void Lv2Plugin::connect (std::uint32_t port, void* data) noexcept
         latencyPort = static_cast<float*> (data);
     else if (port == lv2ports::enabled)
         enabledPort = static_cast<const float*> (data);
-    else if (lv2ports::isParameter (port))
-        controls[(size_t) lv2ports::parameterOf (port)] = static_cast<const float*> (data);
-    else if (port >= lv2ports::kFirstMeter && port < lv2ports::kNumPorts)
+    else if (const int parameter = lv2ports::parameterOf (port); parameter >= 0)
+        controls[(size_t) parameter] = static_cast<const float*> (data);
+    else if (lv2ports::isMeter (port))
         meters[port - lv2ports::kFirstMeter] = static_cast<float*> (data);
 }
 

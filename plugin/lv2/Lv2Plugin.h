@@ -60,6 +60,8 @@ private:
 
     std::array<float*, 4> audio {};
     qf::InputsToOutputs inputs;
+    // By the parameter table's index. Null for a port the host left unconnected (one of a
+    // later release is optional): its parameter follows the state and the window.
     std::array<const float*, params::kNumParameters> controls {};
     // What each port held at the last block; a port is applied only when this changes.
     // It starts at the defaults: a session from before the ports existed leaves them at

@@ -1,4 +1,7 @@
 #include "MultibandProcessor.h"
+#include "ParameterLayout.h"
+#include "PinnedParameters.h"
+#include "SyntheticParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,23 @@ TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
         EXPECT_EQ (juce::String (params::all()[(size_t) i].id), expected[i]);
     EXPECT_EQ (p.apvts.getParameter ("thr_1"), nullptr);
     EXPECT_EQ (p.apvts.getParameter ("Thr1"), nullptr);
+}
+
+// JUCE's version hint orders parameters in AU hosts: each parameter keeps its pinned one,
+// and a later release's parameters carry their release's, above the first release's.
+TEST (ParameterLayout, VersionHintsAreTheirReleases)
+{
+    MultibandProcessor p;
+    for (const auto& pinned : kPinnedParameters)
+        EXPECT_EQ (param (p, pinned.id).getVersionHint(), pinned.versionHint) << pinned.id;
+
+    for (const auto& later : synthetic::membersOf ({ &synthetic::kLaterNumber, &synthetic::kLaterBandNumber }))
+    {
+        const auto made = parameterlayout::make (later);
+        EXPECT_EQ (made->getVersionHint(), params::versionHint (synthetic::kLaterRelease)) << later.id;
+        EXPECT_GT (made->getVersionHint(), 1) << later.id;
+        EXPECT_EQ (made->paramID, juce::String (later.id));
+    }
 }
 
 struct FloatCase
