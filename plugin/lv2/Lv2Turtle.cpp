@@ -73,7 +73,7 @@ bool logarithmic (const params::Family& family)
 void parameterPort (std::ostream& out, const params::Parameter& p, const std::string& uri)
 {
     const auto& family = *p.family;
-    const auto& range = p.range();
+    const auto range = p.range();
     out << "[\n\t\ta lv2:InputPort , lv2:ControlPort ;\n"
         << "\t\tlv2:index " << p.lv2Port() << " ;\n"
         << "\t\tlv2:symbol " << quoted (p.id) << " ;\n"
@@ -87,9 +87,11 @@ void parameterPort (std::ostream& out, const params::Parameter& p, const std::st
         out << "\t\tunits:unit " << unit << " ;\n";
     if (family.isChoice())
     {
-        out << "\t\tlv2:portProperty lv2:toggled ;\n\t\tlv2:scalePoint";
-        for (size_t c = 0; c < family.choices.size(); ++c)
-            out << (c == 0 ? " " : " , ") << "[ rdfs:label " << quoted (family.choices[c]) << " ; rdf:value " << number ((float) c) << " ]";
+        // A switch is toggled; a choice of more is a menu of its values.
+        out << (family.choiceCount() == 2 ? "\t\tlv2:portProperty lv2:toggled ;\n" : "\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n")
+            << "\t\tlv2:scalePoint";
+        for (int c = 0; c < family.choiceCount(); ++c)
+            out << (c == 0 ? " " : " , ") << "[ rdfs:label " << quoted (family.choices[(size_t) c]) << " ; rdf:value " << number ((float) c) << " ]";
         out << " ;\n";
     }
     else if (family.hasOff())

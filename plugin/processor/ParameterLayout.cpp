@@ -25,10 +25,14 @@ std::unique_ptr<juce::RangedAudioParameter> parameterlayout::make (const params:
     const juce::ParameterID id { p.id, params::versionHint (p.since()) };
     const auto& family = *p.family;
     if (family.isChoice())
-        return std::make_unique<juce::AudioParameterChoice> (id, p.name, juce::StringArray { family.choices[0], family.choices[1] },
-                                                             (int) p.defaultValue());
+    {
+        juce::StringArray texts;
+        for (int c = 0; c < family.choiceCount(); ++c)
+            texts.add (family.choices[(size_t) c]);
+        return std::make_unique<juce::AudioParameterChoice> (id, p.name, texts, (int) p.defaultValue());
+    }
 
-    const auto& r = p.range();
+    const auto r = p.range();
     auto attributes = juce::AudioParameterFloatAttributes().withLabel (family.label);
     // A level that can be off (a band's, the dry signal's) says "OFF" there, and reads it.
     if (family.hasOff())

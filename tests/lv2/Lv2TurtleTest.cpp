@@ -210,13 +210,13 @@ TEST (Lv2Ports, VersionFollowsLv2sRules)
 
 TEST (Lv2Turtle, LaterPortsComeAfterTheMetersAndAreOptional)
 {
-    const WrittenBundle bundle (synthetic::tableWith ({ &synthetic::kLaterNumber, &synthetic::kLaterBandNumber }), { 1, 2, 0 });
+    const WrittenBundle bundle (synthetic::tableWith (synthetic::membersOf (synthetic::kAll)), { 1, 2, 0 });
     const LilvView lilv (bundle);
     ASSERT_NE (lilv.found(), nullptr) << bundle.plugin;
-    EXPECT_EQ (lilv.ports(), 62u);
+    EXPECT_EQ (lilv.ports(), 69u);
     const struct { const char* symbol; std::uint32_t index; bool optional; } ports[] = {
         { "bypass", 9, false }, { "thr1", 10, false }, { "lvlall", 49, false }, { "tilt", 56, true },
-        { "knee1", 57, true },  { "knee5", 61, true },
+        { "knee1", 57, true },  { "knee5", 61, true },     { "way", 62, true },      { "octave", 68, true },
     };
     for (const auto& p : ports)
     {
@@ -243,4 +243,31 @@ TEST (Lv2Turtle, TheFirstReleasesPortsAreNotOptional)
         EXPECT_EQ (lilv.index (parameter.id.c_str()), parameter.lv2Port()) << parameter.id;
         EXPECT_FALSE (lilv.has (parameter.id.c_str(), LV2_CORE__connectionOptional)) << parameter.id;
     }
+}
+
+// A switch is a toggled port, as it always was; a choice of more values is an integer port
+// whose values a host offers by their texts.
+TEST (Lv2Turtle, ChoicesOfMoreThanTwoValuesAreEnumerations)
+{
+    const WrittenBundle bundle (synthetic::tableWith (synthetic::membersOf (synthetic::kAll)), { 1, 2, 0 });
+    const LilvView lilv (bundle);
+    ASSERT_NE (lilv.found(), nullptr) << bundle.plugin;
+    const struct { const char* symbol; bool toggled; std::vector<float> range; std::vector<std::string> points; } cases[] = {
+        { "link", true, { 0, 1, 1 }, { "Free=0", "Linked=1" } },
+        { "solo2", true, { 0, 1, 0 }, { "Off=0", "Solo=1" } },
+        { "way", false, { 0, 2, 1 }, { "Linked=0", "Mid/Side=1", "Unlinked=2" } },
+        { "shape4", false, { 0, 3, 3 }, { "Soft=0", "Firm=1", "Hard=2", "Wall=3" } },
+        { "octave", false, { 0, 7, 7 }, { "One=0", "Two=1", "Three=2", "Four=3", "Five=4", "Six=5", "Seven=6", "Eight=7" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.symbol);
+        EXPECT_EQ (lilv.has (c.symbol, LV2_CORE__toggled), c.toggled);
+        EXPECT_EQ (lilv.has (c.symbol, LV2_CORE__integer), ! c.toggled);
+        EXPECT_EQ (lilv.has (c.symbol, LV2_CORE__enumeration), ! c.toggled);
+        EXPECT_EQ (lilv.range (c.symbol), c.range);
+        EXPECT_EQ (lilv.scalePoints (c.symbol), c.points);
+    }
+    const auto report = bundle.validation();
+    EXPECT_NE (report.find ("Found 0 errors"), std::string::npos) << report;
 }

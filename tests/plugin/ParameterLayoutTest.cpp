@@ -130,6 +130,29 @@ TEST (ParameterLayout, ChoicesAndDefaults)
     }
 }
 
+// A choice of any number of values is JUCE's choice of them, at its default, each value
+// shown by its text.
+TEST (ParameterLayout, ChoicesOfMoreThanTwoValues)
+{
+    for (const auto& p : synthetic::membersOf (synthetic::kChoices))
+    {
+        SCOPED_TRACE (p.id);
+        const auto made = parameterlayout::make (p);
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (made.get());
+        ASSERT_NE (choice, nullptr);
+        const auto& family = *p.family;
+        ASSERT_EQ (choice->choices.size(), family.choiceCount());
+        EXPECT_EQ (choice->getName (100), juce::String (p.name));
+        EXPECT_EQ (choice->getIndex(), (int) p.defaultValue());
+        for (int c = 0; c < family.choiceCount(); ++c)
+        {
+            EXPECT_EQ (choice->choices[c], juce::String (family.choices[(size_t) c]));
+            EXPECT_EQ (made->getText (made->convertTo0to1 ((float) c), 64), juce::String (family.choices[(size_t) c]));
+        }
+        EXPECT_FLOAT_EQ (choice->getNormalisableRange().end, p.range().max);
+    }
+}
+
 TEST (ParameterLayout, BandLevelTexts)
 {
     MultibandProcessor p;

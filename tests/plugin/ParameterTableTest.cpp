@@ -1,5 +1,6 @@
 #include "ParameterTable.h"
 #include "PinnedParameters.h"
+#include "SyntheticParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -40,7 +42,6 @@ TEST (ParameterTable, EveryEntryIsConsistent)
         if (p.family->isChoice())
         {
             EXPECT_EQ (p.defaultValue(), std::floor (p.defaultValue()));
-            EXPECT_NE (p.family->choices[1], nullptr);
         }
         if (p.family->hasOff())
         {
@@ -158,6 +159,55 @@ TEST (ParameterTable, LaterReleasesHaveHigherVersionHints)
         EXPECT_GT (params::versionHint (releases[i]), params::versionHint (releases[i - 1])) << params::text (releases[i]);
     }
     EXPECT_EQ (params::text ({ 1, 2, 0 }), "1.2.0");
+}
+
+// Two values or more, up to the most a choice can have, in index order with nothing after.
+TEST (ParameterTable, ChoicesHaveTheirValuesInOrderAndTheirIndicesAsRange)
+{
+    auto choices = synthetic::membersOf (synthetic::kChoices);
+    for (const auto& p : params::all())
+        if (p.family->isChoice())
+            choices.push_back (p);
+    for (const auto& p : choices)
+    {
+        SCOPED_TRACE (p.id);
+        const auto& family = *p.family;
+        const int count = family.choiceCount();
+        EXPECT_GE (count, 2);
+        EXPECT_LE (count, params::kMaxChoices);
+        for (int c = 0; c < params::kMaxChoices; ++c)
+            EXPECT_EQ (family.choices[(size_t) c] != nullptr, c < count) << c;
+        const auto range = p.range();
+        EXPECT_EQ (range.min, 0.0f);
+        EXPECT_EQ (range.max, (float) (count - 1));
+        EXPECT_EQ (range.interval, 1.0f);
+        EXPECT_EQ (range.skew, 1.0f);
+        EXPECT_FALSE (family.hasOff());
+        EXPECT_GE (p.defaultValue(), 0.0f);
+        EXPECT_LE (p.defaultValue(), range.max);
+    }
+    EXPECT_EQ (synthetic::kThreeWay.choiceCount(), 3);
+    EXPECT_EQ (synthetic::kEightWay.choiceCount(), params::kMaxChoices);
+    EXPECT_EQ (params::kLink.choiceCount(), 2);
+    EXPECT_FALSE (params::kThreshold.isChoice());
+    EXPECT_EQ (params::kThreshold.choiceCount(), 0);
+}
+
+TEST (ParameterTable, AValueSelectsTheNearestChoice)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { const params::Family& family; float value; int index; } cases[] = {
+        { params::kLink, 0.0f, 0 }, { params::kLink, 0.5f, 0 }, { params::kLink, 0.51f, 1 }, { params::kLink, 1.0f, 1 },
+        { params::kLink, -3.0f, 0 }, { params::kLink, 9.0f, 1 }, { params::kLink, nan, 0 },
+        { synthetic::kThreeWay, 1.0f, 1 }, { synthetic::kThreeWay, 1.4f, 1 }, { synthetic::kThreeWay, 1.6f, 2 },
+        { synthetic::kThreeWay, 2.0f, 2 }, { synthetic::kThreeWay, 7.0f, 2 }, { synthetic::kThreeWay, nan, 0 },
+        { synthetic::kEightWay, 6.6f, 7 }, { synthetic::kEightWay, 3.0f, 3 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.family.choiceOf (c.value), c.index) << c.family.id << " " << c.value;
+    // A switch reads as it always has.
+    for (const float value : { 0.0f, 0.3f, 0.5f, 0.51f, 1.0f })
+        EXPECT_EQ (params::kAutoRelease.choiceOf (value) == 1, params::isOn (value)) << value;
 }
 
 TEST (ParameterTable, ChoicesSwitchOnAboveHalf)
