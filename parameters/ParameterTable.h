@@ -195,6 +195,18 @@ constexpr void forEachParameter (Visit&& visit)
         visit (*family, 0);
 }
 
+// The registration index of member index of a family; -1 for a family not in the table.
+constexpr int indexOf (const Family& family, int index = 0) noexcept
+{
+    int found = -1, at = 0;
+    forEachParameter ([&] (const Family& f, int i) {
+        if (&f == &family && i == index)
+            found = at;
+        ++at;
+    });
+    return found;
+}
+
 // One concrete parameter: a global, or one member of a family.
 struct Parameter
 {
