@@ -3,6 +3,7 @@
 #include "FactoryPresets.h"
 #include "GainReductionInfo.h"
 #include "SavedState.h"
+#include "StateRevision.h"
 #include "Vst3AudioPath.h"
 
 juce::AudioProcessor::BusesProperties MultibandProcessor::stereoBuses()
@@ -151,6 +152,7 @@ void MultibandProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (const auto document = savedstate::parse (data, sizeInBytes))
     {
+        staterevision::migrate (*document, apvts);
         savedstate::apply (apvts, *document);
         compare.restore (*document);
     }

@@ -369,19 +369,24 @@ TEST (ClapPlugin, DamagedStatesAreRefusedAndChangeNothing)
 
 // The VST3's saved state (its component state as hosts store it, with the bytes JUCE's
 // wrapper adds) loads in the CLAP and sounds the same: a project moves between formats.
+// So does the first release's, written before states had revisions.
 TEST (ClapPlugin, Vst3StateLoadsAndRendersTheSame)
 {
-    std::ifstream file (BRAIDWELL_VST3_STATE, std::ios::binary);
-    const std::vector<std::uint8_t> vst3 ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
-    ASSERT_GT (vst3.size(), 100u);
-    ClapHost::Instance instance (builtPlugin());
-    ASSERT_TRUE (instance.load (vst3));
-    ASSERT_TRUE (instance.activate (kRate, kBlock));
     const auto signal = stereo::testSignal (1.0, kRate);
     const auto expected = stereo::throughRenderer (BRAIDWELL_RENDERER, signal, kRate, arguments (kSettings));
-    EXPECT_LE (stereo::largestDifference (render (instance, signal), expected), 1.0e-5f * stereo::peak (expected));
-    for (const auto& [id, value] : kSettings)
-        EXPECT_FLOAT_EQ ((float) instance.get (id), (float) value) << id;
+    for (const auto* fixture : { BRAIDWELL_VST3_STATE, BRAIDWELL_VST3_STATE_1_0_0 })
+    {
+        SCOPED_TRACE (fixture);
+        std::ifstream file (fixture, std::ios::binary);
+        const std::vector<std::uint8_t> vst3 ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+        ASSERT_GT (vst3.size(), 100u);
+        ClapHost::Instance instance (builtPlugin());
+        ASSERT_TRUE (instance.load (vst3));
+        ASSERT_TRUE (instance.activate (kRate, kBlock));
+        EXPECT_LE (stereo::largestDifference (render (instance, signal), expected), 1.0e-5f * stereo::peak (expected));
+        for (const auto& [id, value] : kSettings)
+            EXPECT_FLOAT_EQ ((float) instance.get (id), (float) value) << id;
+    }
 }
 
 // Host changes are the host's own: nothing comes back for them, and a flush while
