@@ -196,7 +196,9 @@ constexpr void forEachParameter (Visit&& visit)
 }
 
 // The registration index of member index of a family; -1 for a family not in the table.
-constexpr int indexOf (const Family& family, int index = 0) noexcept
+// (Not for constant expressions: some compilers, GCC with AddressSanitizer among them, do
+// not compare the addresses of two families there.)
+inline int indexOf (const Family& family, int index = 0) noexcept
 {
     int found = -1, at = 0;
     forEachParameter ([&] (const Family& f, int i) {

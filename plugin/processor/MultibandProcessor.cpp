@@ -22,6 +22,7 @@ MultibandProcessor::MultibandProcessor (EditorFactory factory)
 {
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = raw (*params::all()[i].family, params::all()[i].index);
+    bypassValue = values[(size_t) params::indexOf (params::kBypass)];
     EngineParameters fields;
     auto* source = engineSources.data();
     engineparameters::forEachField (fields, [this, &source] (const params::Family& family, auto&) {
@@ -99,8 +100,7 @@ EngineParameters MultibandProcessor::readParameters() const noexcept
 
 float MultibandProcessor::hostGainReductionDb() const noexcept
 {
-    constexpr auto bypass = (size_t) params::indexOf (params::kBypass);
-    return params::isOn (values[bypass]->load()) ? 0.0f : publishedValues.largestGainReductionDb();
+    return params::isOn (bypassValue->load()) ? 0.0f : publishedValues.largestGainReductionDb();
 }
 
 double MultibandProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -119,6 +119,7 @@ private:
     std::array<std::atomic<float>*, params::kNumParameters> values {};
     // The same, in the order the engine's fields take them (engineparameters::forEachField).
     std::array<std::atomic<float>*, params::kNumParameters> engineSources {};
+    std::atomic<float>* bypassValue = nullptr;
 
     std::unique_ptr<qf::GainReductionInfo> grInfo;
     std::unique_ptr<qf::Vst3AudioPath> vst3AudioPath;

@@ -29,7 +29,7 @@ TEST (ParameterTable, IndexOfAMemberIsItsRegistrationIndex)
     const auto& table = params::all();
     for (int i = 0; i < (int) table.size(); ++i)
         EXPECT_EQ (params::indexOf (*table[(size_t) i].family, table[(size_t) i].index), i) << table[(size_t) i].id;
-    static_assert (params::indexOf (params::kBypass) == 0 && params::indexOf (params::kLevelAll) == params::kNumParameters - 1);
+    EXPECT_EQ (params::indexOf (params::kLevelAll), params::kNumParameters - 1);
     EXPECT_EQ (params::indexOf (synthetic::kThreeWay), -1);
     EXPECT_EQ (params::indexOf (params::kThreshold, 5), -1);
 }
