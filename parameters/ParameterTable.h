@@ -50,7 +50,7 @@ struct Version
 };
 
 // The first release. Hosts keep what it published of its 41 parameters (IDs, LV2 port
-// indices, CLAP ids), so those never move; a parameter of a later release says which.
+// indices, CLAP ids), so those never move; each parameter says which release brought it.
 inline constexpr Version kFirstRelease { 1, 0, 0 };
 
 // "1.2.0".

@@ -19,7 +19,7 @@ const Meter& meter (int index)
 
 std::uint32_t portCount (const std::vector<params::Parameter>& parameters)
 {
-    std::uint32_t count = kFirstLaterParameter;
+    std::uint32_t count = kFirstLaterParameterPort;
     for (const auto& parameter : parameters)
         count = std::max (count, parameter.lv2Port() + 1);
     return count;
@@ -40,9 +40,9 @@ std::string layoutProblem (const std::vector<params::Parameter>& parameters)
         const bool firstRelease = parameter.since() == params::kFirstRelease;
         if (firstRelease && (port < firstParameter || port >= kFirstMeter))
             return parameter.id + " is of the first release, whose parameters have ports 9 to 49, but has port " + std::to_string (port);
-        if (! firstRelease && port < kFirstLaterParameter)
+        if (! firstRelease && port < kFirstLaterParameterPort)
             return parameter.id + " came after the first release, so its port comes after every port of that release ("
-                   + std::to_string (kFirstLaterParameter) + " on), but it has port " + std::to_string (port);
+                   + std::to_string (kFirstLaterParameterPort) + " on), but it has port " + std::to_string (port);
         if (! taken[port].empty())
             return parameter.id + " has port " + std::to_string (port) + ", which is " + taken[port];
         taken[port] = parameter.id;

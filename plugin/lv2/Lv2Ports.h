@@ -36,7 +36,7 @@ constexpr int kOutLevelMeter = params::kNumBands;
 // The meters' ports, after the first release's parameters, where that release put them.
 constexpr std::uint32_t kFirstMeter = 50;
 // Where the ports of parameters added after the first release start.
-constexpr std::uint32_t kFirstLaterParameter = kFirstMeter + (std::uint32_t) kNumMeters;
+constexpr std::uint32_t kFirstLaterParameterPort = kFirstMeter + (std::uint32_t) kNumMeters;
 
 // What a meter spans in dB; its value is held within. Any thread, no allocation.
 struct MeterRange
@@ -73,7 +73,7 @@ namespace detail
 {
 constexpr std::uint32_t lastPort() noexcept
 {
-    std::uint32_t last = kFirstLaterParameter - 1;
+    std::uint32_t last = kFirstLaterParameterPort - 1;
     params::forEachParameter ([&last] (const params::Family& family, int index) {
         last = std::max (last, family.lv2Ports[(size_t) index]);
     });
@@ -117,5 +117,5 @@ constexpr std::uint32_t parameterPort (int parameterIndex) noexcept { return det
 // The parameter table's index of the parameter on a port, or -1. Any thread.
 constexpr int parameterOf (std::uint32_t port) noexcept { return port < kNumPorts ? detail::kParameterOfPort[port] : -1; }
 constexpr bool isParameter (std::uint32_t port) noexcept { return parameterOf (port) >= 0; }
-constexpr bool isMeter (std::uint32_t port) noexcept { return port >= kFirstMeter && port < kFirstLaterParameter; }
+constexpr bool isMeter (std::uint32_t port) noexcept { return port >= kFirstMeter && port < kFirstLaterParameterPort; }
 } // namespace lv2ports
