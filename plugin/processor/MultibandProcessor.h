@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,7 @@ class GainReductionInfo;
 class Vst3AudioPath;
 }
 
-// The plug-in's processor: wires the 41 parameters, the saved state and the buses to
+// The plug-in's processor: wires the parameters, the saved state and the buses to
 // the plain DSP engine, and publishes the engine's meters for the views.
 //
 // The processor is the VST3 client extensions JUCE's wrapper asks (JUCE 7's casts the
@@ -74,7 +75,7 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
 
     // The current parameter values, read once through the cached pointers, with the
-    // choices read as switches. Any thread.
+    // choices read as the engine takes them. Any thread, no allocation.
     EngineParameters readParameters() const noexcept;
 
     // Largest band gain reduction in positive dB, 0 while globally bypassed: what hosts
@@ -120,19 +121,11 @@ private:
     std::atomic<bool> matchOn { false }, deltaOn { false };
     EditorFactory editorFactory;
 
-    std::atomic<float>* thrParam[params::kNumBands] {};
-    std::atomic<float>* attParam[params::kNumBands] {};
-    std::atomic<float>* relParam[params::kNumBands] {};
-    std::atomic<float>* lvlParam[params::kNumBands] {};
-    std::atomic<float>* bypParam[params::kNumBands] {};
-    std::atomic<float>* soloParam[params::kNumBands] {};
-    std::atomic<float>* xoParam[params::kNumCrossovers] {};
-    std::atomic<float>* ratioParam = nullptr;
-    std::atomic<float>* dryParam = nullptr;
-    std::atomic<float>* outParam = nullptr;
-    std::atomic<float>* autoParam = nullptr;
-    std::atomic<float>* bypassParam = nullptr;
-    std::atomic<float>* lvlAllParam = nullptr;
+    // Each parameter's value, one per table entry in table order.
+    std::array<std::atomic<float>*, params::kNumParameters> values {};
+    // The same, in the order the engine's fields take them (engineparameters::forEachField).
+    std::array<std::atomic<float>*, params::kNumParameters> engineSources {};
+    std::atomic<float>* bypassValue = nullptr;
 
     std::unique_ptr<qf::GainReductionInfo> grInfo;
     std::unique_ptr<qf::Vst3AudioPath> vst3AudioPath;

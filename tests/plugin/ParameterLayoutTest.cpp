@@ -1,4 +1,7 @@
 #include "MultibandProcessor.h"
+#include "ParameterLayout.h"
+#include "PinnedParameters.h"
+#include "SyntheticParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,23 @@ TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
         EXPECT_EQ (juce::String (params::all()[(size_t) i].id), expected[i]);
     EXPECT_EQ (p.apvts.getParameter ("thr_1"), nullptr);
     EXPECT_EQ (p.apvts.getParameter ("Thr1"), nullptr);
+}
+
+// JUCE's version hint orders parameters in AU hosts: each parameter keeps its pinned one,
+// and a later release's parameters carry their release's, above the first release's.
+TEST (ParameterLayout, VersionHintsAreTheirReleases)
+{
+    MultibandProcessor p;
+    for (const auto& pinned : kPinnedParameters)
+        EXPECT_EQ (param (p, pinned.id).getVersionHint(), pinned.versionHint) << pinned.id;
+
+    for (const auto& later : synthetic::membersOf ({ &synthetic::kLaterNumber, &synthetic::kLaterBandNumber }))
+    {
+        const auto made = parameterlayout::make (later);
+        EXPECT_EQ (made->getVersionHint(), params::versionHint (synthetic::kLaterRelease)) << later.id;
+        EXPECT_GT (made->getVersionHint(), 1) << later.id;
+        EXPECT_EQ (made->paramID, juce::String (later.id));
+    }
 }
 
 struct FloatCase
@@ -107,6 +127,29 @@ TEST (ParameterLayout, ChoicesAndDefaults)
         EXPECT_EQ (choice->getIndex(), c.defaultIndex);
         EXPECT_EQ (p.apvts.getRawParameterValue (c.id)->load(), (float) c.defaultIndex);
         EXPECT_EQ (choice->getCurrentValueAsText(), c.choices[c.defaultIndex]);
+    }
+}
+
+// A choice of any number of values is JUCE's choice of them, at its default, each value
+// shown by its text.
+TEST (ParameterLayout, ChoicesOfMoreThanTwoValues)
+{
+    for (const auto& p : synthetic::membersOf (synthetic::kChoices))
+    {
+        SCOPED_TRACE (p.id);
+        const auto made = parameterlayout::make (p);
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (made.get());
+        ASSERT_NE (choice, nullptr);
+        const auto& family = *p.family;
+        ASSERT_EQ (choice->choices.size(), family.choiceCount());
+        EXPECT_EQ (choice->getName (100), juce::String (p.name));
+        EXPECT_EQ (choice->getIndex(), (int) p.defaultValue());
+        for (int c = 0; c < family.choiceCount(); ++c)
+        {
+            EXPECT_EQ (choice->choices[c], juce::String (family.choices[(size_t) c]));
+            EXPECT_EQ (made->getText (made->convertTo0to1 ((float) c), 64), juce::String (family.choices[(size_t) c]));
+        }
+        EXPECT_FLOAT_EQ (choice->getNormalisableRange().end, p.range().max);
     }
 }
 

@@ -41,7 +41,9 @@ TEST (SavedState, ByteLayout)
     auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "QFMultiband");
-    EXPECT_EQ (xml->getNumAttributes(), 0);
+    // The revision of what its values mean, which the previous release's reader passes over.
+    ASSERT_EQ (xml->getNumAttributes(), 1);
+    EXPECT_EQ (xml->getStringAttribute ("revision"), "2");
     // The 41 parameters, then the held compare slot, which readers of "PARAM" children pass over.
     ASSERT_EQ (xml->getNumChildElements(), 42);
     int i = 0;
