@@ -5,6 +5,22 @@
 #include <cstddef>
 #include <type_traits>
 
+// How the detectors see the two channels (the "stereo" choice, in its order).
+enum class StereoMode
+{
+    linked,   // the larger channel's band, one gain for both
+    unlinked, // each channel its own detector and gain
+    midSide,  // mid and side, each its own, between an encode and a decode
+};
+
+// What a band's compressor acts on in Mid/Side (the "focus" choice, in its order).
+enum class Focus
+{
+    midAndSide,
+    mid,
+    side,
+};
+
 // One block's parameter values, in each parameter's own units (dB, ms, Hz, ratio), with
 // the choices already read: a switch as on or off, a choice of more values as the index of
 // its value. A default-constructed set holds the defaults.
@@ -25,6 +41,10 @@ struct EngineParameters
     float out;
     float lvlAll;
     bool bypass;
+    StereoMode stereo;
+    Focus focus[params::kNumBands];
+    bool ratioPerBand;
+    float bandRatio[params::kNumBands];
 
     // Listening aids, not settings (no parameter, never saved). Delta: play what the
     // compressors take away (each band's signal times its gain less one, at its level),
@@ -56,6 +76,10 @@ constexpr void forEachField (EngineParameters& p, Visit&& visit)
     visit (params::kDry, p.dry);
     visit (params::kOutput, p.out);
     visit (params::kLevelAll, p.lvlAll);
+    visit (params::kStereo, p.stereo);
+    visit (params::kFocus, p.focus);
+    visit (params::kRatioLink, p.ratioPerBand);
+    visit (params::kBandRatio, p.bandRatio);
 }
 
 // A field from a member's plain value: a number as it is, a switch on above half, a choice

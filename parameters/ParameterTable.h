@@ -170,14 +170,39 @@ inline constexpr Family kDry { "dry", "Dry", Scope::global, Unit::decibels, "dB"
 inline constexpr Family kOutput { "out", "Output", Scope::global, Unit::decibels, "dB", detail::same ({ -12.0f, 12.0f, 0.1f, 1.0f }), detail::same (0.0f), {}, detail::kNoOff, { 48 }, kFirstRelease };
 inline constexpr Family kLevelAll { "lvlall", "All Bands", Scope::global, Unit::decibels, "dB", detail::same ({ -24.0f, 24.0f, 0.1f, 1.0f }), detail::same (0.0f), {}, detail::kNoOff, { 49 }, kFirstRelease };
 
+// The release that brought the stereo modes and each band's own ratio.
+inline constexpr Version kStereoRelease { 1, 2, 0 };
+
+// How the detectors see the two channels: Linked, as the first release (the larger
+// channel, one gain for both); Unlinked (each channel its own); Mid/Side (the mid and the
+// side, each its own).
+inline constexpr Family kStereo { "stereo", "Stereo", Scope::global, Unit::none, "", {}, detail::same (0.0f), { "Linked", "Unlinked", "Mid/Side" }, detail::kNoOff, { 56 }, kStereoRelease };
+// Which of mid and side a band's compressor acts on, in Mid/Side alone.
+inline constexpr Family kFocus { "focus", " Focus", Scope::band, Unit::none, "", {}, detail::same (0.0f), { "Mid+Side", "Mid", "Side" }, detail::kNoOff, { 57, 58, 59, 60, 61 }, kStereoRelease };
+// Whether every band uses "ratio" (Shared, as the first release) or its own.
+inline constexpr Family kRatioLink { "ratiolink", "Ratio Link", Scope::global, Unit::none, "", {}, detail::same (0.0f), { "Shared", "Per band" }, detail::kNoOff, { 62 }, kStereoRelease };
+inline constexpr Family kBandRatio { "ratio", " Ratio", Scope::band, Unit::ratio, "", kRatio.ranges, kRatio.defaults, {}, detail::kNoOff, { 63, 64, 65, 66, 67 }, kStereoRelease };
+
 // Registration order: the host's parameter list and the saved state follow it. Each
 // band's parameters stand together, band after band.
 inline constexpr const Family* kLeadingGlobals[] = { &kBypass };
 inline constexpr const Family* kBandFamilies[] = { &kThreshold, &kAttack, &kRelease, &kLevel, &kBandBypass, &kSolo };
 inline constexpr const Family* kTrailingGlobals[] = { &kRatio, &kLink, &kAutoRelease, &kDry, &kOutput, &kLevelAll };
+// Families of later releases, after all of the first release's, each family's members
+// together: hosts list them after the parameters they already knew.
+inline constexpr const Family* kLaterFamilies[] = { &kStereo, &kFocus, &kRatioLink, &kBandRatio };
+
+constexpr int membersOf (const Family* const* families, int count) noexcept
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += families[i]->count();
+    return n;
+}
 
 constexpr int kNumParameters = (int) std::size (kLeadingGlobals) + (int) std::size (kBandFamilies) * kNumBands
-                             + kNumCrossovers + (int) std::size (kTrailingGlobals);
+                             + kNumCrossovers + (int) std::size (kTrailingGlobals)
+                             + membersOf (kLaterFamilies, (int) std::size (kLaterFamilies));
 
 // Calls visit (family, index) for every parameter in registration order; in constant
 // expressions too, for what is derived from the table at compile time.
@@ -193,6 +218,9 @@ constexpr void forEachParameter (Visit&& visit)
         visit (kCrossover, c);
     for (const auto* family : kTrailingGlobals)
         visit (*family, 0);
+    for (const auto* family : kLaterFamilies)
+        for (int i = 0; i < family->count(); ++i)
+            visit (*family, i);
 }
 
 // The registration index of member index of a family; -1 for a family not in the table.

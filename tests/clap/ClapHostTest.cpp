@@ -100,8 +100,10 @@ TEST (ClapPlugin, ParametersHaveStableIdsFlagsModulesAndRanges)
         EXPECT_EQ (ClapHost::idOf (pinned.id), pinned.clapId) << pinned.id;
 
     std::set<clap_id> seen;
-    const std::set<std::string> switches { "bypass", "byp1", "byp2", "byp3", "byp4", "byp5", "solo1", "solo2",
-                                           "solo3", "solo4", "solo5", "link", "auto" };
+    // Switches and choices of more values alike.
+    const std::set<std::string> switches { "bypass", "byp1",   "byp2",   "byp3",   "byp4",   "byp5",   "solo1",    "solo2",
+                                           "solo3",  "solo4",  "solo5",  "link",   "auto",   "stereo", "focus1",   "focus2",
+                                           "focus3", "focus4", "focus5", "ratiolink" };
     for (uint32_t i = 0; i < params->count (instance.clap()); ++i)
     {
         clap_param_info info {};

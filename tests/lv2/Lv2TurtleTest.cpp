@@ -140,29 +140,29 @@ constexpr Family laterAt (const char* id, std::uint32_t port, Version since = sy
     return { id, id, Scope::global, Unit::none, "", detail::same (kAnyRange), detail::same (0.0f), {}, detail::kNoOff, { port }, since };
 }
 constexpr Family kAmongTheMeters = laterAt ("m", 50);
-constexpr Family kAfterAGap = laterAt ("gap", 57);
-constexpr Family kAtTilt = laterAt ("twin", 56);
-constexpr Family kFirstReleasesAtALaterPort = laterAt ("early", 56, params::kFirstRelease);
+constexpr Family kAfterAGap = laterAt ("gap", synthetic::kFirstPort + 1);
+constexpr Family kAtTilt = laterAt ("twin", synthetic::kFirstPort);
+constexpr Family kFirstReleasesAtALaterPort = laterAt ("early", synthetic::kFirstPort, params::kFirstRelease);
 constexpr Family kFirstReleasesAtATakenPort = laterAt ("taken", 12, params::kFirstRelease);
-constexpr Family kTwoReleasesLater = laterAt ("later", 56, { 1, 4, 0 });
+constexpr Family kTwoReleasesLater = laterAt ("later", synthetic::kFirstPort, { 1, 6, 0 });
 } // namespace
 
 TEST (Lv2Ports, ThePluginsParametersFitTheLayoutWherePinned)
 {
     const auto& table = params::all();
     EXPECT_EQ (lv2ports::layoutProblem (table), "");
-    EXPECT_EQ (lv2turtle::problem (identity (params::kFirstRelease), table), "");
-    EXPECT_EQ (lv2ports::portCount (table), 56u);
-    EXPECT_EQ (lv2ports::kNumPorts, 56u);
+    EXPECT_EQ (lv2turtle::problem (identity ({ 1, 2, 0 }), table), "");
+    EXPECT_EQ (lv2ports::portCount (table), 68u);
+    EXPECT_EQ (lv2ports::kNumPorts, 68u);
     for (int i = 0; i < (int) table.size(); ++i)
     {
         EXPECT_EQ (lv2ports::parameterPort (i), table[(size_t) i].lv2Port()) << table[(size_t) i].id;
         EXPECT_EQ (lv2ports::parameterOf (table[(size_t) i].lv2Port()), i) << table[(size_t) i].id;
     }
-    for (std::uint32_t port = 0; port < 60; ++port)
+    for (std::uint32_t port = 0; port < 72; ++port)
     {
         EXPECT_EQ (lv2ports::isMeter (port), port >= 50 && port < 56) << port;
-        EXPECT_EQ (lv2ports::isParameter (port), port >= 9 && port < 50) << port;
+        EXPECT_EQ (lv2ports::isParameter (port), (port >= 9 && port < 50) || (port >= 56 && port < 68)) << port;
     }
 }
 
@@ -170,16 +170,16 @@ TEST (Lv2Ports, PortsThatDoNotFitTheLayoutAreNamed)
 {
     const struct { std::initializer_list<const Family*> added; const char* problem; } cases[] = {
         { { &kAmongTheMeters }, "m came after the first release, so its port comes after every port of that release (56 on), but it has port 50" },
-        { { &kAfterAGap }, "no parameter has port 56: port indices leave no gap" },
-        { { &synthetic::kLaterNumber, &kAtTilt }, "twin has port 56, which is tilt" },
-        { { &kFirstReleasesAtALaterPort }, "early is of the first release, whose parameters have ports 9 to 49, but has port 56" },
+        { { &kAfterAGap }, "no parameter has port 68: port indices leave no gap" },
+        { { &synthetic::kLaterNumber, &kAtTilt }, "twin has port 68, which is tilt" },
+        { { &kFirstReleasesAtALaterPort }, "early is of the first release, whose parameters have ports 9 to 49, but has port 68" },
         { { &kFirstReleasesAtATakenPort }, "taken has port 12, which is rel1" },
     };
     for (const auto& c : cases)
     {
         const auto table = synthetic::tableWith (c.added);
         EXPECT_EQ (lv2ports::layoutProblem (table), c.problem);
-        EXPECT_EQ (lv2turtle::problem (identity ({ 1, 2, 0 }), table), c.problem) << "the writer refuses it";
+        EXPECT_EQ (lv2turtle::problem (identity ({ 1, 4, 0 }), table), c.problem) << "the writer refuses it";
     }
 }
 
@@ -188,21 +188,25 @@ TEST (Lv2Ports, PortsThatDoNotFitTheLayoutAreNamed)
 // ports of the release they lead to.
 TEST (Lv2Ports, VersionFollowsLv2sRules)
 {
-    const auto firstRelease = params::all();
+    const auto firstRelease = synthetic::firstReleaseTable();
+    const auto ours = params::all();
     const auto later = synthetic::tableWith ({ &synthetic::kLaterNumber });
     const auto twoLater = synthetic::tableWith ({ &kTwoReleasesLater });
     const struct { const std::vector<params::Parameter>* table; Version version; const char* problem; } cases[] = {
         { &firstRelease, { 1, 0, 0 }, "" },
         { &firstRelease, { 1, 0, 1 }, "" },
         { &firstRelease, { 1, 2, 0 }, "" },
-        { &later, { 1, 0, 0 }, "tilt came in 1.2.0, after the first release: a version that adds ports raises the minor version above 0" },
-        { &later, { 1, 0, 1 }, "tilt came in 1.2.0, after the first release: a version that adds ports raises the minor version above 0" },
-        { &later, { 1, 1, 0 }, "" },
-        { &later, { 1, 2, 0 }, "" },
+        { &ours, { 1, 0, 0 }, "stereo came in 1.2.0, after the first release: a version that adds ports raises the minor version above 0" },
+        { &ours, { 1, 0, 1 }, "stereo came in 1.2.0, after the first release: a version that adds ports raises the minor version above 0" },
+        { &ours, { 1, 1, 0 }, "" },
+        { &ours, { 1, 2, 0 }, "" },
+        { &later, { 1, 2, 0 }, "tilt comes in 1.4.0, so release 1.2.0 cannot hold it (a development version, with an odd number, can)" },
+        { &later, { 1, 3, 0 }, "" },
         { &later, { 1, 4, 0 }, "" },
-        { &twoLater, { 1, 2, 0 }, "later comes in 1.4.0, so release 1.2.0 cannot hold it (a development version, with an odd number, can)" },
-        { &twoLater, { 1, 2, 1 }, "" },
-        { &twoLater, { 1, 3, 0 }, "" },
+        { &later, { 1, 6, 0 }, "" },
+        { &twoLater, { 1, 4, 0 }, "later comes in 1.6.0, so release 1.4.0 cannot hold it (a development version, with an odd number, can)" },
+        { &twoLater, { 1, 4, 1 }, "" },
+        { &twoLater, { 1, 5, 0 }, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (lv2turtle::problem (identity (c.version), *c.table), c.problem) << params::text (c.version);
@@ -210,13 +214,13 @@ TEST (Lv2Ports, VersionFollowsLv2sRules)
 
 TEST (Lv2Turtle, LaterPortsComeAfterTheMetersAndAreOptional)
 {
-    const WrittenBundle bundle (synthetic::tableWith (synthetic::membersOf (synthetic::kAll)), { 1, 2, 0 });
+    const WrittenBundle bundle (synthetic::tableWith (synthetic::membersOf (synthetic::kAll)), { 1, 4, 0 });
     const LilvView lilv (bundle);
     ASSERT_NE (lilv.found(), nullptr) << bundle.plugin;
-    EXPECT_EQ (lilv.ports(), 69u);
+    EXPECT_EQ (lilv.ports(), 81u);
     const struct { const char* symbol; std::uint32_t index; bool optional; } ports[] = {
-        { "bypass", 9, false }, { "thr1", 10, false }, { "lvlall", 49, false }, { "tilt", 56, true },
-        { "knee1", 57, true },  { "knee5", 61, true },     { "way", 62, true },      { "octave", 68, true },
+        { "bypass", 9, false }, { "thr1", 10, false }, { "lvlall", 49, false }, { "stereo", 56, true }, { "ratio5", 67, true },
+        { "tilt", 68, true },   { "knee1", 69, true }, { "knee5", 73, true },   { "way", 74, true },    { "octave", 80, true },
     };
     for (const auto& p : ports)
     {
@@ -226,19 +230,20 @@ TEST (Lv2Turtle, LaterPortsComeAfterTheMetersAndAreOptional)
     EXPECT_EQ (lilv.index ("gr1"), 50u);
     EXPECT_EQ (lilv.index ("out_level"), 55u);
     EXPECT_EQ (lilv.range ("knee3"), (std::vector<float> { 0.0f, 24.0f, 3.0f }));
-    EXPECT_NE (bundle.plugin.find ("lv2:minorVersion 2 ;"), std::string::npos);
+    EXPECT_NE (bundle.plugin.find ("lv2:minorVersion 4 ;"), std::string::npos);
     const auto report = bundle.validation();
     EXPECT_NE (report.find ("Found 0 errors"), std::string::npos) << report;
 }
 
-// Written from the plug-in's own table, no control port is optional.
+// Written from the first release's table, no control port is optional.
 TEST (Lv2Turtle, TheFirstReleasesPortsAreNotOptional)
 {
-    const WrittenBundle bundle (params::all(), params::kFirstRelease);
+    const auto table = synthetic::firstReleaseTable();
+    const WrittenBundle bundle (table, params::kFirstRelease);
     const LilvView lilv (bundle);
     ASSERT_NE (lilv.found(), nullptr) << bundle.plugin;
     EXPECT_EQ (lilv.ports(), 56u);
-    for (const auto& parameter : params::all())
+    for (const auto& parameter : table)
     {
         EXPECT_EQ (lilv.index (parameter.id.c_str()), parameter.lv2Port()) << parameter.id;
         EXPECT_FALSE (lilv.has (parameter.id.c_str(), LV2_CORE__connectionOptional)) << parameter.id;
@@ -249,12 +254,15 @@ TEST (Lv2Turtle, TheFirstReleasesPortsAreNotOptional)
 // whose values a host offers by their texts.
 TEST (Lv2Turtle, ChoicesOfMoreThanTwoValuesAreEnumerations)
 {
-    const WrittenBundle bundle (synthetic::tableWith (synthetic::membersOf (synthetic::kAll)), { 1, 2, 0 });
+    const WrittenBundle bundle (synthetic::tableWith (synthetic::membersOf (synthetic::kAll)), { 1, 4, 0 });
     const LilvView lilv (bundle);
     ASSERT_NE (lilv.found(), nullptr) << bundle.plugin;
     const struct { const char* symbol; bool toggled; std::vector<float> range; std::vector<std::string> points; } cases[] = {
         { "link", true, { 0, 1, 1 }, { "Free=0", "Linked=1" } },
         { "solo2", true, { 0, 1, 0 }, { "Off=0", "Solo=1" } },
+        { "stereo", false, { 0, 2, 0 }, { "Linked=0", "Unlinked=1", "Mid/Side=2" } },
+        { "focus3", false, { 0, 2, 0 }, { "Mid+Side=0", "Mid=1", "Side=2" } },
+        { "ratiolink", true, { 0, 1, 0 }, { "Shared=0", "Per band=1" } },
         { "way", false, { 0, 2, 1 }, { "Linked=0", "Mid/Side=1", "Unlinked=2" } },
         { "shape4", false, { 0, 3, 3 }, { "Soft=0", "Firm=1", "Hard=2", "Wall=3" } },
         { "octave", false, { 0, 7, 7 }, { "One=0", "Two=1", "Three=2", "Four=3", "Five=4", "Six=5", "Seven=6", "Eight=7" } },

@@ -15,7 +15,9 @@ juce::RangedAudioParameter& param (MultibandProcessor& p, const juce::String& id
     return *parameter;
 }
 
-TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
+// The first release's 41 parameters lead the host's list in their order, and every later
+// parameter follows them.
+TEST (ParameterLayout, TheFirstReleasesFortyOneIdsLeadInRegistrationOrder)
 {
     MultibandProcessor p;
     juce::StringArray expected { "bypass" };
@@ -25,17 +27,23 @@ TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
     expected.addArray ({ "xo1", "xo2", "xo3", "xo4", "ratio", "link", "auto", "dry", "out", "lvlall" });
 
     const auto& registered = p.getParameters();
-    ASSERT_EQ (registered.size(), 41);
+    ASSERT_EQ (registered.size(), params::kNumParameters);
+    ASSERT_EQ ((int) params::all().size(), params::kNumParameters);
     for (int i = 0; i < registered.size(); ++i)
     {
         auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (registered[i]);
         ASSERT_NE (withId, nullptr);
-        EXPECT_EQ (withId->paramID, expected[i]);
-        EXPECT_EQ (withId->getVersionHint(), 1);
+        EXPECT_EQ (withId->paramID, juce::String (params::all()[(size_t) i].id));
+        if (i < expected.size())
+        {
+            EXPECT_EQ (withId->paramID, expected[i]);
+            EXPECT_EQ (withId->getVersionHint(), 1);
+        }
+        else
+        {
+            EXPECT_TRUE (params::kFirstRelease < params::all()[(size_t) i].since()) << withId->paramID;
+        }
     }
-    ASSERT_EQ ((int) params::all().size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ (juce::String (params::all()[(size_t) i].id), expected[i]);
     EXPECT_EQ (p.apvts.getParameter ("thr_1"), nullptr);
     EXPECT_EQ (p.apvts.getParameter ("Thr1"), nullptr);
 }

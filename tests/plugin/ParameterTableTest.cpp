@@ -29,7 +29,8 @@ TEST (ParameterTable, IndexOfAMemberIsItsRegistrationIndex)
     const auto& table = params::all();
     for (int i = 0; i < (int) table.size(); ++i)
         EXPECT_EQ (params::indexOf (*table[(size_t) i].family, table[(size_t) i].index), i) << table[(size_t) i].id;
-    EXPECT_EQ (params::indexOf (params::kLevelAll), params::kNumParameters - 1);
+    EXPECT_EQ (params::indexOf (params::kLevelAll), 40);
+    EXPECT_EQ (params::indexOf (params::kBandRatio, params::kNumBands - 1), params::kNumParameters - 1);
     EXPECT_EQ (params::indexOf (synthetic::kThreeWay), -1);
     EXPECT_EQ (params::indexOf (params::kThreshold, 5), -1);
 }

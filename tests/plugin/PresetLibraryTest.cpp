@@ -47,17 +47,26 @@ TEST (PresetLibrary, OlderAndNewerPresetsLoadAsSavedStatesDo)
 
     ParameterSnapshot settings;
     ASSERT_TRUE (scratch.library.load ("Future", p.apvts, settings).wasOk());
-    EXPECT_EQ (settings.entries.size(), (size_t) params::kNumParameters - 1 - params::kNumBands) << "every setting";
+    // Every setting of the release that wrote it; a later release's are left to loading,
+    // which gives them their defaults.
+    std::size_t firstReleaseSettings = 0;
+    for (const auto& parameter : params::all())
+        firstReleaseSettings += parameter.since() == params::kFirstRelease && ! params::isListeningAid (parameter.id) ? 1u : 0u;
+    EXPECT_EQ (settings.entries.size(), firstReleaseSettings) << "every setting";
     EXPECT_FLOAT_EQ (*settings.find ("thr1"), -18.0f);
     EXPECT_FLOAT_EQ (*settings.find ("ratio"), params::kRatio.defaultValue()); // no value: the default
     EXPECT_FLOAT_EQ (*settings.find ("lvl2"), 12.0f);                          // clamped to the range
     EXPECT_FLOAT_EQ (*settings.find ("att3"), 77.0f);                          // not named: as the instance has it
     EXPECT_FALSE (settings.find ("sidechain").has_value());
 
-    // Loaded, it keeps what it does not name.
+    // Loaded, it keeps what it does not name, and a later release's settings sound as the
+    // release that wrote it did.
+    auto* stereo = p.apvts.getParameter ("stereo");
+    stereo->setValueNotifyingHost (stereo->convertTo0to1 (2.0f));
     p.compareSlots().loadPreset (settings, "Future", true);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("thr1")->load(), -18.0f);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("att3")->load(), 77.0f);
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("stereo")->load(), params::kStereo.defaultValue());
 }
 
 TEST (PresetLibrary, SavingReplacesWholeFilesAndListsNames)

@@ -220,13 +220,24 @@ TEST (StateRevision, StatesOfEveryEarlierReleaseLoadAsTheyDid)
                 moveAway (now);
                 moveAway (then);
             }
+            if (moved)
+                for (const auto& [id, v] : std::initializer_list<std::pair<const char*, float>> { { "stereo", 2.0f }, { "ratio3", 7.0f } })
+                    set (now, id, v);
             load (now, fixture.bytes);
             ASSERT_TRUE (previousrelease::read (then.apvts, fixture.bytes.getData(), (int) fixture.bytes.getSize()));
-            const auto a = allValues (now), b = allValues (then);
-            ASSERT_EQ (a.size(), b.size());
-            EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (float)), 0) << "bit for bit";
+            // The release's own parameters as it read them; a later release's at their
+            // defaults, which sound as that release did.
+            for (const auto& parameter : params::all())
+            {
+                const auto id = parameter.id.c_str();
+                const float loaded = value (now, id), read = value (then, id);
+                if (parameter.since() == params::kFirstRelease)
+                    EXPECT_EQ (std::memcmp (&loaded, &read, sizeof (float)), 0) << id << " bit for bit";
+                else
+                    EXPECT_EQ (value (now, id), parameter.defaultValue()) << id;
+            }
             MultibandProcessor fresh;
-            EXPECT_NE (a, allValues (fresh)) << "the fixture's settings are not the defaults";
+            EXPECT_NE (allValues (now), allValues (fresh)) << "the fixture's settings are not the defaults";
         }
     }
 
@@ -236,8 +247,17 @@ TEST (StateRevision, StatesOfEveryEarlierReleaseLoadAsTheyDid)
     load (p, bytes);
     const auto held = ParameterSnapshot::fromXml (*juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize())->getChildByName ("COMPARE"), p.apvts);
     ASSERT_FALSE (held.entries.empty());
-    EXPECT_EQ (p.compareSlots().held().entries.size(), held.entries.size());
     for (const auto& entry : held.entries)
         EXPECT_EQ (*p.compareSlots().held().find (entry.id), entry.value) << entry.id;
+    // What it could not name, a later release's settings, at their defaults.
+    std::size_t later = 0;
+    for (const auto& parameter : params::all())
+        if (params::kFirstRelease < parameter.since() && ! params::isListeningAid (parameter.id))
+        {
+            ++later;
+            ASSERT_TRUE (p.compareSlots().held().find (parameter.id).has_value()) << parameter.id;
+            EXPECT_EQ (*p.compareSlots().held().find (parameter.id), parameter.defaultValue()) << parameter.id;
+        }
+    EXPECT_EQ (p.compareSlots().held().entries.size(), held.entries.size() + later);
 }
 } // namespace
