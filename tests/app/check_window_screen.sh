@@ -5,7 +5,8 @@
 # its top left corner, and it moves up to keep its bottom on the screen: under openbox, and
 # with no window manager, where nothing else would move it. On 3840 x 1650, which holds
 # the editor at 200 % but not the window around it, a remembered 200 % opens at 150 %, the
-# largest that fits, and the menu greys 200 % out (under openbox).
+# largest that fits, and stays there when the window manager answers the window's first
+# size late, after the app's own; the menu greys 200 % out (under openbox).
 # Usage: check_window_screen.sh APP
 set -euo pipefail
 app=$1
@@ -86,6 +87,16 @@ else
     [ "$WIDTH" -eq $((1419 + 2)) ] || fail "a remembered 200 % opened as a window ${WIDTH}x${HEIGHT}, not at 150 %"
     on_screen || fail "the window runs off the screen: ${WIDTH}x${HEIGHT}+$X+$Y"
     [ "$(cat "$home/xdg/Quillfen Audio/window-size.txt")" = 200 ] || fail "the remembered 200 % was forgotten"
+    # The window manager's late answer to the window's first size, the one at 200 %: the
+    # editor keeps its size in it (stepping down again, the app would size the window for
+    # 125 % at once), and the window takes 150 %'s again with the answer to the app's own.
+    chrome=$((HEIGHT - 1212))
+    xdotool windowsize "$window" $((1892 + 2)) $((1616 + chrome))
+    for _ in $(seq 50); do settled; [ "$WIDTH" -ne $((1419 + 2)) ] && break; done
+    [ "$WIDTH" -eq $((1892 + 2)) ] || fail "after a late size for 200 %, the editor stepped down again: a window ${WIDTH}x${HEIGHT}"
+    xdotool windowsize "$window" $((1419 + 2)) $((1212 + chrome))
+    for _ in $(seq 50); do settled; [ "$WIDTH" -eq $((1419 + 2)) ] && break; done
+    [ "$WIDTH" -eq $((1419 + 2)) ] && [ "$HEIGHT" -eq $((1212 + chrome)) ] || fail "150 %'s size given back made a window ${WIDTH}x${HEIGHT}"
     plugin_height=1212
     open_size_menu
     click_200 # greyed out: the click changes nothing
