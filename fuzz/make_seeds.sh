@@ -56,8 +56,9 @@ def write(name, xml, declared=None):
     length = len(body) if declared is None else declared
     with open(os.path.join(out, "edge-" + name + ".bin"), "wb") as f:
         f.write(struct.pack("<II", 0x21324356, length & 0xffffffff) + body + b"\0")
-def doc(params, root="QFMultiband"):
-    return head + "<" + root + ">" + "".join(params) + "</" + root + ">"
+def doc(params, root="QFMultiband", revision=None):
+    attribute = "" if revision is None else ' revision="%s"' % revision
+    return head + "<" + root + attribute + ">" + "".join(params) + "</" + root + ">"
 p = lambda i, v: '<PARAM id="%s" value="%s"/>' % (i, v)
 write("some-parameters-only", doc([p("thr1", "-20"), p("xo2", "900")]))
 write("unknown-parameters", doc([p("thr9", "-20"), p("drive", "3"), p("lvl2", "-6")]))
@@ -70,6 +71,11 @@ write("duplicate-parameters", doc([p("out", "6"), p("out", "-6")]))
 write("nested-children", doc(['<PARAM id="thr3" value="-12"><PARAM id="thr4" value="-30"/></PARAM>']))
 write("compare-slot-held", doc([p("ratio", "3"), '<COMPARE active="B">' + p("ratio", "7") + p("thr9", "-3") + p("xo1", "nan") + '</COMPARE>']))
 write("compare-slot-damaged", doc([p("out", "2"), '<COMPARE active="C"><COMPARE/>' + p("lvl1", "1e30") + '</COMPARE>', '<COMPARE id="out" value="-5"/>']))
+# The revisions: a state that names some settings (the rest take their defaults), with a
+# held slot that names some; one newer than ours; one the attribute does not give as a number.
+write("revision-current-some-parameters", doc([p("thr1", "-20"), p("xo2", "900"), '<COMPARE active="B">' + p("ratio", "7") + '</COMPARE>'], revision="2"))
+write("revision-newer", doc([p("ratio", "3"), p("tilt", "2")], revision="7"))
+write("revision-not-a-number", doc([p("out", "-3")], revision="two"))
 PY
 
 python3 - "$out" <<'PY'

@@ -5,9 +5,17 @@
 
 namespace params
 {
-namespace
+std::string text (Version version)
 {
-Parameter make (const Family& family, int index)
+    return std::to_string (version.major) + "." + std::to_string (version.minor) + "." + std::to_string (version.micro);
+}
+
+std::string id (const Family& family, int index)
+{
+    return family.scope == Scope::global ? std::string (family.id) : family.id + std::to_string (index + 1);
+}
+
+Parameter member (const Family& family, int index)
 {
     std::string name = family.name;
     if (family.scope == Scope::band)
@@ -16,26 +24,12 @@ Parameter make (const Family& family, int index)
         name += std::to_string (index + 1);
     return { id (family, index), name, &family, index };
 }
-} // namespace
-
-std::string id (const Family& family, int index)
-{
-    return family.scope == Scope::global ? std::string (family.id) : family.id + std::to_string (index + 1);
-}
 
 const std::vector<Parameter>& all()
 {
     static const std::vector<Parameter> list = [] {
         std::vector<Parameter> result;
-        for (const auto* family : kLeadingGlobals)
-            result.push_back (make (*family, 0));
-        for (int b = 0; b < kNumBands; ++b)
-            for (const auto* family : kBandFamilies)
-                result.push_back (make (*family, b));
-        for (int c = 0; c < kNumCrossovers; ++c)
-            result.push_back (make (kCrossover, c));
-        for (const auto* family : kTrailingGlobals)
-            result.push_back (make (*family, 0));
+        forEachParameter ([&result] (const Family& family, int index) { result.push_back (member (family, index)); });
         return result;
     }();
     return list;

@@ -6,7 +6,8 @@
 #include <vector>
 
 // The processor's parameters as a plug-in format of our own hands them to its host: in
-// the parameter table's order (the order of LV2 ports and CLAP ids), in plain units.
+// the parameter table's order (the order of CLAP's parameter list; LV2 ports map to it by
+// their pinned indices), in plain units.
 class HostParameters
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "StrictNumber.h"
 
+#include <cmath>
 #include <cstring>
 
 ClapParameters::ClapParameters (HostParameters& p) : parameters (p)
@@ -36,17 +37,22 @@ bool ClapParameters::info (uint32_t index, clap_param_info& out) const
 {
     if (index >= count())
         return false;
-    const auto& p = parameters.info ((int) index);
-    const auto& family = *p.family;
     out = {};
+    describe (parameters.info ((int) index), out);
     out.id = ids[index];
-    out.flags = CLAP_PARAM_IS_AUTOMATABLE;
-    if (family.isChoice())
-        out.flags |= CLAP_PARAM_IS_STEPPED;
     if ((int) index == parameters.bypassIndex())
         out.flags |= CLAP_PARAM_IS_BYPASS;
     out.cookie = cookie ((int) index);
     std::strncpy (out.name, parameters.parameter ((int) index).getName (CLAP_NAME_SIZE - 1).toRawUTF8(), CLAP_NAME_SIZE - 1);
+    return true;
+}
+
+void ClapParameters::describe (const params::Parameter& p, clap_param_info& out)
+{
+    const auto& family = *p.family;
+    out.flags = CLAP_PARAM_IS_AUTOMATABLE;
+    if (family.isChoice())
+        out.flags |= CLAP_PARAM_IS_STEPPED;
     const char* module = family.scope == params::Scope::band ? params::kBandNames[p.index]
                        : family.scope == params::Scope::crossover ? "Crossovers"
                                                                   : "";
@@ -54,33 +60,36 @@ bool ClapParameters::info (uint32_t index, clap_param_info& out) const
     out.min_value = p.range().min;
     out.max_value = p.range().max;
     out.default_value = p.defaultValue();
-    return true;
 }
 
-std::string ClapParameters::text (int index, double plainValue) const
+std::string ClapParameters::text (int index, double plainValue) const { return text (parameters.parameter (index), plainValue); }
+
+std::string ClapParameters::text (const juce::RangedAudioParameter& p, double plainValue)
 {
-    const auto& p = parameters.parameter (index);
     const auto& range = p.getNormalisableRange();
     const auto plain = juce::jlimit (range.start, range.end, (float) plainValue);
     const auto label = p.getLabel();
     return (p.getText (p.convertTo0to1 (plain), 64) + (label.isEmpty() ? "" : " " + label)).toStdString();
 }
 
-std::optional<double> ClapParameters::value (int index, const char* typed) const
+std::optional<double> ClapParameters::value (int index, const char* typed) const { return value (parameters.info (index), typed); }
+
+std::optional<double> ClapParameters::value (const params::Parameter& parameter, const char* typed)
 {
     if (typed == nullptr)
         return std::nullopt;
-    const auto& family = *parameters.info (index).family;
-    const auto& range = parameters.info (index).range();
+    const auto& family = *parameter.family;
+    const auto range = parameter.range();
     auto text = juce::String::fromUTF8 (typed).trim();
 
     if (family.isChoice())
     {
-        for (int c = 0; c < (int) family.choices.size(); ++c)
+        for (int c = 0; c < family.choiceCount(); ++c)
             if (text.equalsIgnoreCase (family.choices[(size_t) c]))
                 return (double) c;
+        // Or its index.
         const auto number = parseStrictNumber (text);
-        if (number && (*number == 0.0 || *number == 1.0))
+        if (number && *number >= range.min && *number <= range.max && std::floor (*number) == *number)
             return *number;
         return std::nullopt;
     }

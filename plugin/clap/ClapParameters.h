@@ -26,6 +26,11 @@ public:
 
     bool info (uint32_t index, clap_param_info& out) const;
 
+    // What a table entry's info says of it beyond its id, cookie and name: its flags (a
+    // choice is stepped), its band as the module, its range (a choice's indices) and its
+    // default.
+    static void describe (const params::Parameter& parameter, clap_param_info& out);
+
     // The table index of a parameter by id (the cookie first, when the host keeps it), or -1.
     int indexOf (clap_id id, const void* cookie = nullptr) const noexcept;
 
@@ -35,6 +40,10 @@ public:
     // A value typed by a user: a number with or without the unit, a choice by its text or
     // index, "OFF" for a level that has it; clamped to the range. Nothing for other text.
     std::optional<double> value (int index, const char* text) const;
+    static std::optional<double> value (const params::Parameter& parameter, const char* text);
+
+    // The text of a plain value of a parameter, clamped to its range. Not NaN.
+    static std::string text (const juce::RangedAudioParameter& parameter, double plainValue);
 
 private:
     HostParameters& parameters;

@@ -18,13 +18,13 @@ ClapPlugin::ClapPlugin (const clap_host* h)
     : host (h),
       hostParams (hostExtension<clap_host_params> (h, CLAP_EXT_PARAMS)),
       threadCheck (hostExtension<clap_host_thread_check> (h, CLAP_EXT_THREAD_CHECK)),
-      engine (new MultibandProcessor (createPluginWindow)),
-      outputEvents (*engine, plainParameters, clapParameters, [this] {
+      processor (new MultibandProcessor (createPluginWindow)),
+      outputEvents (*processor, plainParameters, clapParameters, [this] {
           if (hostParams != nullptr && hostParams->request_flush != nullptr)
               hostParams->request_flush (host);
       })
 {
-    engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
+    processor->setRateAndBufferSizeDetails (sampleRate, maxBlock);
     inputs.prepare (kPortChannels, maxBlock);
 }
 
@@ -46,14 +46,14 @@ bool ClapPlugin::activate (double rate, std::uint32_t maxFrames)
         return false;
     sampleRate = rate;
     maxBlock = (int) juce::jlimit<std::uint32_t> (1, 1u << 20, maxFrames);
-    engine->setRateAndBufferSizeDetails (sampleRate, maxBlock);
-    engine->prepareToPlay (sampleRate, maxBlock);
+    processor->setRateAndBufferSizeDetails (sampleRate, maxBlock);
+    processor->prepareToPlay (sampleRate, maxBlock);
     inputs.prepare (kPortChannels, maxBlock);
     startPending = true;
     return true;
 }
 
-void ClapPlugin::deactivate() { engine->releaseResources(); }
+void ClapPlugin::deactivate() { processor->releaseResources(); }
 
 void ClapPlugin::reset() noexcept { startPending = true; }
 
@@ -75,7 +75,7 @@ void ClapPlugin::processRange (const Channels& channels, std::uint32_t from, std
     if (startPending)
     {
         startPending = false;
-        engine->restart();
+        processor->restart();
     }
     // A host may send longer blocks than it announced: never more than was prepared at once.
     for (auto start = from; start < to && channels.count > 0;)
@@ -91,7 +91,7 @@ void ClapPlugin::processRange (const Channels& channels, std::uint32_t from, std
         // Channels past the port's are silenced by the processor.
         inputs.copy (in, out, std::min (channels.count, kPortChannels), (int) piece);
         juce::AudioBuffer<float> buffer (out, channels.count, (int) piece);
-        engine->processBlock (buffer, noMidi);
+        processor->processBlock (buffer, noMidi);
         start += piece;
     }
 }
@@ -153,7 +153,7 @@ bool ClapPlugin::save (const clap_ostream& stream)
 {
     assert (onMainThread());
     juce::MemoryBlock block;
-    engine->getStateInformation (block);
+    processor->getStateInformation (block);
     const auto* data = static_cast<const char*> (block.getData());
     for (std::size_t left = block.getSize(); left > 0;)
     {
@@ -186,7 +186,7 @@ bool ClapPlugin::load (const clap_istream& stream)
         return false;
     {
         const ClapOutputEvents::FromHost fromHost;
-        engine->setStateInformation (block.getData(), (int) block.getSize());
+        processor->setStateInformation (block.getData(), (int) block.getSize());
     }
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
@@ -198,7 +198,7 @@ bool ClapPlugin::openWindow()
     assert (onMainThread());
     if (openedWindow != nullptr || ! ClapWindow::hostCanDrive (host))
         return false;
-    openedWindow = std::make_unique<ClapWindow> (*engine, host);
+    openedWindow = std::make_unique<ClapWindow> (*processor, host);
     return true;
 }
 

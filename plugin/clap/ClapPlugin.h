@@ -69,8 +69,8 @@ private:
     const clap_host_params* hostParams = nullptr;
     const clap_host_thread_check* threadCheck = nullptr;
     messageloop::Instance messageLoop;
-    messageloop::Owned<MultibandProcessor> engine;
-    HostParameters plainParameters { *engine };
+    messageloop::Owned<MultibandProcessor> processor;
+    HostParameters plainParameters { *processor };
     ClapParameters clapParameters { plainParameters };
     ClapOutputEvents outputEvents;
     qf::InputsToOutputs inputs;

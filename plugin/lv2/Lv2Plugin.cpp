@@ -37,7 +37,7 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::create (double sampleRate, const LV2_Featu
 }
 
 Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2_Inline_Display* queueDraw)
-    : engine (new MultibandProcessor (createPluginWindow)),
+    : processor (new MultibandProcessor (createPluginWindow)),
       maxBlock (block),
       display (queueDraw, rate)
 {
@@ -49,8 +49,8 @@ Lv2Plugin::Lv2Plugin (double rate, const LV2_URID_Map* map, int block, const LV2
     }
     for (int i = 0; i < hostParameters.size(); ++i)
         lastSeen[(size_t) i] = hostParameters.info (i).defaultValue();
-    engine->setRateAndBufferSizeDetails (rate, maxBlock);
-    engine->prepareToPlay (rate, maxBlock);
+    processor->setRateAndBufferSizeDetails (rate, maxBlock);
+    processor->prepareToPlay (rate, maxBlock);
     inputs.prepare (kChannels, maxBlock);
 }
 
@@ -64,9 +64,9 @@ void Lv2Plugin::connect (std::uint32_t port, void* data) noexcept
         latencyPort = static_cast<float*> (data);
     else if (port == lv2ports::enabled)
         enabledPort = static_cast<const float*> (data);
-    else if (lv2ports::isParameter (port))
-        controls[(size_t) lv2ports::parameterOf (port)] = static_cast<const float*> (data);
-    else if (port >= lv2ports::kFirstMeter && port < lv2ports::kNumPorts)
+    else if (const int parameter = lv2ports::parameterOf (port); parameter >= 0)
+        controls[(size_t) parameter] = static_cast<const float*> (data);
+    else if (lv2ports::isMeter (port))
         meters[port - lv2ports::kFirstMeter] = static_cast<float*> (data);
 }
 
@@ -127,7 +127,7 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
     if (startPending)
     {
         startPending = false;
-        engine->restart();
+        processor->restart();
     }
     if (latencyPort != nullptr)
         *latencyPort = 0.0f;
@@ -143,7 +143,7 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
         float* const out[] = { audio[lv2ports::audioOut1] + done, audio[lv2ports::audioOut2] + done };
         inputs.copy (in, out, kChannels, (int) piece);
         juce::AudioBuffer<float> buffer (out, kChannels, (int) piece);
-        engine->processBlock (buffer, noMidi);
+        processor->processBlock (buffer, noMidi);
         done += piece;
     }
     writeMeters (numSamples);
@@ -152,7 +152,7 @@ void Lv2Plugin::run (std::uint32_t numSamples) noexcept
 // The ports and the mixer strip's picture show the same readings.
 void Lv2Plugin::writeMeters (std::uint32_t numSamples) noexcept
 {
-    const auto& published = engine->published();
+    const auto& published = processor->published();
     const bool bypassed = hostParameters.plain (hostParameters.bypassIndex()) >= 0.5f;
     lv2ports::Readings readings {};
     for (int m = 0; m < lv2ports::kNumMeters; ++m)
@@ -175,7 +175,7 @@ LV2_State_Status Lv2Plugin::save (LV2_State_Store_Function store, LV2_State_Hand
     if (stateKeyUrid == 0)
         return LV2_STATE_ERR_NO_FEATURE;
     juce::MemoryBlock block;
-    engine->getStateInformation (block);
+    processor->getStateInformation (block);
     // JUCE's own base64, as the earlier release wrote it.
     const auto text = block.toBase64Encoding();
     return store (handle, stateKeyUrid, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, atomString,
@@ -199,6 +199,6 @@ LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_S
     if (! block.fromBase64Encoding (juce::String::fromUTF8 (data, (int) strnlen (data, size)))
         || savedstate::parse (block.getData(), (int) block.getSize()) == nullptr)
         return LV2_STATE_ERR_UNKNOWN;
-    engine->setStateInformation (block.getData(), (int) block.getSize());
+    processor->setStateInformation (block.getData(), (int) block.getSize());
     return LV2_STATE_SUCCESS;
 }

@@ -33,7 +33,7 @@ public:
     LV2_State_Status save (LV2_State_Store_Function store, LV2_State_Handle handle);
     LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
-    MultibandProcessor& processor() noexcept { return *engine; }
+    MultibandProcessor& getProcessor() noexcept { return *processor; }
     Lv2InlineDisplay& inlineDisplay() noexcept { return display; }
     HostParameters& parameters() noexcept { return hostParameters; }
 
@@ -53,13 +53,15 @@ private:
     static constexpr int kChannels = 2;
 
     messageloop::Instance messageLoop;
-    messageloop::Owned<MultibandProcessor> engine;
-    HostParameters hostParameters { *engine };
+    messageloop::Owned<MultibandProcessor> processor;
+    HostParameters hostParameters { *processor };
     const int maxBlock;
     LV2_URID stateKeyUrid = 0, atomString = 0;
 
     std::array<float*, 4> audio {};
     qf::InputsToOutputs inputs;
+    // By the parameter table's index. Null for a port the host left unconnected (one of a
+    // later release is optional): its parameter follows the state and the window.
     std::array<const float*, params::kNumParameters> controls {};
     // What each port held at the last block; a port is applied only when this changes.
     // It starts at the defaults: a session from before the ports existed leaves them at

@@ -70,12 +70,12 @@ bool logarithmic (const params::Family& family)
     return family.range().skew < 1.0f && family.range().min > 0.0f;
 }
 
-void parameterPort (std::ostream& out, const params::Parameter& p, int index, const std::string& uri)
+void parameterPort (std::ostream& out, const params::Parameter& p, const std::string& uri)
 {
     const auto& family = *p.family;
-    const auto& range = p.range();
+    const auto range = p.range();
     out << "[\n\t\ta lv2:InputPort , lv2:ControlPort ;\n"
-        << "\t\tlv2:index " << lv2ports::parameterPort (index) << " ;\n"
+        << "\t\tlv2:index " << p.lv2Port() << " ;\n"
         << "\t\tlv2:symbol " << quoted (p.id) << " ;\n"
         << "\t\tlv2:name " << quoted (p.name) << " ;\n"
         << "\t\tlv2:default " << number (p.defaultValue()) << " ;\n"
@@ -87,9 +87,11 @@ void parameterPort (std::ostream& out, const params::Parameter& p, int index, co
         out << "\t\tunits:unit " << unit << " ;\n";
     if (family.isChoice())
     {
-        out << "\t\tlv2:portProperty lv2:toggled ;\n\t\tlv2:scalePoint";
-        for (size_t c = 0; c < family.choices.size(); ++c)
-            out << (c == 0 ? " " : " , ") << "[ rdfs:label " << quoted (family.choices[c]) << " ; rdf:value " << number ((float) c) << " ]";
+        // A switch is toggled; a choice of more is a menu of its values.
+        out << (family.choiceCount() == 2 ? "\t\tlv2:portProperty lv2:toggled ;\n" : "\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n")
+            << "\t\tlv2:scalePoint";
+        for (int c = 0; c < family.choiceCount(); ++c)
+            out << (c == 0 ? " " : " , ") << "[ rdfs:label " << quoted (family.choices[(size_t) c]) << " ; rdf:value " << number ((float) c) << " ]";
         out << " ;\n";
     }
     else if (family.hasOff())
@@ -98,6 +100,9 @@ void parameterPort (std::ostream& out, const params::Parameter& p, int index, co
     }
     if (logarithmic (family))
         out << "\t\tlv2:portProperty pprop:logarithmic ;\n";
+    // A host that knows an earlier version of the plug-in may not connect it.
+    if (params::kFirstRelease < p.since())
+        out << "\t\tlv2:portProperty lv2:connectionOptional ;\n";
     out << "\t]";
 }
 
@@ -113,7 +118,7 @@ void meterPort (std::ostream& out, int index)
         << "\t\tunits:unit units:db ;\n\t]";
 }
 
-std::string pluginTurtle (const Identity& id)
+std::string pluginTurtle (const Identity& id, const std::vector<params::Parameter>& parameters)
 {
     std::ostringstream out;
     const auto& uri = id.uri;
@@ -132,9 +137,9 @@ std::string pluginTurtle (const Identity& id)
         << "\tdoap:name \"QF Braidwell\" ;\n"
         << "\tdoap:description \"Five-band parallel compressor\" ;\n"
         << "\tdoap:maintainer [\n\t\ta foaf:Organization ;\n\t\tfoaf:name \"Quillfen Audio\" ;\n\t\tfoaf:homepage <https://quillfen.audio> ;\n\t] ;\n"
-        << "\tdoap:release [\n\t\ta doap:Version ;\n\t\tdoap:revision " << quoted (id.version) << " ;\n\t] ;\n"
-        << "\tlv2:minorVersion " << id.minorVersion << " ;\n"
-        << "\tlv2:microVersion " << id.microVersion << " ;\n"
+        << "\tdoap:release [\n\t\ta doap:Version ;\n\t\tdoap:revision " << quoted (params::text (id.version)) << " ;\n\t] ;\n"
+        << "\tlv2:minorVersion " << id.version.minor << " ;\n"
+        << "\tlv2:microVersion " << id.version.micro << " ;\n"
         << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options , bufs:boundedBlockLength , idpy:queue_draw ;\n"
         // Ardour's mixer strip shows the meters.
         << "\tlv2:extensionData state:interface , idpy:interface ;\n"
@@ -175,11 +180,10 @@ std::string pluginTurtle (const Identity& id)
         << "\t\tlv2:default 1.0 ;\n\t\tlv2:minimum 0.0 ;\n\t\tlv2:maximum 1.0 ;\n"
         << "\t\tlv2:portProperty lv2:toggled , lv2:connectionOptional , pprop:notOnGUI ;\n\t]";
 
-    const auto& all = params::all();
-    for (size_t i = 0; i < all.size(); ++i)
+    for (const auto& parameter : parameters)
     {
         out << " , ";
-        parameterPort (out, all[i], (int) i, uri);
+        parameterPort (out, parameter, uri);
     }
     for (int m = 0; m < lv2ports::kNumMeters; ++m)
     {
@@ -245,8 +249,27 @@ std::string uiUri (const std::string& pluginUri) { return pluginUri + ":UI"; }
 // The earlier release named its one preset ":preset1"; the list keeps counting from there.
 std::string presetUri (const std::string& pluginUri, int index) { return pluginUri + ":preset" + std::to_string (index + 1); }
 
-Bundle write (const Identity& id)
+Bundle write (const Identity& id, const std::vector<params::Parameter>& parameters)
 {
-    return { manifestTurtle (id), pluginTurtle (id), uiTurtle (id), presetsTurtle (id) };
+    return { manifestTurtle (id), pluginTurtle (id, parameters), uiTurtle (id), presetsTurtle (id) };
+}
+
+std::string problem (const Identity& id, const std::vector<params::Parameter>& parameters)
+{
+    if (const auto layout = lv2ports::layoutProblem (parameters); ! layout.empty())
+        return layout;
+    const auto& version = id.version;
+    const bool release = version.minor % 2 == 0 && version.micro % 2 == 0;
+    for (const auto& parameter : parameters)
+    {
+        const auto since = parameter.since();
+        if (params::kFirstRelease < since && version.minor == 0)
+            return parameter.id + " came in " + params::text (since)
+                   + ", after the first release: a version that adds ports raises the minor version above 0";
+        if (release && version < since)
+            return parameter.id + " comes in " + params::text (since) + ", so release " + params::text (version)
+                   + " cannot hold it (a development version, with an odd number, can)";
+    }
+    return {};
 }
 } // namespace lv2turtle

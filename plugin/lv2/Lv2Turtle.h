@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <string>
+#include <vector>
 
 // The LV2 bundle's Turtle, written at build time from the parameter table, the port
 // layout and the factory presets, so the metadata cannot drift from the code.
@@ -10,8 +13,8 @@ struct Identity
 {
     std::string uri;     // the plug-in's URI; the window's is uri + ":UI"
     std::string binary;  // the shared library's file name in the bundle
-    std::string version; // "1.0.0"
-    int minorVersion = 0, microVersion = 0;
+    // The plug-in's; LV2's version is its minor and micro numbers.
+    params::Version version;
 };
 
 struct Bundle
@@ -22,7 +25,14 @@ struct Bundle
     std::string presets;  // presets.ttl: the factory presets as port values
 };
 
-Bundle write (const Identity&);
+Bundle write (const Identity&, const std::vector<params::Parameter>& parameters = params::all());
+
+// Why a bundle of that identity cannot describe these parameters, or empty. Their ports
+// must fit the layout (lv2ports::layoutProblem), and the version must follow LV2's rules:
+// a version that adds ports to the first release's raises the minor version above 0 (the
+// first release's), and a release (even minor and micro numbers) holds no port of a later
+// one; a development version (odd) holds the ports of the release it leads to.
+std::string problem (const Identity&, const std::vector<params::Parameter>& parameters = params::all());
 
 // The window's URI for a plug-in URI.
 std::string uiUri (const std::string& pluginUri);

@@ -10,7 +10,7 @@ Lv2Ui::Lv2Ui (Lv2Plugin& p, void* parent, Host h, float scale)
     : plugin (p),
       host (h),
       hostValue ((size_t) params::kNumParameters, std::numeric_limits<float>::quiet_NaN()),
-      window (p.processor(), parent, [this] (int width, int height) {
+      window (p.getProcessor(), parent, [this] (int width, int height) {
           if (host.resize != nullptr && host.resize->ui_resize != nullptr)
               host.resize->ui_resize (host.resize->handle, width, height);
       })
@@ -20,12 +20,12 @@ Lv2Ui::Lv2Ui (Lv2Plugin& p, void* parent, Host h, float scale)
     const auto size = window.size();
     if (host.resize != nullptr && host.resize->ui_resize != nullptr)
         host.resize->ui_resize (host.resize->handle, size.getWidth(), size.getHeight());
-    plugin.processor().addListener (this);
+    plugin.getProcessor().addListener (this);
 }
 
 Lv2Ui::~Lv2Ui()
 {
-    plugin.processor().removeListener (this);
+    plugin.getProcessor().removeListener (this);
     for (int i = 0; i < params::kNumParameters; ++i)
         plugin.holdForWindow (i, false);
 }

@@ -88,14 +88,10 @@ void CompareSlots::loadPreset (const ParameterSnapshot& settings, const juce::St
 {
     auto after = read();
     const auto before = after;
-    // A preset names only some parameters; the others keep their values, and are part of
-    // what it left.
-    auto loaded = ParameterSnapshot::capture (apvts);
-    for (auto& entry : loaded.entries)
-        if (const auto value = settings.find (entry.id))
-            entry.value = *value;
+    // A setting the preset does not name (one it was saved before) is at its default.
+    const auto loaded = settings.completed (apvts);
     after.activeOrigin = originOf (name, user, loaded);
-    history.applyAsOneStep (settings, std::make_unique<Change> (*this, before, std::move (after)));
+    history.applyAsOneStep (loaded, std::make_unique<Change> (*this, before, std::move (after)));
 }
 
 void CompareSlots::savedAsPreset (const juce::String& name)
@@ -154,13 +150,8 @@ void CompareSlots::restore (const juce::XmlElement& document)
     if (element != nullptr)
     {
         restored.active = element->getStringAttribute (kActive) == "B" ? Slot::b : Slot::a;
-        // A parameter the held slot does not name (a newer parameter) takes the active value.
-        auto held = ParameterSnapshot::capture (apvts);
-        const auto saved = ParameterSnapshot::fromXml (*element, apvts);
-        for (auto& entry : held.entries)
-            if (const auto value = saved.find (entry.id))
-                entry.value = *value;
-        restored.held = std::move (held);
+        // A setting the held slot does not name (one it was saved before) is at its default.
+        restored.held = ParameterSnapshot::fromXml (*element, apvts).completed (apvts);
 
         // An unchanged preset's settings are the slot's own, as loaded.
         const auto active = ParameterSnapshot::capture (apvts);

@@ -37,8 +37,9 @@ public:
     // Copies one slot's settings over the other's. One undo step. Message thread.
     void copy (Slot from);
 
-    // Loads a preset's settings into the active slot and names the slot after it. One undo
-    // step. Message thread.
+    // Loads a preset's settings into the active slot and names the slot after it; a setting
+    // the preset does not name takes its default, and the listening aids stay as they are.
+    // One undo step. Message thread.
     void loadPreset (const ParameterSnapshot& settings, const juce::String& name, bool user);
 
     // Names the active slot after a preset just saved from its settings. Not an undo step:
@@ -57,9 +58,9 @@ public:
     // The held slot as an element for the saved state. Any thread.
     std::unique_ptr<juce::XmlElement> toXml() const;
 
-    // Takes the slots from a loaded state; a state without them (saved before there were
-    // two) makes B equal to A, with A active, as in a fresh instance. Call after the
-    // parameters are loaded. Any thread.
+    // Takes the slots from a loaded state, at the current revision; a state without them
+    // (saved before there were two) makes B equal to A, with A active, as in a fresh
+    // instance. Call after the parameters are loaded. Any thread.
     void restore (const juce::XmlElement& document);
 
     // The held (inactive) slot's settings: the active ones until the slots first differ.

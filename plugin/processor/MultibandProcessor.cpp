@@ -3,6 +3,7 @@
 #include "FactoryPresets.h"
 #include "GainReductionInfo.h"
 #include "SavedState.h"
+#include "StateRevision.h"
 #include "Vst3AudioPath.h"
 
 juce::AudioProcessor::BusesProperties MultibandProcessor::stereoBuses()
@@ -19,24 +20,15 @@ MultibandProcessor::MultibandProcessor (EditorFactory factory)
       grInfo (std::make_unique<qf::GainReductionInfo> ([this] { return hostGainReductionDb(); })),
       vst3AudioPath (std::make_unique<qf::Vst3AudioPath> (*this))
 {
-    for (int b = 0; b < params::kNumBands; ++b)
-    {
-        thrParam[b] = raw (params::kThreshold, b);
-        attParam[b] = raw (params::kAttack, b);
-        relParam[b] = raw (params::kRelease, b);
-        lvlParam[b] = raw (params::kLevel, b);
-        bypParam[b] = raw (params::kBandBypass, b);
-        soloParam[b] = raw (params::kSolo, b);
-    }
-    for (int c = 0; c < params::kNumCrossovers; ++c)
-        xoParam[c] = raw (params::kCrossover, c);
-
-    ratioParam = raw (params::kRatio);
-    dryParam = raw (params::kDry);
-    outParam = raw (params::kOutput);
-    autoParam = raw (params::kAutoRelease);
-    bypassParam = raw (params::kBypass);
-    lvlAllParam = raw (params::kLevelAll);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = raw (*params::all()[i].family, params::all()[i].index);
+    bypassValue = values[(size_t) params::indexOf (params::kBypass)];
+    EngineParameters fields;
+    auto* source = engineSources.data();
+    engineparameters::forEachField (fields, [this, &source] (const params::Family& family, auto&) {
+        for (int i = 0; i < family.count(); ++i)
+            *source++ = values[(size_t) params::indexOf (family, i)];
+    });
 
     savedstate::initialise (apvts);
 }
@@ -96,31 +88,19 @@ EngineParameters MultibandProcessor::withListeningAids (EngineParameters p) cons
 
 EngineParameters MultibandProcessor::readParameters() const noexcept
 {
-    // The one place where choices become switches.
+    // The one place where choices become what the engine takes.
     EngineParameters p;
-    for (int b = 0; b < params::kNumBands; ++b)
-    {
-        p.thr[b] = thrParam[b]->load();
-        p.att[b] = attParam[b]->load();
-        p.rel[b] = relParam[b]->load();
-        p.lvl[b] = lvlParam[b]->load();
-        p.byp[b] = params::isOn (bypParam[b]->load());
-        p.solo[b] = params::isOn (soloParam[b]->load());
-    }
-    for (int c = 0; c < params::kNumCrossovers; ++c)
-        p.xo[c] = xoParam[c]->load();
-    p.ratio = ratioParam->load();
-    p.autoRelease = params::isOn (autoParam->load());
-    p.dry = dryParam->load();
-    p.out = outParam->load();
-    p.lvlAll = lvlAllParam->load();
-    p.bypass = params::isOn (bypassParam->load());
+    const auto* source = engineSources.data();
+    engineparameters::forEachField (p, [&source] (const params::Family& family, auto& field) {
+        for (int i = 0; i < engineparameters::size (field); ++i)
+            engineparameters::read (family, engineparameters::member (field, i), (*source++)->load());
+    });
     return p;
 }
 
 float MultibandProcessor::hostGainReductionDb() const noexcept
 {
-    return params::isOn (bypassParam->load()) ? 0.0f : publishedValues.largestGainReductionDb();
+    return params::isOn (bypassValue->load()) ? 0.0f : publishedValues.largestGainReductionDb();
 }
 
 double MultibandProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -172,12 +152,13 @@ void MultibandProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (const auto document = savedstate::parse (data, sizeInBytes))
     {
+        staterevision::migrate (*document, apvts);
         savedstate::apply (apvts, *document);
         compare.restore (*document);
     }
 }
 
-juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return grInfo.get(); }
+juce::VST3ClientExtensions* MultibandProcessor::getVST3ClientExtensions() { return this; }
 
 int32_t MultibandProcessor::queryIEditController (const Steinberg::TUID iid, void** obj)
 {

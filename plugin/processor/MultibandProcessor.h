@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -18,11 +19,12 @@ class GainReductionInfo;
 class Vst3AudioPath;
 }
 
-// The plug-in's processor: wires the 41 parameters, the saved state and the buses to
+// The plug-in's processor: wires the parameters, the saved state and the buses to
 // the plain DSP engine, and publishes the engine's meters for the views.
 //
-// JUCE 7's VST3 wrapper finds client extensions by casting the processor itself, so the
-// processor is one and hands the calls to its gain-reduction extension.
+// The processor is the VST3 client extensions JUCE's wrapper asks (JUCE 7's casts the
+// processor to them; JUCE 8's asks getVST3ClientExtensions()), and hands the calls to its
+// gain-reduction extension and its VST3 audio path.
 class MultibandProcessor : public juce::AudioProcessor,
                            public juce::VST3ClientExtensions
 {
@@ -56,7 +58,12 @@ public:
     void changeProgramName (int, const juce::String&) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What JUCE 8's wrapper asks for: the processor itself, as JUCE 7's finds it.
+#if JUCE_MAJOR_VERSION >= 8
+    juce::VST3ClientExtensions* getVST3ClientExtensions() override;
+#else
     juce::VST3ClientExtensions* getVST3ClientExtensions();
+#endif
     int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
     // The VST3's audio path is our own, in front of JUCE's wrapper's.
     int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
@@ -68,7 +75,7 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
 
     // The current parameter values, read once through the cached pointers, with the
-    // choices read as switches. Any thread.
+    // choices read as the engine takes them. Any thread, no allocation.
     EngineParameters readParameters() const noexcept;
 
     // Largest band gain reduction in positive dB, 0 while globally bypassed: what hosts
@@ -114,19 +121,11 @@ private:
     std::atomic<bool> matchOn { false }, deltaOn { false };
     EditorFactory editorFactory;
 
-    std::atomic<float>* thrParam[params::kNumBands] {};
-    std::atomic<float>* attParam[params::kNumBands] {};
-    std::atomic<float>* relParam[params::kNumBands] {};
-    std::atomic<float>* lvlParam[params::kNumBands] {};
-    std::atomic<float>* bypParam[params::kNumBands] {};
-    std::atomic<float>* soloParam[params::kNumBands] {};
-    std::atomic<float>* xoParam[params::kNumCrossovers] {};
-    std::atomic<float>* ratioParam = nullptr;
-    std::atomic<float>* dryParam = nullptr;
-    std::atomic<float>* outParam = nullptr;
-    std::atomic<float>* autoParam = nullptr;
-    std::atomic<float>* bypassParam = nullptr;
-    std::atomic<float>* lvlAllParam = nullptr;
+    // Each parameter's value, one per table entry in table order.
+    std::array<std::atomic<float>*, params::kNumParameters> values {};
+    // The same, in the order the engine's fields take them (engineparameters::forEachField).
+    std::array<std::atomic<float>*, params::kNumParameters> engineSources {};
+    std::atomic<float>* bypassValue = nullptr;
 
     std::unique_ptr<qf::GainReductionInfo> grInfo;
     std::unique_ptr<qf::Vst3AudioPath> vst3AudioPath;

@@ -1,3 +1,5 @@
+#include "ParameterLayout.h"
+
 #include "MultibandProcessor.h"
 
 namespace
@@ -16,16 +18,21 @@ float levelFromText (const juce::String& text)
         return params::kLevel.range().min;
     return (float) text.getDoubleValue();
 }
+} // namespace
 
-std::unique_ptr<juce::RangedAudioParameter> make (const params::Parameter& p)
+std::unique_ptr<juce::RangedAudioParameter> parameterlayout::make (const params::Parameter& p)
 {
-    const juce::ParameterID id { p.id, 1 };
+    const juce::ParameterID id { p.id, params::versionHint (p.since()) };
     const auto& family = *p.family;
     if (family.isChoice())
-        return std::make_unique<juce::AudioParameterChoice> (id, p.name, juce::StringArray { family.choices[0], family.choices[1] },
-                                                             (int) p.defaultValue());
+    {
+        juce::StringArray texts;
+        for (int c = 0; c < family.choiceCount(); ++c)
+            texts.add (family.choices[(size_t) c]);
+        return std::make_unique<juce::AudioParameterChoice> (id, p.name, texts, (int) p.defaultValue());
+    }
 
-    const auto& r = p.range();
+    const auto r = p.range();
     auto attributes = juce::AudioParameterFloatAttributes().withLabel (family.label);
     // A level that can be off (a band's, the dry signal's) says "OFF" there, and reads it.
     if (family.hasOff())
@@ -33,12 +40,11 @@ std::unique_ptr<juce::RangedAudioParameter> make (const params::Parameter& p)
     return std::make_unique<juce::AudioParameterFloat> (id, p.name, juce::NormalisableRange<float> { r.min, r.max, r.interval, r.skew },
                                                         p.defaultValue(), attributes);
 }
-} // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout MultibandProcessor::layout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout l;
     for (const auto& p : params::all())
-        l.add (make (p));
+        l.add (parameterlayout::make (p));
     return l;
 }

@@ -18,6 +18,18 @@ ParameterSnapshot ParameterSnapshot::capture (const juce::AudioProcessorValueTre
     return snapshot;
 }
 
+ParameterSnapshot ParameterSnapshot::completed (const juce::AudioProcessorValueTreeState& apvts) const
+{
+    ParameterSnapshot complete;
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ! params::isListeningAid (ranged->paramID.toRawUTF8()))
+        {
+            const auto value = find (ranged->paramID);
+            complete.entries.push_back ({ ranged->paramID, value ? *value : ranged->convertFrom0to1 (ranged->getDefaultValue()) });
+        }
+    return complete;
+}
+
 ParameterSnapshot ParameterSnapshot::fromXml (const juce::XmlElement& parent, const juce::AudioProcessorValueTreeState& apvts)
 {
     ParameterSnapshot snapshot;

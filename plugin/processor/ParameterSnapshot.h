@@ -21,9 +21,15 @@ struct ParameterSnapshot
     // Every setting's current value, in registration order. Message thread.
     static ParameterSnapshot capture (const juce::AudioProcessorValueTreeState& apvts);
 
-    // The "PARAM" children of parent as a saved state loads them: unknown IDs are passed
-    // over, a child without a value stands for the default, and parameters it does not
-    // name are absent, and so are listening aids (an older preset may hold them).
+    // Every setting in registration order: its value here, or its default where this names
+    // none (what a preset or slot that does not name a setting stands for). Entries that
+    // name no setting are dropped.
+    ParameterSnapshot completed (const juce::AudioProcessorValueTreeState& apvts) const;
+
+    // The "PARAM" children of parent (of a document at the current revision) as a saved
+    // state loads them: unknown IDs are passed over, a child without a value stands for the
+    // default, and parameters it does not name are absent, and so are listening aids (an
+    // older preset may hold them).
     static ParameterSnapshot fromXml (const juce::XmlElement& parent, const juce::AudioProcessorValueTreeState& apvts);
 
     // Appends one "PARAM" child per entry, as the saved state writes them.

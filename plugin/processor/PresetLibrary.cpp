@@ -4,6 +4,7 @@
 #include "FactoryPresets.h"
 #include "SavedState.h"
 #include "SettingsFolder.h"
+#include "StateRevision.h"
 
 #include <filesystem>
 
@@ -131,10 +132,10 @@ juce::Result PresetLibrary::readFile (const juce::File& file, const juce::AudioP
     const auto document = savedstate::parse (bytes.getData(), (int) bytes.getSize());
     if (document == nullptr)
         return juce::Result::fail (shown + " is damaged or not a Braidwell preset");
-    auto loaded = ParameterSnapshot::fromXml (*document, apvts);
-    if (loaded.entries.empty())
+    if (ParameterSnapshot::fromXml (*document, apvts).entries.empty())
         return juce::Result::fail (shown + " holds no Braidwell settings");
-    settings = std::move (loaded);
+    staterevision::migrate (*document, apvts);
+    settings = ParameterSnapshot::fromXml (*document, apvts);
     return juce::Result::ok();
 }
 

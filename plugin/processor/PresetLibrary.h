@@ -46,8 +46,9 @@ public:
     // Writes a preset through a temporary file, replacing the one presetNamed finds.
     juce::Result save (const juce::String& name, const ParameterSnapshot& settings) const;
 
-    // Reads a stored preset. A damaged or foreign file fails with a reason and leaves
-    // settings alone; values load as a saved state's do.
+    // Reads a stored preset: the settings it names (a preset of revision 1 names, for those
+    // it does not, the values apvts holds). A damaged or foreign file fails with a reason
+    // and leaves settings alone; values load as a saved state's do.
     juce::Result load (const juce::String& name, const juce::AudioProcessorValueTreeState& apvts, ParameterSnapshot& settings) const;
 
     juce::Result remove (const juce::String& name) const;

@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include "ParameterTable.h"
+#include "StateRevision.h"
 #include "StrictNumber.h"
 #include "XmlLexer.h"
 
@@ -43,29 +45,44 @@ void dropUnreadableChildren (juce::XmlElement& root)
     }
 }
 
-// JUCE resets a parameter that the loaded tree does not name to its default; a saved
-// state only changes what it names, so the current values are filled in, last and in
-// registration order.
-juce::ValueTree withMissingParameters (juce::ValueTree tree, juce::AudioProcessorValueTreeState& apvts)
+// What a parameter the tree does not name holds: its default, or for a listening aid its
+// current value (a state's settings are what it restores). It is filled in, last and in
+// registration order, as JUCE would otherwise reset it to its default whatever it is.
+enum class Unnamed
+{
+    byTheRules,     // of the current revision
+    keepTheirValues // a new instance's own parameters
+};
+
+juce::ValueTree withUnnamedParameters (juce::ValueTree tree, juce::AudioProcessorValueTreeState& apvts, Unnamed unnamed)
 {
     static const juce::Identifier kParam ("PARAM"), kId ("id"), kValue ("value");
     for (auto* parameter : apvts.processor.getParameters())
     {
-        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
-        if (withId == nullptr || tree.getChildWithProperty (kId, withId->paramID).isValid())
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || tree.getChildWithProperty (kId, ranged->paramID).isValid())
             continue;
+        const bool keeps = unnamed == Unnamed::keepTheirValues || params::isListeningAid (ranged->paramID.toRawUTF8());
         juce::ValueTree child (kParam);
-        child.setProperty (kId, withId->paramID, nullptr);
-        child.setProperty (kValue, apvts.getRawParameterValue (withId->paramID)->load(), nullptr);
+        child.setProperty (kId, ranged->paramID, nullptr);
+        child.setProperty (kValue, keeps ? apvts.getRawParameterValue (ranged->paramID)->load() : ranged->convertFrom0to1 (ranged->getDefaultValue()),
+                           nullptr);
         tree.appendChild (child, nullptr);
     }
     return tree;
+}
+
+// Writes a document, saying that its values mean what the current revision says.
+void writeStamped (juce::XmlElement& document, juce::MemoryBlock& destination)
+{
+    document.setAttribute (staterevision::kAttribute, staterevision::kCurrent);
+    juce::AudioProcessor::copyXmlToBinary (document, destination);
 }
 } // namespace
 
 void initialise (juce::AudioProcessorValueTreeState& apvts)
 {
-    apvts.replaceState (withMissingParameters (juce::ValueTree (kRootType), apvts));
+    apvts.replaceState (withUnnamedParameters (juce::ValueTree (kRootType), apvts, Unnamed::keepTheirValues));
 }
 
 void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destination, const juce::XmlElement* extra)
@@ -75,13 +92,14 @@ void write (juce::AudioProcessorValueTreeState& apvts, juce::MemoryBlock& destin
     {
         if (extra != nullptr)
             xml->addChildElement (new juce::XmlElement (*extra));
-        write (*xml, destination);
+        writeStamped (*xml, destination);
     }
 }
 
 void write (const juce::XmlElement& document, juce::MemoryBlock& destination)
 {
-    juce::AudioProcessor::copyXmlToBinary (document, destination);
+    juce::XmlElement stamped (document);
+    writeStamped (stamped, destination);
 }
 
 namespace
@@ -151,6 +169,7 @@ juce::String findBadValue (const juce::AudioProcessorValueTreeState& apvts, cons
 
 void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& document)
 {
+    jassert (staterevision::of (document) >= staterevision::kCurrent);
     // Only children that name a parameter stay in the tree; anything else (the compare
     // slot) is the caller's to read, and would otherwise be written back twice.
     auto tree = juce::ValueTree::fromXml (document);
@@ -158,7 +177,7 @@ void apply (juce::AudioProcessorValueTreeState& apvts, const juce::XmlElement& d
     for (int i = tree.getNumChildren(); --i >= 0;)
         if (! tree.getChild (i).hasProperty (kId))
             tree.removeChild (i, nullptr);
-    apvts.replaceState (withMissingParameters (tree, apvts));
+    apvts.replaceState (withUnnamedParameters (tree, apvts, Unnamed::byTheRules));
 }
 
 bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
@@ -166,6 +185,7 @@ bool read (juce::AudioProcessorValueTreeState& apvts, const void* data, int size
     const auto xml = parse (data, sizeInBytes);
     if (xml == nullptr)
         return false;
+    staterevision::migrate (*xml, apvts);
     apply (apvts, *xml);
     return true;
 }

@@ -6,12 +6,14 @@
 # plug-in's full 946 x 808 at 100 %).
 #   wait_for_window PID WIDTH HEIGHT [SECONDS]
 # waits until the app PID shows a window titled "QF Braidwell" that is mapped and at
-# least WIDTH x HEIGHT, and prints its size. A window manager, the app's own start-up
-# and a busy machine all decide when the window reaches its size, so the first sight of
-# it proves nothing: it polls until the size is reached, and fails with the last size
-# seen when it is not within SECONDS (30 by default). WINDOW_POLL_SECONDS sets the pause
-# between polls (0.1 by default; 0 polls as fast as it can).
-# Needs xwininfo.
+# least WIDTH x HEIGHT, and prints its size. Only PID's own window counts (its
+# _NET_WM_PID): another app's on the same display, as when tests run side by side, says
+# nothing of this one. A window manager, the app's own start-up and a busy machine all
+# decide when the window reaches its size, so the first sight of it proves nothing: it
+# polls until the size is reached, and fails with the last size seen when it is not
+# within SECONDS (30 by default). WINDOW_POLL_SECONDS sets the pause between polls (0.1
+# by default; 0 polls as fast as it can).
+# Needs xwininfo and xprop.
 
 wait_for_window() {
     local pid=$1 want_width=$2 want_height=$3 seconds=${4:-30}
@@ -22,6 +24,7 @@ wait_for_window() {
         # Every window of that title: the app keeps small hidden ones, and a window
         # manager's frame changes the order they are listed in.
         for id in $(xwininfo -root -tree 2>/dev/null | awk '/"QF Braidwell"/ { print $1 }'); do
+            [ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{ print $NF }')" = "$pid" ] || continue
             info=$(xwininfo -id "$id" 2>/dev/null) || continue
             width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
             height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")

@@ -3,7 +3,9 @@
 # careful app would trust, one kind after another: nested past what an XML parser's stack
 # survives (in the file, and in the audio set-up value JUCE parses again), a FIFO, a huge
 # file. Each time the window must open at full size, the file must be kept beside as
-# ".damaged", and the app must quit cleanly and write fresh settings.
+# ".damaged", and the app must quit cleanly and write fresh settings. Another instance,
+# with sound settings, keeps its window open on the display meanwhile: each case must
+# know its own app's window from another's, as when tests share the display.
 set -euo pipefail
 app=$1
 source "$(dirname "$0")/app_window.sh"
@@ -21,6 +23,22 @@ make_settings() {
     esac
 }
 
+pid="" home="" other_pid="" other_home=""
+stop_apps() {
+    local p
+    for p in $pid $other_pid; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    rm -rf ${home:+"$home"} ${other_home:+"$other_home"}
+}
+trap stop_apps EXIT
+
+other_home=$(mktemp -d)
+HOME=$other_home XDG_CONFIG_HOME=$other_home/xdg "$app" > "$other_home/app.log" 2>&1 &
+other_pid=$!
+size=$(wait_for_window "$other_pid" 946 808) || { echo "the other instance: $size"; cat "$other_home/app.log"; exit 1; }
+
 for kind in deep-file deep-value fifo huge; do
     home=$(mktemp -d)
     mkdir -p "$home/xdg"
@@ -28,7 +46,6 @@ for kind in deep-file deep-value fifo huge; do
     make_settings "$kind" "$settings"
     HOME=$home XDG_CONFIG_HOME=$home/xdg "$app" > "$home/app.log" 2>&1 &
     pid=$!
-    trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
     size=$(wait_for_window "$pid" 946 808) || { echo "$kind: $size"; cat "$home/app.log"; exit 1; }
     [ -e "$settings.damaged" ] || { echo "$kind: the settings file was not kept beside"; ls -la "$home/xdg"; exit 1; }
     grep -q "cannot be read" "$home/app.log" || { echo "$kind: no word of it"; cat "$home/app.log"; exit 1; }
@@ -42,5 +59,5 @@ for kind in deep-file deep-value fifo huge; do
     [ -f "$settings" ] && grep -q "<PROPERTIES>" "$settings" || { echo "$kind: no fresh settings written"; exit 1; }
     echo "$kind: window $size, kept as .damaged, $(head -1 "$home/app.log" | cut -c1-120)"
     rm -rf "$home"
-    trap - EXIT
+    pid="" home=""
 done

@@ -3,7 +3,7 @@
 #include "ClapHost.h"
 #include "GoldenCases.h"
 #include "MovedSettings.h"
-#include "ParameterIds.h"
+#include "PinnedParameters.h"
 #include "StereoAudio.h"
 
 #include <clap/ext/audio-ports.h>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -93,21 +94,25 @@ TEST (ClapPlugin, ParametersHaveStableIdsFlagsModulesAndRanges)
 {
     ClapHost::Instance instance (builtPlugin());
     const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
-    ASSERT_EQ (params->count (instance.clap()), std::size (kParameterIds));
+    ASSERT_EQ (params->count (instance.clap()), std::size (kPinnedParameters));
     // Sessions store these numbers: they must never change.
-    EXPECT_EQ (ClapHost::idOf ("thr1"), 0x17f858b8u);
-    EXPECT_EQ (ClapHost::idOf ("bypass"), 0x5dcb1cadu);
+    for (const auto& pinned : kPinnedParameters)
+        EXPECT_EQ (ClapHost::idOf (pinned.id), pinned.clapId) << pinned.id;
 
     std::set<clap_id> seen;
-    const std::set<std::string> switches { "bypass", "byp1", "byp2", "byp3", "byp4", "byp5", "solo1", "solo2",
-                                           "solo3", "solo4", "solo5", "link", "auto" };
+    // Switches and choices of more values alike.
+    const std::set<std::string> switches { "bypass", "byp1",   "byp2",   "byp3",   "byp4",   "byp5",   "solo1",    "solo2",
+                                           "solo3",  "solo4",  "solo5",  "link",   "auto",   "stereo", "focus1",   "focus2",
+                                           "focus3", "focus4", "focus5", "ratiolink" };
     for (uint32_t i = 0; i < params->count (instance.clap()); ++i)
     {
         clap_param_info info {};
         ASSERT_TRUE (params->get_info (instance.clap(), i, &info));
-        const std::string id = kParameterIds[i];
+        const auto pinned = std::find_if (std::begin (kPinnedParameters), std::end (kPinnedParameters),
+                                          [&info] (const PinnedParameter& p) { return p.clapId == info.id; });
+        ASSERT_NE (pinned, std::end (kPinnedParameters)) << "parameter " << i << " has an id no parameter had: " << info.id;
+        const std::string id = pinned->id;
         SCOPED_TRACE (id);
-        EXPECT_EQ (info.id, ClapHost::idOf (id));
         EXPECT_NE (info.id, CLAP_INVALID_ID);
         EXPECT_TRUE (seen.insert (info.id).second) << "ids are unique";
         EXPECT_TRUE (info.flags & CLAP_PARAM_IS_AUTOMATABLE);
@@ -366,19 +371,24 @@ TEST (ClapPlugin, DamagedStatesAreRefusedAndChangeNothing)
 
 // The VST3's saved state (its component state as hosts store it, with the bytes JUCE's
 // wrapper adds) loads in the CLAP and sounds the same: a project moves between formats.
+// So does the first release's, written before states had revisions.
 TEST (ClapPlugin, Vst3StateLoadsAndRendersTheSame)
 {
-    std::ifstream file (BRAIDWELL_VST3_STATE, std::ios::binary);
-    const std::vector<std::uint8_t> vst3 ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
-    ASSERT_GT (vst3.size(), 100u);
-    ClapHost::Instance instance (builtPlugin());
-    ASSERT_TRUE (instance.load (vst3));
-    ASSERT_TRUE (instance.activate (kRate, kBlock));
     const auto signal = stereo::testSignal (1.0, kRate);
     const auto expected = stereo::throughRenderer (BRAIDWELL_RENDERER, signal, kRate, arguments (kSettings));
-    EXPECT_LE (stereo::largestDifference (render (instance, signal), expected), 1.0e-5f * stereo::peak (expected));
-    for (const auto& [id, value] : kSettings)
-        EXPECT_FLOAT_EQ ((float) instance.get (id), (float) value) << id;
+    for (const auto* fixture : { BRAIDWELL_VST3_STATE, BRAIDWELL_VST3_STATE_1_0_0 })
+    {
+        SCOPED_TRACE (fixture);
+        std::ifstream file (fixture, std::ios::binary);
+        const std::vector<std::uint8_t> vst3 ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+        ASSERT_GT (vst3.size(), 100u);
+        ClapHost::Instance instance (builtPlugin());
+        ASSERT_TRUE (instance.load (vst3));
+        ASSERT_TRUE (instance.activate (kRate, kBlock));
+        EXPECT_LE (stereo::largestDifference (render (instance, signal), expected), 1.0e-5f * stereo::peak (expected));
+        for (const auto& [id, value] : kSettings)
+            EXPECT_FLOAT_EQ ((float) instance.get (id), (float) value) << id;
+    }
 }
 
 // Host changes are the host's own: nothing comes back for them, and a flush while

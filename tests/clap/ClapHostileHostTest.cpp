@@ -3,7 +3,7 @@
 // a reset and a block longer than promised; process() never allocates.
 #include "AllocationCounter.h"
 #include "ClapHost.h"
-#include "ParameterIds.h"
+#include "PinnedParameters.h"
 #include "StereoAudio.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +25,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (instance.created());
+        // Each parameter's range, in the record's order.
         const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
-        for (std::uint32_t i = 0; i < params->count (instance.clap()); ++i)
-        {
-            clap_param_info info {};
-            params->get_info (instance.clap(), i, &info);
-            ranges.emplace_back (info.min_value, info.max_value);
-        }
+        for (const auto& pinned : kPinnedParameters)
+            for (std::uint32_t i = 0; i < params->count (instance.clap()); ++i)
+            {
+                clap_param_info info {};
+                params->get_info (instance.clap(), i, &info);
+                if (info.id == pinned.clapId)
+                    ranges.emplace_back (info.min_value, info.max_value);
+            }
+        ASSERT_EQ (ranges.size(), std::size (kPinnedParameters));
     }
 
     // Plays `frames` of the signal in host blocks, with events at random samples (some
@@ -71,12 +75,12 @@ protected:
 
     void randomEvent (std::uint32_t blockLength)
     {
-        const auto index = rng() % std::size (kParameterIds);
+        const auto index = rng() % std::size (kPinnedParameters);
         const auto [low, high] = ranges[index];
         const double values[] = { low + (high - low) * (double) (rng() % 1001) / 1000.0, std::numeric_limits<double>::quiet_NaN(),
                                   std::numeric_limits<double>::infinity(), -1.0e30, high + 100.0 };
         const auto time = rng() % 8 == 0 ? blockLength + 5 : (std::uint32_t) (rng() % blockLength);
-        instance.set (kParameterIds[index], values[rng() % 5 == 0 ? 1 + rng() % 4 : 0], time);
+        instance.set (kPinnedParameters[index].id, values[rng() % 5 == 0 ? 1 + rng() % 4 : 0], time);
     }
 
     const double rate = std::get<0> (GetParam());

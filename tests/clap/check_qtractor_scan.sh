@@ -4,6 +4,8 @@
 #   CLAP|name|audio in:out|MIDI in:out|parameters in:out|abilities|file|index|id
 set -euo pipefail
 clap=$1
+# Every parameter the renderer lists, one a line under two lines of headings.
+count=$(( $("$2" params | wc -l) - 2 ))
 scanner=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan
 [ -x "$scanner" ] || { echo "Qtractor's scanner is missing: $scanner"; exit 1; }
 
@@ -15,7 +17,7 @@ fail() { echo "$1"; exit 1; }
 [ "$name" = "QF Braidwell" ] || fail "name: $name"
 [ "$audio" = "2:2" ] || fail "audio channels: $audio"
 [ "$midi" = "0:0" ] || fail "MIDI ports: $midi"
-[ "$parameters" = "41:0" ] || fail "parameters: $parameters"
+[ "$parameters" = "$count:0" ] || fail "parameters: $parameters, where the renderer lists $count"
 [[ ",$abilities," == *",GUI,"* ]] || fail "no window listed: $abilities"
 [ "$file" = "$clap" ] || fail "file: $file"
-echo "Qtractor's scanner lists the CLAP with its 41 parameters and its window"
+echo "Qtractor's scanner lists the CLAP with its $count parameters and its window"

@@ -1,3 +1,4 @@
+#include "PinnedParameters.h"
 #include "PluginBundles.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +9,14 @@ using bundles::Format;
 
 class HostedPlugin : public ::testing::TestWithParam<Format> {};
 
-juce::StringArray expectedIds()
-{
-    juce::StringArray list { "bypass" };
-    for (int b = 1; b <= 5; ++b)
-        for (auto prefix : { "thr", "att", "rel", "lvl", "byp", "solo" })
-            list.add (prefix + juce::String (b));
-    list.addArray ({ "xo1", "xo2", "xo3", "xo4", "ratio", "link", "auto", "dry", "out", "lvlall" });
-    return list;
-}
-
-// How each format names a parameter to its host.
+// How each format names a parameter to its host: VST3 by the id hosts keep, LV2 by the
+// port's symbol.
 juce::String hostId (Format format, const juce::String& id)
 {
     if (format == Format::vst3)
-        return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
+        for (const auto& pinned : kPinnedParameters)
+            if (id == pinned.id)
+                return juce::String (pinned.vst3Id);
     return id;
 }
 
@@ -83,7 +77,7 @@ TEST_P (HostedPlugin, FortyOneParametersByIdWithTheirRanges)
     // program-change parameter.
     const auto* hostBypass = p->getBypassParameter();
     ASSERT_NE (hostBypass, nullptr);
-    EXPECT_EQ (p->getParameters().size(), 42);
+    EXPECT_EQ (p->getParameters().size(), (int) std::size (kPinnedParameters) + 1);
     if (GetParam() == Format::vst3)
     {
         EXPECT_EQ (hostBypass, findParameter (*p, GetParam(), "bypass"));
@@ -94,8 +88,8 @@ TEST_P (HostedPlugin, FortyOneParametersByIdWithTheirRanges)
         EXPECT_NE (hostBypass, findParameter (*p, GetParam(), "bypass"));
     }
 
-    for (const auto& id : expectedIds())
-        EXPECT_NE (findParameter (*p, GetParam(), id), nullptr) << id;
+    for (const auto& pinned : kPinnedParameters)
+        EXPECT_NE (findParameter (*p, GetParam(), pinned.id), nullptr) << pinned.id;
 
     // The ends of each range as the host shows them: the plug-in's own text through
     // VST3, the bare number from the port's range through LV2.
@@ -145,12 +139,12 @@ TEST_P (HostedPlugin, StateRoundTripThroughTheHostInterface)
     b->setStateInformation (state.getData(), (int) state.getSize());
     b->processBlock (buffer, midi);
 
-    for (const auto& id : expectedIds())
+    for (const auto& pinned : kPinnedParameters)
     {
-        auto* pa = findParameter (*a, GetParam(), id);
-        auto* pb = findParameter (*b, GetParam(), id);
-        ASSERT_TRUE (pa != nullptr && pb != nullptr) << id;
-        EXPECT_NEAR (pb->getValue(), pa->getValue(), 1e-6f) << id;
+        auto* pa = findParameter (*a, GetParam(), pinned.id);
+        auto* pb = findParameter (*b, GetParam(), pinned.id);
+        ASSERT_TRUE (pa != nullptr && pb != nullptr) << pinned.id;
+        EXPECT_NEAR (pb->getValue(), pa->getValue(), 1e-6f) << pinned.id;
     }
     // A switch is a toggled port in LV2, which JUCE's hosting shows as "Off" and "On".
     EXPECT_EQ (findParameter (*b, GetParam(), "link")->getCurrentValueAsText(), GetParam() == Format::vst3 ? "Free" : "Off");

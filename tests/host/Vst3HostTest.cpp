@@ -78,12 +78,30 @@ TEST (Vst3Host, SharedBuffersSoundAsSeparateOnes)
     }
 }
 
+// The largest difference between the test signal through `longer` in blocks of `block`
+// samples and through `pieces` in blocks of `piece`, the ports on the buffers `w` names.
+float differenceFromPieces (const wiring::Wiring& w, Vst3Host::Instance& longer, Vst3Host::Instance& pieces,
+                            std::int32_t piece, std::int32_t block)
+{
+    const auto signal = stereo::testSignal (0.25, kRate);
+    return wiring::largestDifference (
+        w, [&] (const float* const* in, float* const* out, int n) { longer.process (in, out, n); },
+        [&] (const float* const* in, float* const* out, int n) {
+            for (std::int32_t start = 0; start < n; start += piece)
+            {
+                const float* inPiece[] = { in[0] + start, in[1] + start };
+                float* outPiece[] = { out[0] + start, out[1] + start };
+                pieces.process (inPiece, outPiece, std::min (piece, n - start));
+            }
+        },
+        signal, block);
+}
+
 // A host that sends longer blocks than the largest it set up: each sounds as the blocks
 // set up would, however its buffers are shared.
 TEST (Vst3Host, BlocksLongerThanSetUpSoundAsSetUpOnes)
 {
     constexpr std::int32_t kSetUp = 256;
-    const auto signal = stereo::testSignal (0.25, kRate);
     for (const auto& w : { wiring::kWirings[1], wiring::kWirings[2] })
     {
         Vst3Host::Instance longer (builtPlugin()), setUpBlocks (builtPlugin());
@@ -92,18 +110,22 @@ TEST (Vst3Host, BlocksLongerThanSetUpSoundAsSetUpOnes)
             ASSERT_TRUE (i->start (kRate, kSetUp));
             i->set ("thr1", 0.5);
         }
-        const auto difference = wiring::largestDifference (
-            w, [&] (const float* const* in, float* const* out, int n) { longer.process (in, out, n); },
-            [&] (const float* const* in, float* const* out, int n) {
-                for (std::int32_t start = 0; start < n; start += kSetUp)
-                {
-                    const float* inPiece[] = { in[0] + start, in[1] + start };
-                    float* outPiece[] = { out[0] + start, out[1] + start };
-                    setUpBlocks.process (inPiece, outPiece, std::min (kSetUp, n - start));
-                }
-            },
-            signal, 4 * kSetUp);
-        EXPECT_EQ (difference, 0.0f) << w.name;
+        EXPECT_EQ (differenceFromPieces (w, longer, setUpBlocks, kSetUp, 4 * kSetUp), 0.0f) << w.name;
+    }
+}
+
+// A host that processes without setting processing up first, against VST3's order: JUCE's
+// wrapper has prepared for its default block then, and a longer one sounds as blocks of
+// that length would.
+TEST (Vst3Host, BlocksBeforeSetUpSoundAsTheWrappersDefaultOnes)
+{
+    constexpr std::int32_t kWrapperDefault = 1024; // JUCE's, until a host sets up
+    for (const auto& w : { wiring::kWirings[0], wiring::kWirings[1], wiring::kWirings[2] })
+    {
+        Vst3Host::Instance longer (builtPlugin()), defaultBlocks (builtPlugin());
+        for (auto* i : { &longer, &defaultBlocks })
+            i->set ("thr1", 0.5);
+        EXPECT_EQ (differenceFromPieces (w, longer, defaultBlocks, kWrapperDefault, 4 * kWrapperDefault), 0.0f) << w.name;
     }
 }
 } // namespace

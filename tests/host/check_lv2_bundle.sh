@@ -24,14 +24,16 @@ for preset in "Init" "Mix Bus Glue" "Drum Bus Punch" "Vocal Harshness" "Five-Ban
 done
 grep -q 'ext/state#interface' <<<"$info" || fail "no state interface"
 # The earlier release's ports where they were, then one control port per parameter and the
-# meters.
+# meters, then the ports of the parameters that came after them (which the plug-in works
+# without: a host that knows only the earlier ports leaves them unconnected).
 symbols=$(awk '/^\tPort [0-9]+:/ { port = $2 } /^\t\tSymbol:/ { print port, $2 }' <<<"$info")
 port() { grep -qx "$1: $2" <<<"$symbols"; }
 index=0
 for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2 in notify latency freeWheeling enabled bypass \
         thr1 att1 rel1 lvl1 byp1 solo1 thr2 att2 rel2 lvl2 byp2 solo2 thr3 att3 rel3 lvl3 byp3 solo3 \
         thr4 att4 rel4 lvl4 byp4 solo4 thr5 att5 rel5 lvl5 byp5 solo5 xo1 xo2 xo3 xo4 \
-        ratio link auto dry out lvlall gr1 gr2 gr3 gr4 gr5 out_level; do
+        ratio link auto dry out lvlall gr1 gr2 gr3 gr4 gr5 out_level \
+        stereo focus1 focus2 focus3 focus4 focus5 ratiolink ratio1 ratio2 ratio3 ratio4 ratio5; do
     port "$index" "$symbol" || fail "port $index is not $symbol"
     index=$((index + 1))
 done

@@ -74,7 +74,9 @@ const char* LilvHost::unmapUri (LV2_URID_Unmap_Handle handle, LV2_URID urid)
     return urid >= 1 && urid <= uris.size() ? uris[urid - 1].c_str() : nullptr;
 }
 
-LilvHost::Instance::Instance (LilvHost& h, double sampleRate, const std::vector<const LV2_Feature*>& extraFeatures) : host (h)
+LilvHost::Instance::Instance (LilvHost& h, double sampleRate, const std::vector<const LV2_Feature*>& extraFeatures,
+                              const std::set<std::string>& unconnected)
+    : host (h)
 {
     const auto* plugin = host.plugin();
     const uint32_t ports = lilv_plugin_get_num_ports (plugin);
@@ -100,11 +102,13 @@ LilvHost::Instance::Instance (LilvHost& h, double sampleRate, const std::vector<
     for (uint32_t i = 0; i < ports; ++i)
     {
         const LilvPort* port = lilv_plugin_get_port_by_index (plugin, i);
-        bySymbol[lilv_node_as_string (lilv_port_get_symbol (plugin, port))] = i;
+        const std::string symbol = lilv_node_as_string (lilv_port_get_symbol (plugin, port));
+        bySymbol[symbol] = i;
         if (lilv_port_is_a (plugin, port, control))
         {
             controls[i] = std::isnan (defaults[i]) ? 0.0f : defaults[i];
-            lilv_instance_connect_port (instance, i, &controls[i]);
+            if (unconnected.count (symbol) == 0)
+                lilv_instance_connect_port (instance, i, &controls[i]);
         }
         else if (lilv_port_is_a (plugin, port, audio))
         {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     {
     public:
         // `extraFeatures`: features of the host's beyond the URID map, such as Ardour's.
-        Instance (LilvHost& host, double sampleRate, const std::vector<const LV2_Feature*>& extraFeatures = {});
+        // `unconnected`: symbols of control ports the host leaves unconnected, as it may
+        // any port described as optional.
+        Instance (LilvHost& host, double sampleRate, const std::vector<const LV2_Feature*>& extraFeatures = {},
+                  const std::set<std::string>& unconnected = {});
         ~Instance();
 
         void set (const std::string& symbol, float value);

@@ -1,6 +1,6 @@
 #include "AllocationCounter.h"
 #include "LilvHost.h"
-#include "ParameterIds.h"
+#include "PinnedParameters.h"
 #include "StereoAudio.h"
 
 #include <lv2/presets/presets.h>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace
@@ -74,14 +75,48 @@ std::string pluginState (const std::string& turtle)
     return turtle.substr (open, turtle.find ('"', open + 1) - open);
 }
 
-TEST (Lv2Host, FortyOneParameterPortsAfterTheEarlierReleasesNine)
+TEST (Lv2Host, EveryParameterPortWherePinnedAfterTheEarlierReleasesNine)
 {
     LilvHost host;
     LilvHost::Instance instance (host, kRate);
-    for (size_t i = 0; i < std::size (kParameterIds); ++i)
-        EXPECT_EQ (instance.portIndex (kParameterIds[i]), 9 + i) << kParameterIds[i];
+    for (const auto& pinned : kPinnedParameters)
+        EXPECT_EQ (instance.portIndex (pinned.id), pinned.lv2Port) << pinned.id;
     EXPECT_EQ (instance.portIndex ("enabled"), 8u);
     EXPECT_EQ (instance.portIndex ("latency"), 6u);
+    EXPECT_EQ (instance.portIndex ("gr1"), 50u);
+    EXPECT_EQ (instance.portIndex ("out_level"), 55u);
+    EXPECT_EQ (lilv_plugin_get_num_ports (host.plugin()), 56u + (std::size (kPinnedParameters) - 41));
+}
+
+// A host may leave unconnected a port the plug-in describes as optional, as it does the
+// ports of parameters added after the first release: such a parameter follows the saved
+// state, and its default without one. (The first release's control ports are not optional;
+// some of them stand in here, with every port that is.)
+TEST (Lv2Host, ParametersOnUnconnectedPortsFollowTheStateOrTheirDefaults)
+{
+    LilvHost host;
+    const auto signal = testSignal();
+    const std::set<std::string> unconnected { "thr1", "lvl1", "ratio", "latency", "freeWheeling", "enabled" };
+    {
+        LilvHost::Instance instance (host, kRate, {}, unconnected);
+        instance.set ("lvl1", 6.0f); // the host's own copy, which the plug-in never sees
+        const auto out = render (instance, signal);
+        const auto expected = renderer (signal, "");
+        EXPECT_LE (largestDifference (expected, out), 1.0e-5f * peak (expected)) << "the defaults";
+    }
+
+    LilvHost::Instance source (host, kRate);
+    for (const auto& [id, value] : kPreviousSettings)
+        source.set (id, value);
+    render (source, testSignal (0.1));
+    LilvState* state = lilv_state_new_from_string (host.world(), host.map(), source.saveState().c_str());
+    LilvHost::Instance instance (host, kRate, {}, unconnected);
+    ASSERT_TRUE (instance.restore (state));
+    lilv_state_free (state);
+    instance.activate();
+    const auto out = render (instance, signal);
+    const auto expected = renderer (signal, previousSettingsAsArguments());
+    EXPECT_LE (largestDifference (expected, out), 1.0e-5f * peak (expected)) << "the state's settings";
 }
 
 TEST (Lv2Host, StateRoundTripGivesTheSameBytes)
@@ -309,10 +344,10 @@ TEST (Lv2Host, WindowEmbedsAndTellsTheHostTheStateSettings)
         ASSERT_NE (handle, nullptr);
         EXPECT_NE (widget, nullptr);
         // The host tells the UI its ports' values: the defaults, as the session had none.
-        for (const auto* id : kParameterIds)
+        for (const auto& pinned : kPinnedParameters)
         {
-            const float value = instance.get (id);
-            descriptor->port_event (handle, instance.portIndex (id), sizeof (float), 0, &value);
+            const float value = instance.get (pinned.id);
+            descriptor->port_event (handle, instance.portIndex (pinned.id), sizeof (float), 0, &value);
         }
         for (int i = 0; i < 10; ++i)
             idle->idle (handle);

@@ -1,4 +1,7 @@
 #include "MultibandProcessor.h"
+#include "ParameterLayout.h"
+#include "PinnedParameters.h"
+#include "SyntheticParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,9 @@ juce::RangedAudioParameter& param (MultibandProcessor& p, const juce::String& id
     return *parameter;
 }
 
-TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
+// The first release's 41 parameters lead the host's list in their order, and every later
+// parameter follows them.
+TEST (ParameterLayout, TheFirstReleasesFortyOneIdsLeadInRegistrationOrder)
 {
     MultibandProcessor p;
     juce::StringArray expected { "bypass" };
@@ -22,19 +27,42 @@ TEST (ParameterLayout, FortyOneIdsInRegistrationOrder)
     expected.addArray ({ "xo1", "xo2", "xo3", "xo4", "ratio", "link", "auto", "dry", "out", "lvlall" });
 
     const auto& registered = p.getParameters();
-    ASSERT_EQ (registered.size(), 41);
+    ASSERT_EQ (registered.size(), params::kNumParameters);
+    ASSERT_EQ ((int) params::all().size(), params::kNumParameters);
     for (int i = 0; i < registered.size(); ++i)
     {
         auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (registered[i]);
         ASSERT_NE (withId, nullptr);
-        EXPECT_EQ (withId->paramID, expected[i]);
-        EXPECT_EQ (withId->getVersionHint(), 1);
+        EXPECT_EQ (withId->paramID, juce::String (params::all()[(size_t) i].id));
+        if (i < expected.size())
+        {
+            EXPECT_EQ (withId->paramID, expected[i]);
+            EXPECT_EQ (withId->getVersionHint(), 1);
+        }
+        else
+        {
+            EXPECT_TRUE (params::kFirstRelease < params::all()[(size_t) i].since()) << withId->paramID;
+        }
     }
-    ASSERT_EQ ((int) params::all().size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ (juce::String (params::all()[(size_t) i].id), expected[i]);
     EXPECT_EQ (p.apvts.getParameter ("thr_1"), nullptr);
     EXPECT_EQ (p.apvts.getParameter ("Thr1"), nullptr);
+}
+
+// JUCE's version hint orders parameters in AU hosts: each parameter keeps its pinned one,
+// and a later release's parameters carry their release's, above the first release's.
+TEST (ParameterLayout, VersionHintsAreTheirReleases)
+{
+    MultibandProcessor p;
+    for (const auto& pinned : kPinnedParameters)
+        EXPECT_EQ (param (p, pinned.id).getVersionHint(), pinned.versionHint) << pinned.id;
+
+    for (const auto& later : synthetic::membersOf ({ &synthetic::kLaterNumber, &synthetic::kLaterBandNumber }))
+    {
+        const auto made = parameterlayout::make (later);
+        EXPECT_EQ (made->getVersionHint(), params::versionHint (synthetic::kLaterRelease)) << later.id;
+        EXPECT_GT (made->getVersionHint(), 1) << later.id;
+        EXPECT_EQ (made->paramID, juce::String (later.id));
+    }
 }
 
 struct FloatCase
@@ -107,6 +135,29 @@ TEST (ParameterLayout, ChoicesAndDefaults)
         EXPECT_EQ (choice->getIndex(), c.defaultIndex);
         EXPECT_EQ (p.apvts.getRawParameterValue (c.id)->load(), (float) c.defaultIndex);
         EXPECT_EQ (choice->getCurrentValueAsText(), c.choices[c.defaultIndex]);
+    }
+}
+
+// A choice of any number of values is JUCE's choice of them, at its default, each value
+// shown by its text.
+TEST (ParameterLayout, ChoicesOfMoreThanTwoValues)
+{
+    for (const auto& p : synthetic::membersOf (synthetic::kChoices))
+    {
+        SCOPED_TRACE (p.id);
+        const auto made = parameterlayout::make (p);
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (made.get());
+        ASSERT_NE (choice, nullptr);
+        const auto& family = *p.family;
+        ASSERT_EQ (choice->choices.size(), family.choiceCount());
+        EXPECT_EQ (choice->getName (100), juce::String (p.name));
+        EXPECT_EQ (choice->getIndex(), (int) p.defaultValue());
+        for (int c = 0; c < family.choiceCount(); ++c)
+        {
+            EXPECT_EQ (choice->choices[c], juce::String (family.choices[(size_t) c]));
+            EXPECT_EQ (made->getText (made->convertTo0to1 ((float) c), 64), juce::String (family.choices[(size_t) c]));
+        }
+        EXPECT_FLOAT_EQ (choice->getNormalisableRange().end, p.range().max);
     }
 }
 

@@ -33,28 +33,40 @@ TEST (PresetLibrary, FolderFollowsXdgConfigHome)
 
 TEST (PresetLibrary, OlderAndNewerPresetsLoadAsSavedStatesDo)
 {
-    // A newer version's preset names a parameter we lack; an older one lacks some of ours.
+    // A newer version's preset names a parameter we lack; an older one (of the first
+    // revision, without the attribute) lacks some of ours, which keep the instance's values
+    // as the releases that wrote it read it.
     ScratchPresets scratch;
     MultibandProcessor p;
     const auto bytes = stateOf ("<QFMultiband><PARAM id=\"thr1\" value=\"-18\"/><PARAM id=\"sidechain\" value=\"1\"/>"
                                 "<PARAM id=\"ratio\"/><PARAM id=\"lvl2\" value=\"99\"/></QFMultiband>");
     scratch.library.fileFor ("Future").getParentDirectory().createDirectory();
     scratch.library.fileFor ("Future").replaceWithData (bytes.getData(), bytes.getSize());
+    auto* att = p.apvts.getParameter ("att3");
+    att->setValueNotifyingHost (att->convertTo0to1 (77.0f));
 
     ParameterSnapshot settings;
     ASSERT_TRUE (scratch.library.load ("Future", p.apvts, settings).wasOk());
-    ASSERT_EQ (settings.entries.size(), 3u);
+    // Every setting of the release that wrote it; a later release's are left to loading,
+    // which gives them their defaults.
+    std::size_t firstReleaseSettings = 0;
+    for (const auto& parameter : params::all())
+        firstReleaseSettings += parameter.since() == params::kFirstRelease && ! params::isListeningAid (parameter.id) ? 1u : 0u;
+    EXPECT_EQ (settings.entries.size(), firstReleaseSettings) << "every setting";
     EXPECT_FLOAT_EQ (*settings.find ("thr1"), -18.0f);
     EXPECT_FLOAT_EQ (*settings.find ("ratio"), params::kRatio.defaultValue()); // no value: the default
     EXPECT_FLOAT_EQ (*settings.find ("lvl2"), 12.0f);                          // clamped to the range
+    EXPECT_FLOAT_EQ (*settings.find ("att3"), 77.0f);                          // not named: as the instance has it
     EXPECT_FALSE (settings.find ("sidechain").has_value());
 
-    // Applied, it moves only what it names.
-    auto* att = p.apvts.getParameter ("att3");
-    att->setValueNotifyingHost (att->convertTo0to1 (77.0f));
-    p.editHistory().applyAsOneStep (settings);
+    // Loaded, it keeps what it does not name, and a later release's settings sound as the
+    // release that wrote it did.
+    auto* stereo = p.apvts.getParameter ("stereo");
+    stereo->setValueNotifyingHost (stereo->convertTo0to1 (2.0f));
+    p.compareSlots().loadPreset (settings, "Future", true);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("thr1")->load(), -18.0f);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("att3")->load(), 77.0f);
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("stereo")->load(), params::kStereo.defaultValue());
 }
 
 TEST (PresetLibrary, SavingReplacesWholeFilesAndListsNames)

@@ -41,13 +41,15 @@ TEST (SavedState, ByteLayout)
     auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "QFMultiband");
-    EXPECT_EQ (xml->getNumAttributes(), 0);
-    // The 41 parameters, then the held compare slot, which readers of "PARAM" children pass over.
-    ASSERT_EQ (xml->getNumChildElements(), 42);
+    // The revision of what its values mean, which the previous release's reader passes over.
+    ASSERT_EQ (xml->getNumAttributes(), 1);
+    EXPECT_EQ (xml->getStringAttribute ("revision"), "2");
+    // Every parameter, then the held compare slot, which readers of "PARAM" children pass over.
+    ASSERT_EQ (xml->getNumChildElements(), params::kNumParameters + 1);
     int i = 0;
     for (auto* child : xml->getChildIterator())
     {
-        if (i == 41)
+        if (i == params::kNumParameters)
         {
             EXPECT_EQ (child->getTagName(), "COMPARE");
             EXPECT_FALSE (child->hasAttribute ("id"));

@@ -1,6 +1,8 @@
 #include "ParameterSetter.h"
 
 #include "MultibandProcessor.h"
+#include "SyntheticParameters.h"
+#include "SyntheticProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -88,3 +90,41 @@ INSTANTIATE_TEST_SUITE_P (
                        InvalidCase { "solo1=On", { "Off, Solo" } },
                        InvalidCase { "auto=2", { "Off, On", "0 to 1" } },
                        InvalidCase { "byp1=0.5", { "Active, Bypass" } }));
+
+// A choice of more than two values, as a later release may have: by any value's text in
+// any letter case, or its index; anything else says what it takes.
+TEST (ParameterSetter, ChoicesOfMoreThanTwoValuesByTextOrIndex)
+{
+    SyntheticProcessor processor (synthetic::membersOf (synthetic::kChoices));
+    ParameterSetter setter (processor.state);
+    const ValidCase valid[] = {
+        { "way=Mid/Side", "way", 1.0f }, { "way=unlinked", "way", 2.0f }, { "way=0", "way", 0.0f }, { "way=2", "way", 2.0f },
+        { "shape3=Wall", "shape3", 3.0f }, { "octave=Eight", "octave", 7.0f }, { "octave=7", "octave", 7.0f },
+        { "octave=seven", "octave", 6.0f },
+    };
+    for (const auto& c : valid)
+    {
+        ParameterSetting setting;
+        const auto failure = setter.parse (c.assignment, setting);
+        ASSERT_FALSE (failure.has_value()) << c.assignment << ": " << failure->message;
+        EXPECT_EQ (setting.id, c.id);
+        EXPECT_EQ (setting.value, c.value) << c.assignment;
+        setter.apply (setting);
+        EXPECT_EQ (processor.state.getRawParameterValue (c.id)->load(), c.value) << c.assignment;
+    }
+    const InvalidCase invalid[] = {
+        { "way=3", { "way takes one of Linked, Mid/Side, Unlinked or an index from 0 to 2" } },
+        { "way=1.5", { "Linked, Mid/Side, Unlinked" } },
+        { "way=Stereo", { "Linked, Mid/Side, Unlinked" } },
+        { "octave=8", { "One, Two, Three, Four, Five, Six, Seven, Eight", "0 to 7" } },
+    };
+    for (const auto& c : invalid)
+    {
+        ParameterSetting setting;
+        const auto failure = setter.parse (c.assignment, setting);
+        ASSERT_TRUE (failure.has_value()) << c.assignment;
+        EXPECT_EQ (failure->code, ExitCode::usage);
+        for (const auto* part : c.messageParts)
+            EXPECT_TRUE (failure->message.contains (part)) << failure->message << "\n  lacks: " << part;
+    }
+}

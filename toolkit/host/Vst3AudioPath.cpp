@@ -20,12 +20,24 @@ float* const* busChannels (const Vst::AudioBusBuffers* buses, int32 count, int c
     return std::all_of (list, list + channels, [] (const float* c) { return c != nullptr; }) ? list : nullptr;
 }
 
+template <typename Sample>
+void clear (Sample* const* channels, int32 count, int32 numSamples) noexcept
+{
+    for (int32 c = 0; channels != nullptr && c < count; ++c)
+        if (Sample* channel = channels[c])
+            std::fill (channel, channel + numSamples, Sample {});
+}
+
 void clearOutputs (Vst::ProcessData& data) noexcept
 {
     for (int32 b = 0; data.outputs != nullptr && b < data.numOutputs; ++b)
-        for (int32 c = 0; data.outputs[b].channelBuffers32 != nullptr && c < data.outputs[b].numChannels; ++c)
-            if (float* channel = data.outputs[b].channelBuffers32[c])
-                std::fill (channel, channel + data.numSamples, 0.0f);
+    {
+        const auto& bus = data.outputs[b];
+        if (data.symbolicSampleSize == Vst::kSample64)
+            clear (bus.channelBuffers64, bus.numChannels, data.numSamples);
+        else
+            clear (bus.channelBuffers32, bus.numChannels, data.numSamples);
+    }
 }
 } // namespace
 
@@ -96,16 +108,42 @@ bool Vst3AudioPath::takesOver (const Vst::ProcessData& data) const noexcept
 
 tresult PLUGIN_API Vst3AudioPath::process (Vst::ProcessData& data)
 {
-    if (! takesOver (data))
+    if (takesOver (data))
+    {
+        giveWhatIsNotAudio (data);
+        if (data.numSamples > 0)
+            processAudio (data);
+        return kResultTrue;
+    }
+    // The wrapper copies a block into buffers as long as the block it prepared them and the
+    // processor for: the processor's block size.
+    const int longest = processor.getBlockSize();
+    if (data.numSamples <= longest)
         return wrapper->process (data);
+    return processInPieces (data, longest);
+}
 
+void Vst3AudioPath::giveWhatIsNotAudio (Vst::ProcessData& data) noexcept
+{
     Vst::ProcessData changes = data;
     changes.numSamples = changes.numInputs = changes.numOutputs = 0;
     changes.inputs = changes.outputs = nullptr;
     wrapper->process (changes);
+}
 
-    if (data.numSamples > 0)
-        processAudio (data);
+tresult Vst3AudioPath::processInPieces (Vst::ProcessData& data, int longest) noexcept
+{
+    giveWhatIsNotAudio (data);
+    // Pieces in another sample size than set up, or past the room for them, would not be
+    // what the wrapper reads: silence instead.
+    if (longest < 1 || data.symbolicSampleSize != sampleSize || ! pieces.holds (data))
+    {
+        clearOutputs (data);
+        return kResultTrue;
+    }
+    for (int32 start = 0; start < data.numSamples; start += longest)
+        if (const auto result = wrapper->process (pieces.of (data, start, std::min (longest, data.numSamples - start))); result != kResultTrue)
+            return result;
     return kResultTrue;
 }
 

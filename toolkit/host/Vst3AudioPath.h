@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InputsToOutputs.h"
+#include "Vst3BlockPiece.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,18 +11,22 @@ namespace qf
 {
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
 
-// The IAudioProcessor a VST3 host is given for a processor in JUCE 7's VST3 wrapper, in
-// front of the wrapper's own. That one copies each input bus's channel map into a new
-// vector on every block (an allocation and a release on the host's audio thread), and
-// copies the host's block into a buffer as long as the longest block set up, whatever the
-// block's length: a host sending a longer one writes past it.
+// The IAudioProcessor a VST3 host is given for a processor in JUCE's VST3 wrapper, in
+// front of the wrapper's own. That one copies the host's block into buffers as long as
+// the longest block set up, whatever the block's length: a host sending a longer one
+// writes past them. JUCE 7's also copies each input bus's channel map into a new vector
+// on every block (an allocation and a release on the host's audio thread).
 //
-// Every call but process() goes to the wrapper's. process() gives the wrapper what is not
-// audio (the parameter changes and the context, as a host's flush does), then copies the
-// host's inputs into its outputs and processes them there, in pieces no longer than set up,
-// as the wrapper would for one main bus each way. Lives as long as its processor; its
-// references are the wrapper's. (A debug build of JUCE asserts once per query that a
-// client hands out an interface JUCE has too; that is this one, on purpose.)
+// Every call but process() goes to the wrapper's, found as the processor's play head
+// (the wrapper's component makes itself that, in JUCE 7 and 8; JUCE offers no other way
+// to it). process() gives the wrapper what is not audio (the parameter changes and the
+// context, as a host's flush does), then copies the host's inputs into its outputs and
+// processes them there, in pieces no longer than set up, as the wrapper would for one
+// main bus each way. A block it does not take over goes to the wrapper, and in pieces as
+// long as the wrapper prepared for when it is longer. For a processor without MIDI. Lives
+// as long as its processor; its references are the wrapper's. (A debug build of JUCE
+// asserts once per query that a client hands out an interface JUCE has too; that is this
+// one, on purpose.)
 class Vst3AudioPath final : public Steinberg::Vst::IAudioProcessor
 {
 public:
@@ -52,13 +57,19 @@ private:
     void prepare();
     // Whether process() can take the block over from the wrapper.
     bool takesOver (const Steinberg::Vst::ProcessData& data) const noexcept;
+    // The block's parameter changes, context and events to the wrapper, without its audio.
+    void giveWhatIsNotAudio (Steinberg::Vst::ProcessData& data) noexcept;
     void processAudio (Steinberg::Vst::ProcessData& data) noexcept;
+    // A block the wrapper's own path takes, longer than it prepared for: in pieces of the
+    // longest it holds.
+    Steinberg::tresult processInPieces (Steinberg::Vst::ProcessData& data, int longest) noexcept;
 
     juce::AudioProcessor& processor;
     Steinberg::Vst::IAudioProcessor* wrapper = nullptr;
     Steinberg::int32 sampleSize = Steinberg::Vst::kSample32;
     int maxBlock = 0; // 0 until the host sets up processing
     InputsToOutputs inputs;
+    Vst3BlockPiece pieces;
     juce::MidiBuffer midi;
 
     JUCE_DECLARE_NON_COPYABLE (Vst3AudioPath)

@@ -17,12 +17,16 @@ int main (int argc, char** argv)
     lv2turtle::Identity identity;
     identity.uri = argv[2];
     identity.binary = argv[3];
-    identity.version = argv[4];
-    // "1.2.3": LV2 versions are the minor and micro numbers.
-    if (std::sscanf (identity.version.c_str(), "%*d.%d.%d", &identity.minorVersion, &identity.microVersion) != 2)
+    auto& version = identity.version;
+    if (std::sscanf (argv[4], "%d.%d.%d", &version.major, &version.minor, &version.micro) != 3)
     {
-        std::cerr << "version " << identity.version << " is not MAJOR.MINOR.MICRO" << std::endl;
+        std::cerr << "version " << argv[4] << " is not MAJOR.MINOR.MICRO" << std::endl;
         return 2;
+    }
+    if (const auto problem = lv2turtle::problem (identity); ! problem.empty())
+    {
+        std::cerr << "braidwell_lv2_turtle: " << problem << std::endl;
+        return 1;
     }
     const auto bundle = lv2turtle::write (identity);
     const std::pair<const char*, const std::string*> files[] = {

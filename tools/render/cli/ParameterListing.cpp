@@ -18,18 +18,22 @@ Row describe (const params::Parameter& p)
 {
     const auto& family = *p.family;
     if (family.isChoice())
-        return { p.id, p.name, juce::String (family.choices[0]) + " | " + family.choices[1],
-                 family.choices[(size_t) p.defaultValue()], "choice" };
+    {
+        juce::StringArray texts;
+        for (int c = 0; c < family.choiceCount(); ++c)
+            texts.add (family.choices[(size_t) c]);
+        return { p.id, p.name, texts.joinIntoString (" | "), family.choices[(size_t) family.choiceOf (p.defaultValue())], "choice" };
+    }
 
-    const auto& range = p.range();
+    const auto range = p.range();
     return { p.id, p.name, number (range.min) + " to " + number (range.max), number (p.defaultValue()), juce::String (params::unitText (family.unit)) };
 }
 } // namespace
 
-juce::String ParameterListing::format()
+juce::String ParameterListing::format (const std::vector<params::Parameter>& parameters)
 {
     std::vector<Row> rows { { "ID", "Name", "Range", "Default", "Unit" } };
-    for (const auto& parameter : params::all())
+    for (const auto& parameter : parameters)
         rows.push_back (describe (parameter));
 
     std::array<int, 5> widths {};

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <juce_core/juce_core.h>
 
-// The parameters as a plain-text table: ID, name, range, default, unit.
+#include <vector>
+
+// The parameters as a plain-text table: ID, name, range (a choice's values), default, unit.
 class ParameterListing
 {
 public:
-    static juce::String format();
+    static juce::String format (const std::vector<params::Parameter>& parameters = params::all());
 };
