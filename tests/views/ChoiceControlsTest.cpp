@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace
 {
 enum class Control
@@ -16,12 +19,14 @@ enum class Control
     box
 };
 
-const qf::EditorControl& controlOf (const qf::Editor& editor, const juce::String& id)
+// The id as the table spells it: a String made for the call would leave GCC 14 unsure
+// whether the reference outlives it.
+const qf::EditorControl& controlOf (const qf::Editor& editor, const char* id)
 {
     for (const auto* control : editor.getControls())
         if (control->paramId == id)
             return *control;
-    throw std::runtime_error (("no control for " + id).toStdString());
+    throw std::runtime_error (std::string ("no control for ") + id);
 }
 } // namespace
 
