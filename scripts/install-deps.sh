@@ -35,6 +35,9 @@ packages=(
     lilv-utils liblilv-dev jalv lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool
     # A window manager, for the window tests as users have them.
     openbox
+    # Ardour's headless Lua session tool (ardour7-lua on Debian 12, ardour8-lua on 13), a DAW
+    # the host tests load the plug-ins in.
+    ardour
     # The window's text, and so its reference images, in the font JUCE picks here.
     fonts-dejavu-core
     libjack-jackd2-dev jackd2
