@@ -56,7 +56,12 @@ for channel in range(channels):
         "name": os.path.basename(wav), "type": "audio", "flags": "", "id": sources[-1],
         "captured-for": "", "channel": str(channel), "origin": "", "gain": "1"})
 
-playlists = [p for p in root.find("Playlists") if p.get("name") == track]
+# The track names its playlist by id (Ardour 7 names the playlist after the track, 8 adds
+# ".1").
+routes = [r for r in root.find("Routes") if r.get("name") == track]
+if len(routes) != 1 or not routes[0].get("audio-playlist"):
+    sys.exit(f"no single track {track} with a playlist")
+playlists = [p for p in root.find("Playlists") if p.get("id") == routes[0].get("audio-playlist")]
 if len(playlists) != 1:
     sys.exit(f"no single playlist for the track {track}")
 region = {"name": os.path.splitext(os.path.basename(wav))[0], "id": new_id(), "type": "audio",
