@@ -27,12 +27,15 @@ void useBuiltBundle()
         const std::filesystem::path made (pattern), bundle (BRAIDWELL_LV2_BUNDLE);
         std::filesystem::create_directory_symlink (bundle, made / bundle.filename());
         setenv ("LV2_PATH", (made.string() + ":/usr/lib/lv2").c_str(), 1);
-        std::atexit ([] {
-            std::error_code ignored;
-            std::filesystem::remove_all (folder, ignored);
-        });
         return made;
     }();
+    // Registered once the folder's name is whole, so it runs before that name is destroyed
+    // (registered from inside its making, it ran after, and every folder was left behind).
+    static const bool removedAtExit = std::atexit ([] {
+        std::error_code ignored;
+        std::filesystem::remove_all (folder, ignored);
+    }) == 0;
+    (void) removedAtExit;
 }
 } // namespace
 
