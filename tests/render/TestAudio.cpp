@@ -8,13 +8,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 ScratchFolder::ScratchFolder() : folder (createTemporaryFolder ("braidwell-render-test-"))
 {
     EXPECT_TRUE (folder.isDirectory());
 }
 
-ScratchFolder::~ScratchFolder() { folder.deleteRecursively(); }
+// Whatever a test made in it, sockets and FIFOs too, which JUCE's recursive delete passes over.
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
+}
 
 namespace testaudio
 {
