@@ -107,7 +107,7 @@ void CrossoverNetwork::update (const float (&userHz)[kCrossovers], double sample
                 setCoefficients (section, j, glides[j].lowPass(), glides[j].highPass());
             steps[j] = {};
             moving[j] = false;
-            crossoverHz[j].store (f[j], std::memory_order_relaxed);
+            crossoverHz[j] = f[j];
         }
         stepSamplesLeft = 0;
         ++updates;
@@ -132,7 +132,7 @@ void CrossoverNetwork::beginGlideStep() noexcept
         const Biquad from[2] = { lowPass (j), highPass (j) }, to[2] = { way.lowPass(), way.highPass() };
         const SectionRetune::Share shares[2] = { way.retune (0).spreadOver (kGlideStep), way.retune (1).spreadOver (kGlideStep) };
         setSteps (steps[j], j, from, to, shares);
-        crossoverHz[j].store (way.frequency(), std::memory_order_relaxed);
+        crossoverHz[j] = way.frequency();
     }
     stepSamplesLeft = kGlideStep;
     ++updates;
@@ -168,8 +168,7 @@ void CrossoverNetwork::glideStepRan (int samples) noexcept
 
 void CrossoverNetwork::invalidate() noexcept
 {
-    for (auto& hz : crossoverHz)
-        hz.store (-1.0f, std::memory_order_relaxed);
+    std::fill (std::begin (crossoverHz), std::end (crossoverHz), -1.0f);
     std::fill (std::begin (targetHz), std::end (targetHz), -1.0f);
     stepSamplesLeft = 0;
 }

@@ -5,8 +5,6 @@
 #include "LaneSection.h"
 #include "ParameterTable.h"
 
-#include <atomic>
-
 class SectionRetune;
 
 // Splits each of up to two channels into five bands with four Linkwitz-Riley (LR4)
@@ -75,9 +73,8 @@ public:
     bool recoverFromNonFinite() noexcept;
 
     // Effective frequency of crossover j (0..3) in Hz, -1 before the first update; while
-    // it glides, where the current step ends. Safe to read from any thread; a reader may
-    // see a mix of old and new values.
-    float frequency (int j) const noexcept { return crossoverHz[j].load (std::memory_order_relaxed); }
+    // it glides, where the current step ends.
+    float frequency (int j) const noexcept { return crossoverHz[j]; }
 
     // How many times the coefficients have been recomputed (once per glide step).
     int coefficientUpdates() const noexcept { return updates; }
@@ -98,7 +95,7 @@ private:
     CrossoverGlide glides[kCrossovers];
     bool moving[kCrossovers] {};
 
-    std::atomic<float> crossoverHz[kCrossovers];
+    float crossoverHz[kCrossovers];
     float targetHz[kCrossovers];
     int stepSamplesLeft = 0;
     int updates = 0;

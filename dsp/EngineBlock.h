@@ -14,16 +14,37 @@ struct EngineBlock
     int numSamples = 0;
     CrossoverNetwork* network = nullptr;
 
-    bool autoRelease = false;
-    float removed = 0.0f, c300 = 0.0f, c20 = 0.0f;
-    float dryTarget = 1.0f, outTarget = 1.0f, deltaTarget = 0.0f, bypassTarget = 0.0f, inputTarget = 1.0f;
-    float thr[kLanes] {}, att[kLanes] {}, rel[kLanes] {}, relSlow[kLanes] {};
-    float bandMixTarget[kLanes] {}, bandDryTarget[kLanes] {}, active[kLanes] {};
+    // The detectors and gain computers, per band: the threshold in dB, the fraction of the
+    // overshoot taken away (1 - 1/ratio), and 1 where the band compresses, 0 where not.
+    float thr[kLanes] {}, removed[kLanes] {}, active[kLanes] {};
 
-    // Carried from block to block, updated in place.
-    float fast[kLanes] {}, slow[kLanes] {}, bandMixGain[kLanes] {}, bandDryGain[kLanes] {};
-    float dryGain = 1.0f, outGain = 1.0f, deltaMix = 0.0f, bypassMix = 0.0f, inputGain = 1.0f;
+    // The envelopes, one per detector (a band's channels share one while they are linked).
+    struct Envelopes
+    {
+        bool autoRelease = false;
+        float c300 = 0.0f;
+        float att[kLanes] {}, rel[kLanes] {}, relSlow[kLanes] {};
+        // Carried from block to block, updated in place.
+        float fast[kLanes] {}, slow[kLanes] {};
+        // Written: the block's largest gain reduction.
+        float grMax[kLanes] {};
+    } envelopes;
 
-    // Written: per band the block's largest gain reduction and band peak.
-    float grMax[kLanes] {}, peakMax[kLanes] {};
+    // The gains the parallel mix plays at, per band and global (see MixGains).
+    struct Gains
+    {
+        float bandMix[kLanes] {}, bandDry[kLanes] {};
+        float dry = 1.0f, out = 1.0f, delta = 0.0f, bypass = 0.0f, input = 1.0f;
+    };
+
+    // The gains glide from where they are (carried from block to block, updated in place)
+    // towards their targets with the coefficient c20.
+    struct Glides
+    {
+        float c20 = 0.0f;
+        Gains target, now;
+    } glides;
+
+    // Written: per band the block's peak.
+    float peakMax[kLanes] {};
 };

@@ -5,11 +5,11 @@
 // and LaneBuilds picks the build the processor runs best.
 //
 // A block runs in chunks of samples, one pass at a time: the split of every sample, the
-// detectors and gain computers, the envelopes, then the gains and the mix. Within a pass
-// only the filter and envelope states link one sample to the next, so the processor
-// overlaps the work of many samples instead of waiting on one sample's long chain (split,
-// log, envelope, exp) at a time. Every lane does the same operations in the same order as
-// the one-sample-at-a-time form, so the result is the same to the bit.
+// detectors and gain computers, the envelopes with the glides, then the gains and the mix.
+// Within a pass only the filter, envelope and glide states link one sample to the next,
+// so the processor overlaps the work of many samples instead of waiting on one sample's
+// long chain (split, log, envelope, exp) at a time. Every lane does the same operations
+// in the same order as the one-sample-at-a-time form, so the result is the same to the bit.
 
 #include "BandLanes.h"
 #include "CrossoverSplit.h"
@@ -72,7 +72,7 @@ struct Chunk
     alignas (64) float left[kFloats] {};  // band, then band times gain
     alignas (64) float right[kFloats] {};
     alignas (64) float reduction[kFloats] {}; // gain reduction
-    alignas (64) float gain[kFloats] {};      // envelope, then gain
+    alignas (64) float envelope[kFloats] {};  // each detector's envelope, dB of reduction
     alignas (64) float mix[kFloats] {};       // smoothed band levels
     alignas (64) float dry[kFloats] {};       // smoothed dry part
     alignas (64) float deltaOffset[kFloats] {}; // the level taken off each band's gain for delta
@@ -82,7 +82,7 @@ struct Chunk
 
 // Detector and gain computer, every lane independent of every other sample.
 template <typename P>
-void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>& active, P removed,
+void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>& removed, const Periodic<P>& active,
                  LaneArray<P, kBands>& peakMax) noexcept
 {
     using namespace bandlanes;
@@ -93,32 +93,23 @@ void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>&
             const P peak = max (abs (loadLanes<P> (c.left + at)), abs (loadLanes<P> (c.right + at)));
             peakMax[k] = max (peakMax[k], peak);
             const P over = lanemath::decibels (peak + 1e-9f) - thr.phase[k];
-            const P gr = lanemath::select (active.phase[k] != 0.0f, softKneeReductionDb (over, removed), P {});
+            const P gr = lanemath::select (active.phase[k] != 0.0f, softKneeReductionDb (over, removed.phase[k]), P {});
             storeLanes (c.reduction + at, gr);
         }
 }
 
-// The envelopes and the smoothed gains: the only links from one sample to the next. D
-// holds band b in lane b of eight; where the last vector reaches into the next sample's
-// floats, the next sample overwrites what it stored there. listening: the delta or the
-// bypass is heard, or on its way in or out.
-template <typename D, bool autoRelease, bool listening>
+// The envelopes, one per detector: each sample's follows from the one before. D holds
+// band b in lane b of eight; where the last vector reaches into the next sample's floats,
+// the next sample overwrites what it stored there.
+template <typename D, bool autoRelease>
 struct Envelopes
 {
     static constexpr int kGroups = kBandLanes / kWidth<D>;
-    LaneArray<D, kGroups> att, rel, relSlow, mixTarget, dryTarget, fast, slow, mixGain, bandDry;
+    LaneArray<D, kGroups> att, rel, relSlow, fast, slow;
     LaneArray<D, kGroups> grMax {};
-    D c300, c20;
-    float c20Scalar, dryTarget1, outTarget1, dryGain, outGain, deltaTarget, deltaMix;
-    // The bypass glides as its distance to where it goes, so it arrives there exactly: a
-    // float one-pole stalls short of 1, and the input itself would never be heard alone.
-    float bypassTarget, bypassToGo, inputTarget, inputGain;
+    D c300;
 
-    explicit Envelopes (const EngineBlock& b) noexcept
-        : c300 (bandlanes::splat<D> (b.c300)), c20 (bandlanes::splat<D> (b.c20)),
-          c20Scalar (b.c20), dryTarget1 (b.dryTarget), outTarget1 (b.outTarget), dryGain (b.dryGain), outGain (b.outGain),
-          deltaTarget (b.deltaTarget), deltaMix (b.deltaMix), bypassTarget (b.bypassTarget), bypassToGo (b.bypassTarget - b.bypassMix),
-          inputTarget (b.inputTarget), inputGain (b.inputGain)
+    explicit Envelopes (const EngineBlock::Envelopes& b) noexcept : c300 (bandlanes::splat<D> (b.c300))
     {
         for (int g = 0; g < kGroups; ++g)
         {
@@ -126,76 +117,118 @@ struct Envelopes
             att[g] = loadLanes<D> (b.att + at);
             rel[g] = loadLanes<D> (b.rel + at);
             relSlow[g] = loadLanes<D> (b.relSlow + at);
-            mixTarget[g] = loadLanes<D> (b.bandMixTarget + at);
-            dryTarget[g] = loadLanes<D> (b.bandDryTarget + at);
             fast[g] = loadLanes<D> (b.fast + at);
             slow[g] = loadLanes<D> (b.slow + at);
-            mixGain[g] = loadLanes<D> (b.bandMixGain + at);
-            bandDry[g] = loadLanes<D> (b.bandDryGain + at);
         }
     }
 
-    void run (Chunk& c, int numSamples) noexcept
+    // Sample i's reductions to its envelopes, in `envelope`.
+    BRAIDWELL_LANE_INLINE void run (Chunk& c, int i) noexcept
     {
         using namespace bandlanes;
-        for (int i = 0; i < numSamples; ++i)
+        for (int g = 0; g < kGroups; ++g)
         {
-            dryGain = dryGain * c20Scalar + (1.0f - c20Scalar) * dryTarget1;
-            outGain = outGain * c20Scalar + (1.0f - c20Scalar) * outTarget1;
-            c.outGain[i] = outGain;
-            // Delta: each band's gain less deltaMix, the dry part faded out with it. Bypass:
-            // the input itself faded in (at its own gain) as the processed sound fades out.
-            float keep = 1.0f;
-            if constexpr (listening)
-            {
-                deltaMix = deltaMix * c20Scalar + (1.0f - c20Scalar) * deltaTarget;
-                keep = 1.0f - deltaMix;
-                bypassToGo = bypassToGo * c20Scalar;
-                const float bypassMix = bypassTarget - bypassToGo;
-                inputGain = inputGain * c20Scalar + (1.0f - c20Scalar) * inputTarget;
-                c.outGain[i] = outGain * (1.0f - bypassMix);
-                c.inputGain[i] = inputGain * bypassMix;
-            }
-            for (int g = 0; g < kGroups; ++g)
-            {
-                const int at = i * kBands + g * kWidth<D>;
-                const D gr = loadLanes<D> (c.reduction + at);
-                const D e = autoRelease ? automatic (fast[g], slow[g], gr, att[g], rel[g], relSlow[g], c300)
-                                        : manual (fast[g], slow[g], gr, att[g], rel[g]);
-                grMax[g] = max (grMax[g], e);
-                mixGain[g] = mixGain[g] * c20 + (1.0f - c20) * mixTarget[g];
-                bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
-                storeLanes (c.gain + at, e);
-                storeLanes (c.mix + at, mixGain[g]);
-                if constexpr (listening)
-                {
-                    storeLanes (c.dry + at, bandDry[g] * dryGain * keep);
-                    storeLanes (c.deltaOffset + at, mixGain[g] * deltaMix);
-                }
-                else
-                {
-                    storeLanes (c.dry + at, bandDry[g] * dryGain);
-                }
-            }
+            const int at = i * kBands + g * kWidth<D>;
+            const D gr = loadLanes<D> (c.reduction + at);
+            const D e = autoRelease ? automatic (fast[g], slow[g], gr, att[g], rel[g], relSlow[g], c300)
+                                    : manual (fast[g], slow[g], gr, att[g], rel[g]);
+            grMax[g] = max (grMax[g], e);
+            storeLanes (c.envelope + at, e);
         }
     }
 
-    void finish (EngineBlock& b) const noexcept
+    void finish (EngineBlock::Envelopes& b) const noexcept
     {
         for (int g = 0; g < kGroups; ++g)
         {
             const int at = g * kWidth<D>;
             storeLanes (b.fast + at, fast[g]);
             storeLanes (b.slow + at, slow[g]);
-            storeLanes (b.bandMixGain + at, mixGain[g]);
-            storeLanes (b.bandDryGain + at, bandDry[g]);
             storeLanes (b.grMax + at, grMax[g]);
         }
-        b.dryGain = dryGain;
-        b.outGain = outGain;
-        b.deltaMix = deltaMix;
-        b.bypassMix = bypassTarget - bypassToGo;
-        b.inputGain = inputGain;
+    }
+};
+
+// The gains gliding to their targets one step per sample, per band and global, however
+// many detectors feed the bands. D as for the envelopes. listening: the delta or the
+// bypass is heard, or on its way in or out.
+template <typename D, bool listening>
+struct Glides
+{
+    static constexpr int kGroups = kBandLanes / kWidth<D>;
+    LaneArray<D, kGroups> mixTarget, dryTarget, mixGain, bandDry;
+    D c20;
+    float c20Scalar, dryTarget1, outTarget1, dryGain, outGain, deltaTarget, deltaMix;
+    // The bypass glides as its distance to where it goes, so it arrives there exactly: a
+    // float one-pole stalls short of 1, and the input itself would never be heard alone.
+    float bypassTarget, bypassToGo, inputTarget, inputGain;
+
+    explicit Glides (const EngineBlock::Glides& b) noexcept
+        : c20 (bandlanes::splat<D> (b.c20)), c20Scalar (b.c20), dryTarget1 (b.target.dry), outTarget1 (b.target.out),
+          dryGain (b.now.dry), outGain (b.now.out), deltaTarget (b.target.delta), deltaMix (b.now.delta),
+          bypassTarget (b.target.bypass), bypassToGo (b.target.bypass - b.now.bypass), inputTarget (b.target.input),
+          inputGain (b.now.input)
+    {
+        for (int g = 0; g < kGroups; ++g)
+        {
+            const int at = g * kWidth<D>;
+            mixTarget[g] = loadLanes<D> (b.target.bandMix + at);
+            dryTarget[g] = loadLanes<D> (b.target.bandDry + at);
+            mixGain[g] = loadLanes<D> (b.now.bandMix + at);
+            bandDry[g] = loadLanes<D> (b.now.bandDry + at);
+        }
+    }
+
+    // Sample i's gains: each band's mix and dry part, and the output's and the input's.
+    BRAIDWELL_LANE_INLINE void run (Chunk& c, int i) noexcept
+    {
+        dryGain = dryGain * c20Scalar + (1.0f - c20Scalar) * dryTarget1;
+        outGain = outGain * c20Scalar + (1.0f - c20Scalar) * outTarget1;
+        c.outGain[i] = outGain;
+        // Delta: each band's gain less deltaMix, the dry part faded out with it. Bypass:
+        // the input itself faded in (at its own gain) as the processed sound fades out.
+        float keep = 1.0f;
+        if constexpr (listening)
+        {
+            deltaMix = deltaMix * c20Scalar + (1.0f - c20Scalar) * deltaTarget;
+            keep = 1.0f - deltaMix;
+            bypassToGo = bypassToGo * c20Scalar;
+            const float bypassMix = bypassTarget - bypassToGo;
+            inputGain = inputGain * c20Scalar + (1.0f - c20Scalar) * inputTarget;
+            c.outGain[i] = outGain * (1.0f - bypassMix);
+            c.inputGain[i] = inputGain * bypassMix;
+        }
+        for (int g = 0; g < kGroups; ++g)
+        {
+            const int at = i * kBands + g * kWidth<D>;
+            mixGain[g] = mixGain[g] * c20 + (1.0f - c20) * mixTarget[g];
+            bandDry[g] = bandDry[g] * c20 + (1.0f - c20) * dryTarget[g];
+            storeLanes (c.mix + at, mixGain[g]);
+            if constexpr (listening)
+            {
+                storeLanes (c.dry + at, bandDry[g] * dryGain * keep);
+                storeLanes (c.deltaOffset + at, mixGain[g] * deltaMix);
+            }
+            else
+            {
+                storeLanes (c.dry + at, bandDry[g] * dryGain);
+            }
+        }
+    }
+
+    void finish (EngineBlock::Glides& b) const noexcept
+    {
+        for (int g = 0; g < kGroups; ++g)
+        {
+            const int at = g * kWidth<D>;
+            storeLanes (b.now.bandMix + at, mixGain[g]);
+            storeLanes (b.now.bandDry + at, bandDry[g]);
+        }
+        b.now.dry = dryGain;
+        b.now.out = outGain;
+        b.now.delta = deltaMix;
+        b.now.bypass = bypassTarget - bypassToGo;
+        b.now.input = inputGain;
     }
 };
 
@@ -206,7 +239,7 @@ void gains (Chunk& c, int steps) noexcept
 {
     for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
-        const P e = loadLanes<P> (c.gain + at);
+        const P e = loadLanes<P> (c.envelope + at);
         P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
         if constexpr (listening)
             gain = gain - loadLanes<P> (c.deltaOffset + at);
@@ -253,9 +286,9 @@ void run (EngineBlock& b) noexcept
 
     Split<gliding> split;
     split.load (network);
-    Envelopes<D, autoRelease, listening> envelopes (b);
-    const Periodic<P> thr (b.thr), active (b.active);
-    const P removed = bandlanes::splat<P> (b.removed);
+    Envelopes<D, autoRelease> envelopes (b.envelopes);
+    Glides<D, listening> glides (b.glides);
+    const Periodic<P> thr (b.thr), removed (b.removed), active (b.active);
     LaneArray<P, kBands> peakMax {};
     Chunk c;
 
@@ -289,14 +322,21 @@ void run (EngineBlock& b) noexcept
         for (int i = n * kBands; i < steps * kWidth<P> * kBands; ++i)
             c.left[i] = c.right[i] = 0.0f;
 
-        reductions (c, steps, thr, active, removed, peakMax);
-        envelopes.run (c, n);
+        reductions (c, steps, thr, removed, active, peakMax);
+        // Each is a chain from one sample to the next: side by side, the processor runs
+        // both chains at once.
+        for (int i = 0; i < n; ++i)
+        {
+            envelopes.run (c, i);
+            glides.run (c, i);
+        }
         gains<P, listening> (c, steps);
         mix<listening> (c, b.channels, b.numChannels, start, n);
     }
 
     split.store (network);
-    envelopes.finish (b);
+    envelopes.finish (b.envelopes);
+    glides.finish (b.glides);
     LaneArray<float, kBands * kWidth<P>> peaks;
     for (int k = 0; k < kBands; ++k)
         storeLanes (peaks + k * kWidth<P>, peakMax[k]);
@@ -312,8 +352,9 @@ template <template <bool> class Split, typename D, typename P, bool gliding>
 void runGliding (EngineBlock& b) noexcept
 {
     // Delta and bypass cost a little per sample: only blocks that play some of them pay.
-    const bool listening = b.deltaTarget != 0.0f || b.deltaMix != 0.0f || b.bypassTarget != 0.0f || b.bypassMix != 0.0f;
-    if (b.autoRelease)
+    const EngineBlock::Gains &target = b.glides.target, &now = b.glides.now;
+    const bool listening = target.delta != 0.0f || now.delta != 0.0f || target.bypass != 0.0f || now.bypass != 0.0f;
+    if (b.envelopes.autoRelease)
         listening ? run<Split, D, P, true, true, gliding> (b) : run<Split, D, P, true, false, gliding> (b);
     else
         listening ? run<Split, D, P, false, true, gliding> (b) : run<Split, D, P, false, false, gliding> (b);

@@ -3,7 +3,6 @@
 #include "Decibels.h"
 #include "DenormalGuard.h"
 #include "EngineBlock.h"
-#include "GainComputer.h"
 #include "Glide.h"
 #include "LaneBuilds.h"
 #include "NonFiniteInput.h"
@@ -13,35 +12,27 @@
 
 namespace
 {
-// Where the settings put every gain: each band's mix and dry share, the dry signal, the
-// output, the delta's share; and the bypass's share of the output with the gain the
-// input is played at there. The gains glide to these; prepare() starts them there.
-struct GainTargets
-{
-    float mix[params::kNumBands], bandDry[params::kNumBands];
-    float dry, out, delta, bypass, input;
-};
-
+// Where the settings put every gain. The gains glide there; prepare() starts them there.
 // Bypass plays the input itself, faded in over the processed sound, which carries on
 // beneath as if nothing were bypassed (meters, envelopes, solo, delta), so switching back
 // fades to what would have played all along.
-GainTargets gainTargets (const EngineParameters& p) noexcept
+MixGains gainTargets (const EngineParameters& p) noexcept
 {
     bool soloMode = false;
     for (bool s : p.solo)
         soloMode = soloMode || s;
 
-    GainTargets t {};
+    MixGains t;
     for (int b = 0; b < params::kNumBands; ++b)
     {
         const bool active = ! p.byp[b];
         const bool levelOff = p.lvl[b] <= params::kLevel.offAtOrBelow;
-        t.mix[b] = (! active || levelOff) ? 0.0f : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
+        t.bandMix[b] = (! active || levelOff) ? 0.0f : decibels::toGain (std::min (p.lvl[b] + p.lvlAll, 24.0f));
         t.bandDry[b] = 1.0f;
         if (soloMode)
         {
             const bool soloed = p.solo[b];
-            t.mix[b] = soloed && active ? 1.0f : 0.0f;
+            t.bandMix[b] = soloed && active ? 1.0f : 0.0f;
             t.bandDry[b] = soloed && ! active ? 1.0f : 0.0f;
         }
     }
@@ -56,44 +47,52 @@ GainTargets gainTargets (const EngineParameters& p) noexcept
     t.input = decibels::toGain (p.bypassGainDb);
     return t;
 }
-} // namespace
 
-MultibandEngine::MultibandEngine() noexcept
+// Band b in lane b; the spare lanes stay as they are (0).
+void toLanes (const MixGains& g, EngineBlock::Gains& lanes) noexcept
 {
-    for (int b = 0; b < kBands; ++b)
+    for (int b = 0; b < params::kNumBands; ++b)
     {
-        bandMixGain[b] = 0.0f;
-        bandDryGain[b] = 1.0f;
-        bandGainReductionDb[b].store (0.0f);
-        bandLevelDb[b].store (decibels::kMeterFloorDb);
+        lanes.bandMix[b] = g.bandMix[b];
+        lanes.bandDry[b] = g.bandDry[b];
     }
-    for (auto& level : outLevelDb)
-        level.store (decibels::kMeterFloorDb);
-    for (auto& sample : analyserFifo)
-        sample.store (0.0f, std::memory_order_relaxed);
+    lanes.dry = g.dry;
+    lanes.out = g.out;
+    lanes.delta = g.delta;
+    lanes.bypass = g.bypass;
+    lanes.input = g.input;
 }
+
+MixGains fromLanes (const EngineBlock::Gains& lanes) noexcept
+{
+    MixGains g;
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        g.bandMix[b] = lanes.bandMix[b];
+        g.bandDry[b] = lanes.bandDry[b];
+    }
+    g.dry = lanes.dry;
+    g.out = lanes.out;
+    g.delta = lanes.delta;
+    g.bypass = lanes.bypass;
+    g.input = lanes.input;
+    return g;
+}
+} // namespace
 
 void MultibandEngine::prepare (double newSampleRate, const EngineParameters& params) noexcept
 {
-    sampleRate.store (newSampleRate, std::memory_order_relaxed);
+    published.publishSampleRate (newSampleRate);
     network.invalidate();
     network.update (params.xo, newSampleRate);
     network.clearState();
+    publishCrossovers();
 
     // Every gain starts where the settings put it (bypass, solo, levels off included):
     // nothing glides in after a start, a reset or a host's activation.
-    const auto targets = gainTargets (params);
-    for (int b = 0; b < kBands; ++b)
-    {
-        envelope[b] = {};
-        bandMixGain[b] = targets.mix[b];
-        bandDryGain[b] = targets.bandDry[b];
-    }
-    dryGain = targets.dry;
-    outGain = targets.out;
-    deltaMix = targets.delta;
-    bypassMix = targets.bypass;
-    inputGain = targets.input;
+    for (auto& e : envelope)
+        e = {};
+    gains = gainTargets (params);
 }
 
 void MultibandEngine::process (float* const* channels, int numChannels, int numSamples,
@@ -101,11 +100,9 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
 {
     DenormalGuard noDenormals;
 
-    const double fs = sampleRate.load (std::memory_order_relaxed);
+    const double fs = published.sampleRate();
     network.update (p.xo, fs);
 
-    const bool autoRelease = p.autoRelease;
-    const float removed = 1.0f - 1.0f / p.ratio;
     const int numCh = std::min (numChannels, 2);
 
     if (feedAnalyser (channels, numChannels, numSamples))
@@ -113,22 +110,8 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
         int nonFinite = 0;
         for (int c = 0; c < numCh; ++c)
             nonFinite += nonfinite::silence (channels[c], numSamples);
-        nonFiniteInputSamples.fetch_add ((std::uint64_t) nonFinite, std::memory_order_relaxed);
+        published.countNonFiniteInput ((std::uint64_t) nonFinite);
     }
-
-    const auto targets = gainTargets (p);
-    float att[kBands], rel[kBands], relSlow[kBands];
-    bool active[kBands];
-    for (int b = 0; b < kBands; ++b)
-    {
-        att[b] = decibels::smoothingCoefficient (p.att[b] * 0.001, fs);
-        rel[b] = decibels::smoothingCoefficient (p.rel[b] * 0.001, fs);
-        relSlow[b] = decibels::smoothingCoefficient (p.rel[b] * 0.001 * 6.0, fs);
-        active[b] = ! p.byp[b];
-    }
-
-    const float c300 = decibels::smoothingCoefficient (0.3, fs);
-    const float c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
 
     // The per-sample work runs in the build for this processor's instruction set. Band b
     // in lane b; the three spare lanes stay inactive and silent.
@@ -137,59 +120,54 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     block.numChannels = numChannels;
     block.numSamples = numSamples;
     block.network = &network;
-    block.autoRelease = autoRelease;
-    block.removed = removed;
-    block.c300 = c300;
-    block.c20 = c20;
-    block.dryTarget = targets.dry;
-    block.outTarget = targets.out;
-    block.dryGain = dryGain;
-    block.outGain = outGain;
-    block.deltaTarget = targets.delta;
-    block.deltaMix = deltaMix;
-    block.bypassTarget = targets.bypass;
-    block.bypassMix = bypassMix;
-    block.inputTarget = targets.input;
-    block.inputGain = inputGain;
+
+    // Every band takes away the same share of its overshoot.
+    const float removed = 1.0f - 1.0f / p.ratio;
     for (int b = 0; b < kBands; ++b)
     {
         block.thr[b] = p.thr[b];
-        block.att[b] = att[b];
-        block.rel[b] = rel[b];
-        block.relSlow[b] = relSlow[b];
-        block.bandMixTarget[b] = targets.mix[b];
-        block.bandDryTarget[b] = targets.bandDry[b];
-        block.active[b] = active[b] ? 1.0f : 0.0f;
-        block.fast[b] = envelope[b].fast;
-        block.slow[b] = envelope[b].slow;
-        block.bandMixGain[b] = bandMixGain[b];
-        block.bandDryGain[b] = bandDryGain[b];
+        block.removed[b] = removed;
+        block.active[b] = p.byp[b] ? 0.0f : 1.0f;
     }
-    lanebuilds::processBlock (block);
 
-    float grMaxValues[kBands], peakMaxValues[kBands];
+    auto& envelopes = block.envelopes;
+    envelopes.autoRelease = p.autoRelease;
+    envelopes.c300 = BandEnvelope::slowAttackCoefficient (fs);
     for (int b = 0; b < kBands; ++b)
     {
-        envelope[b].fast = block.fast[b];
-        envelope[b].slow = block.slow[b];
-        bandMixGain[b] = block.bandMixGain[b];
-        bandDryGain[b] = block.bandDryGain[b];
-        grMaxValues[b] = block.grMax[b];
-        peakMaxValues[b] = block.peakMax[b];
+        envelopes.att[b] = BandEnvelope::coefficient (p.att[b], fs);
+        envelopes.rel[b] = BandEnvelope::coefficient (p.rel[b], fs);
+        envelopes.relSlow[b] = BandEnvelope::slowReleaseCoefficient (p.rel[b], fs);
+        envelopes.fast[b] = envelope[b].fast;
+        envelopes.slow[b] = envelope[b].slow;
     }
-    dryGain = block.dryGain;
-    outGain = block.outGain;
+
+    const auto targets = gainTargets (p);
+    block.glides.c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
+    toLanes (targets, block.glides.target);
+    toLanes (gains, block.glides.now);
+
+    lanebuilds::processBlock (block);
+
+    for (int b = 0; b < kBands; ++b)
+    {
+        envelope[b].fast = envelopes.fast[b];
+        envelope[b].slow = envelopes.slow[b];
+    }
+    gains = fromLanes (block.glides.now);
     // These glides end exactly where they go, so a finished delta or bypass costs nothing.
-    const auto ended = [] (float glided, float target) { return std::abs (glided - target) < 1.0e-6f ? target : glided; };
-    deltaMix = ended (block.deltaMix, targets.delta);
-    bypassMix = ended (block.bypassMix, targets.bypass);
+    const auto ended = [] (float value, float target) { return std::abs (value - target) < 1.0e-6f ? target : value; };
+    gains.delta = ended (gains.delta, targets.delta);
+    gains.bypass = ended (gains.bypass, targets.bypass);
     // Unheard until the next bypass, which then starts from where Match puts it.
-    inputGain = bypassMix == 0.0f && targets.bypass == 0.0f ? targets.input : block.inputGain;
+    if (gains.bypass == 0.0f && targets.bypass == 0.0f)
+        gains.input = targets.input;
 
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + numSamples, 0.0f);
 
-    publishMeters (channels, numChannels, numSamples, grMaxValues, peakMaxValues);
+    publishMeters (block);
+    publishCrossovers();
     recoverFromNonFinite();
 }
 
@@ -197,7 +175,8 @@ bool MultibandEngine::feedAnalyser (const float* const* channels, int numChannel
 {
     const int numCh = std::min (numChannels, 2);
     const float divisor = numCh >= 2 ? (float) numCh : 1.0f;
-    const int start = analyserWritePos.load (std::memory_order_relaxed);
+    AnalyserRing& ring = published.analyser();
+    const int start = ring.writePosition();
 
     // A NaN or infinity in either channel makes the mix one too (two huge finite samples
     // may also sum to infinity, which only costs a look that finds nothing).
@@ -211,15 +190,16 @@ bool MultibandEngine::feedAnalyser (const float* const* channels, int numChannel
             v = channels[0][i];
         const auto f = nonfinite::flag (v);
         flags |= f;
-        analyserFifo[(start + i) & kAnalyserMask].store (nonfinite::any (f) ? 0.0f : v, std::memory_order_relaxed);
+        ring.store (start + i, nonfinite::any (f) ? 0.0f : v);
     }
-    analyserWritePos.store ((start + numSamples) & kAnalyserMask, std::memory_order_relaxed);
+    ring.setWritePosition (start + numSamples);
     return nonfinite::any (flags);
 }
 
-void MultibandEngine::publishMeters (float* const* channels, int numChannels, int numSamples,
-                                     const float (&grMax)[kBands], const float (&peakMax)[kBands]) noexcept
+void MultibandEngine::publishMeters (const EngineBlock& block) noexcept
 {
+    float* const* channels = block.channels;
+    const int numChannels = block.numChannels, numSamples = block.numSamples;
     const auto channelPeakDb = [&] (int c) {
         if (c < 0 || c >= numChannels)
             return decibels::kMeterFloorDb;
@@ -242,14 +222,23 @@ void MultibandEngine::publishMeters (float* const* channels, int numChannels, in
     };
 
     const int numCh = std::min (numChannels, 2);
-    outLevelDb[0].store (channelPeakDb (0));
-    outLevelDb[1].store (channelPeakDb (std::min (1, numCh - 1)));
-
+    EngineReadings::Meters meters;
+    meters.outLevelDb[0] = channelPeakDb (0);
+    meters.outLevelDb[1] = channelPeakDb (std::min (1, numCh - 1));
     for (int b = 0; b < kBands; ++b)
     {
-        bandGainReductionDb[b].store (grMax[b]);
-        bandLevelDb[b].store (decibels::toMeterDb (peakMax[b]));
+        meters.bandReductionDb[b] = block.envelopes.grMax[b];
+        meters.bandLevelDb[b] = decibels::toMeterDb (block.peakMax[b]);
     }
+    published.publishMeters (meters);
+}
+
+void MultibandEngine::publishCrossovers() noexcept
+{
+    float hz[EngineReadings::kCrossovers];
+    for (int j = 0; j < EngineReadings::kCrossovers; ++j)
+        hz[j] = network.frequency (j);
+    published.publishCrossovers (hz);
 }
 
 void MultibandEngine::recoverFromNonFinite() noexcept

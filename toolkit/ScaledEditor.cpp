@@ -114,15 +114,13 @@ bool ScaledEditor::fits (int percent, juce::Rectangle<int> area) const
 
 juce::Point<int> ScaledEditor::surroundings() const
 {
-    const auto* window = getTopLevelComponent();
+    if (shownIn == nullptr)
+        return {};
     juce::BorderSize<int> frame;
-    if (auto* peer = window->getPeer())
+    if (auto* peer = shownIn->getPeer())
         if (const auto present = peer->getFrameSizeIfPresent())
             frame = *present;
-    // Where the editor stands in the window, with any transform between them.
-    const auto shown = window->getLocalArea (this, getLocalBounds());
-    return { std::max (0, window->getWidth() + frame.getLeftAndRight() - shown.getWidth()),
-             std::max (0, window->getHeight() + frame.getTopAndBottom() - shown.getHeight()) };
+    return bars + juce::Point<int> (frame.getLeftAndRight(), frame.getTopAndBottom());
 }
 
 float ScaledEditor::fittingScale() const
@@ -157,14 +155,34 @@ void ScaledEditor::parentHierarchyChanged()
         shownIn = window != this ? window : nullptr;
         if (shownIn != nullptr)
             shownIn->addComponentListener (this);
+        bars = {};
+        barsMeasuredAround = {};
     }
+    followWindow();
     fitScreen();
 }
 
 void ScaledEditor::componentMovedOrResized (juce::Component&, bool, bool wasResized)
 {
-    if (wasResized)
-        fitScreen();
+    if (! wasResized)
+        return;
+    // Also while the window follows a size laid out here: the two sizes then belong together.
+    followWindow();
+    fitScreen();
+}
+
+void ScaledEditor::followWindow()
+{
+    if (shownIn == nullptr)
+        return;
+    // Where the editor stands in the window, with any transform between them. A window
+    // not yet around all of it (before it takes its size from the editor, or squeezed by
+    // the window manager) has no bars to measure.
+    const auto shown = shownIn->getLocalArea (this, getLocalBounds());
+    if (shown == barsMeasuredAround || ! shownIn->getLocalBounds().contains (shown))
+        return;
+    barsMeasuredAround = shown;
+    bars = { shownIn->getWidth() - shown.getWidth(), shownIn->getHeight() - shown.getHeight() };
 }
 
 void ScaledEditor::fitScreen()

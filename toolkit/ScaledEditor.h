@@ -55,7 +55,8 @@ public:
 
     // What the window the editor is shown in adds to its size, in pixels: a desktop app's
     // title and notice bars and the window manager's frame; nothing where the editor is the
-    // window, as in a host's, or before it is in one.
+    // window, as in a host's, or before it is in one. The bars are as the window last laid
+    // itself out around the editor (see followWindow).
     juce::Point<int> surroundings() const;
 
     // The usable part of the screen the window is on, or of the main screen before it
@@ -97,6 +98,11 @@ private:
     // smallest size when none does).
     float fittingScale() const;
     void fitScreen();
+    // Measures the window's bars afresh when the editor is new to the window or stands
+    // elsewhere in it (another size, or moved by the window's own layout); a size the
+    // window is given with the editor as it was, the window manager's late answer to an
+    // earlier size or one of its own, changes no bar.
+    void followWindow();
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void showSizeMenu();
     juce::Point<int> windowSize (float atScale) const;
@@ -113,6 +119,10 @@ private:
     bool applying = false;
     // The window the editor is shown in, when that is not the editor itself.
     juce::Component::SafePointer<juce::Component> shownIn;
+    // What the window's bars add to the editor's size, in pixels (its frame aside), and
+    // where the editor stood in the window when they were measured.
+    juce::Point<int> bars;
+    juce::Rectangle<int> barsMeasuredAround;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)
 };

@@ -10,16 +10,18 @@
 class PublishedValues
 {
 public:
-    static constexpr int kAnalyserRingSize = MultibandEngine::kAnalyserSize;
+    static constexpr int kAnalyserRingSize = AnalyserRing::kSize;
 
-    explicit PublishedValues (const MultibandEngine& e) noexcept : engine (e) {}
+    explicit PublishedValues (const MultibandEngine& e) noexcept : readings (e.readings()) {}
+    // Readings written by something other than an engine, such as a test feeding a display.
+    explicit PublishedValues (const EngineReadings& r) noexcept : readings (r) {}
 
     // Output peak of the last block, channel 0 or 1, in dB (-120 for silence).
-    float outLevelDb (int channel) const noexcept { return engine.outLevelDb[channel].load(); }
+    float outLevelDb (int channel) const noexcept { return readings.outLevelDb (channel); }
     // Largest gain reduction of band b (0..4) in the last block, positive dB.
-    float bandGainReductionDb (int band) const noexcept { return engine.bandGainReductionDb[band].load(); }
+    float bandGainReductionDb (int band) const noexcept { return readings.bandGainReductionDb (band); }
     // Peak of band b's split signal in the last block, in dB (-120 for silence).
-    float bandLevelDb (int band) const noexcept { return engine.bandLevelDb[band].load(); }
+    float bandLevelDb (int band) const noexcept { return readings.bandLevelDb (band); }
     // The largest of the bands' gain reductions, positive dB.
     float largestGainReductionDb() const noexcept
     {
@@ -31,17 +33,17 @@ public:
 
     // Input samples that were NaN or infinite and were heard as silence, since the
     // processor was created.
-    std::uint64_t nonFiniteInputSamples() const noexcept { return engine.nonFiniteInputSamples.load (std::memory_order_relaxed); }
+    std::uint64_t nonFiniteInputSamples() const noexcept { return readings.nonFiniteInputSamples(); }
 
-    // Crossover j (0..3) in Hz as the engine applies it, -1 before the first block.
-    float crossoverHz (int j) const noexcept { return engine.network.frequency (j); }
+    // Crossover j (0..3) in Hz as the engine applies it, -1 before the engine is prepared.
+    float crossoverHz (int j) const noexcept { return readings.crossoverHz (j); }
     // The rate the engine was last prepared for, in Hz.
-    double sampleRate() const noexcept { return engine.getSampleRate(); }
+    double sampleRate() const noexcept { return readings.sampleRate(); }
 
     // The mono input ring, kAnalyserRingSize samples, and where the next sample goes.
-    const std::atomic<float>* analyserRing() const noexcept { return engine.analyserFifo; }
-    int analyserWritePos() const noexcept { return engine.analyserWritePos.load (std::memory_order_relaxed); }
+    const std::atomic<float>* analyserRing() const noexcept { return readings.analyser().samples(); }
+    int analyserWritePos() const noexcept { return readings.analyser().writePosition(); }
 
 private:
-    const MultibandEngine& engine;
+    const EngineReadings& readings;
 };

@@ -5,7 +5,8 @@
 # its top left corner, and it moves up to keep its bottom on the screen: under openbox, and
 # with no window manager, where nothing else would move it. On 3840 x 1650, which holds
 # the editor at 200 % but not the window around it, a remembered 200 % opens at 150 %, the
-# largest that fits, and the menu greys 200 % out (under openbox).
+# largest that fits, and stays there when the window manager answers the window's first
+# size late, after the app's own; the menu greys 200 % out (under openbox).
 # Usage: check_window_screen.sh APP
 set -euo pipefail
 app=$1
@@ -43,7 +44,8 @@ on_screen() {
         && [ $((X + WIDTH + right)) -le "$screen_width" ] && [ $((Y + HEIGHT + bottom)) -le "$screen_height" ]
 }
 # Right-clicks the size button (its place at the size shown, plugin_height high) and sets
-# menu_x, menu_y, menu_width and menu_height to the menu's place.
+# menu_x, menu_y, menu_width and menu_height to the menu's place. A reason given says why
+# the button might not be there.
 open_size_menu() {
     xdotool mousemove --sync $((X + WIDTH - 29)) $((Y + HEIGHT - plugin_height + 13)) click 3
     local geometry
@@ -52,7 +54,7 @@ open_size_menu() {
         [ -n "$geometry" ] && { read -r menu_width menu_height menu_x menu_y <<<"$(tr 'x+' '  ' <<<"$geometry")"; return 0; }
         sleep 0.1
     done
-    fail "a right-click on the size button opened no menu"
+    fail "a right-click on the size button opened no menu${1:+ ($1)}"
 }
 # Clicks the menu's sixth and last item, 200 %, as a hand does: JUCE's menu reads the
 # button on a timer of its own and takes no click in its first quarter of a second.
@@ -86,8 +88,20 @@ else
     [ "$WIDTH" -eq $((1419 + 2)) ] || fail "a remembered 200 % opened as a window ${WIDTH}x${HEIGHT}, not at 150 %"
     on_screen || fail "the window runs off the screen: ${WIDTH}x${HEIGHT}+$X+$Y"
     [ "$(cat "$home/xdg/Quillfen Audio/window-size.txt")" = 200 ] || fail "the remembered 200 % was forgotten"
+    # The window manager's late answer to the window's first size, the one at 200 %: the
+    # editor keeps its size in it, and the window takes 150 %'s again with the answer to
+    # the app's own. Stepping down again, the app sizes its window for 125 % at once with
+    # JUCE 7; JUCE 8 keeps what it lays out while it reads a size from the X server to
+    # itself, and the size button, no longer at 150 %'s place, shows it.
+    chrome=$((HEIGHT - 1212))
+    xdotool windowsize "$window" $((1892 + 2)) $((1616 + chrome))
+    for _ in $(seq 50); do settled; [ "$WIDTH" -ne $((1419 + 2)) ] && break; done
+    [ "$WIDTH" -eq $((1892 + 2)) ] || fail "after a late size for 200 %, the editor stepped down again: a window ${WIDTH}x${HEIGHT}"
+    xdotool windowsize "$window" $((1419 + 2)) $((1212 + chrome))
+    for _ in $(seq 50); do settled; [ "$WIDTH" -eq $((1419 + 2)) ] && break; done
+    [ "$WIDTH" -eq $((1419 + 2)) ] && [ "$HEIGHT" -eq $((1212 + chrome)) ] || fail "150 %'s size given back made a window ${WIDTH}x${HEIGHT}"
     plugin_height=1212
-    open_size_menu
+    open_size_menu "not at 150 % after the window manager's late size?"
     click_200 # greyed out: the click changes nothing
     xdotool key Escape
     settled

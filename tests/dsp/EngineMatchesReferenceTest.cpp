@@ -122,9 +122,9 @@ TEST_P (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
                     worst = std::max (worst, std::abs (a[(size_t) c][i] - b[(size_t) c][i]));
             for (int band = 0; band < 5; ++band)
             {
-                ASSERT_NEAR (engine.bandGainReductionDb[band].load(), reference.grMax[band], 1e-3f) << s.name;
+                ASSERT_NEAR (engine.readings().bandGainReductionDb (band), reference.grMax[band], 1e-3f) << s.name;
                 const float refDb = reference.peakMax[band] > 0 ? std::max (20.0f * std::log10 (reference.peakMax[band]), -120.0f) : -120.0f;
-                ASSERT_NEAR (engine.bandLevelDb[band].load(), refDb, 1e-3f) << s.name;
+                ASSERT_NEAR (engine.readings().bandLevelDb (band), refDb, 1e-3f) << s.name;
             }
         }
         // Only the vectorised log and exp differ from the library's, by float rounding.

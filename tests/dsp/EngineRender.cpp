@@ -78,11 +78,11 @@ Result render (const Case& c, int samples)
         engine.process (channels.data(), c.channels, n, p);
         for (int b = 0; b < 5; ++b)
         {
-            r.meters.push_back (engine.bandGainReductionDb[b].load());
-            r.meters.push_back (engine.bandLevelDb[b].load());
+            r.meters.push_back (engine.readings().bandGainReductionDb (b));
+            r.meters.push_back (engine.readings().bandLevelDb (b));
         }
-        r.meters.push_back (engine.outLevelDb[0].load());
-        r.meters.push_back (engine.outLevelDb[1].load());
+        r.meters.push_back (engine.readings().outLevelDb (0));
+        r.meters.push_back (engine.readings().outLevelDb (1));
         start += n;
     }
     return r;

@@ -35,13 +35,13 @@ TEST (SoftKnee, ContinuousAtBothEnds)
     EXPECT_NEAR (softKneeReductionDb (-2.9999f, r), 0.0f, 1e-6f);
 }
 
-float coef (double seconds, double rate = 48000.0) { return (float) std::exp (-1.0 / (seconds * rate)); }
-
-// Band 1 defaults: attack 30 ms, release 300 ms, at 48 kHz.
+// Band 1 defaults: attack 30 ms, release 300 ms, at 48 kHz, with the coefficients the
+// engine computes for them.
 struct EnvelopeRun
 {
     BandEnvelope env;
-    float att = coef (0.03), rel = coef (0.3), relSlow = coef (1.8), c300 = coef (0.3);
+    float att = BandEnvelope::coefficient (30.0f, 48000.0), rel = BandEnvelope::coefficient (300.0f, 48000.0);
+    float relSlow = BandEnvelope::slowReleaseCoefficient (300.0f, 48000.0), c300 = BandEnvelope::slowAttackCoefficient (48000.0);
 
     void run (float gr, double seconds, bool automatic)
     {

@@ -91,7 +91,7 @@ TEST (MultibandEngine, DefaultsGiveTheAllPassCopy)
     processInBlocks (engine, s, p);
     // The band levels start at their raw -40 dB and glide out within the first blocks.
     EXPECT_LT (maxAbsDifference (s.channels[0], expected, 9600), 1e-5f);
-    EXPECT_GT (engine.bandGainReductionDb[0].load() + engine.bandGainReductionDb[4].load(), 0.0f)
+    EXPECT_GT (engine.readings().bandGainReductionDb (0) + engine.readings().bandGainReductionDb (4), 0.0f)
         << "the compressors run and meter even when nothing compressed is heard";
 }
 
@@ -107,9 +107,9 @@ TEST (MultibandEngine, SettlesAtTheStaticCurveInTheLowestBand)
     for (auto& c : s.channels)
         std::fill (c.begin(), c.end(), 0.316227766f);
     processInBlocks (engine, s, p);
-    EXPECT_NEAR (engine.bandGainReductionDb[0].load(), 7.5f, 0.01f);
-    EXPECT_NEAR (engine.bandLevelDb[0].load(), -10.0f, 0.01f);
-    EXPECT_LT (engine.bandGainReductionDb[1].load(), 0.01f);
+    EXPECT_NEAR (engine.readings().bandGainReductionDb (0), 7.5f, 0.01f);
+    EXPECT_NEAR (engine.readings().bandLevelDb (0), -10.0f, 0.01f);
+    EXPECT_LT (engine.readings().bandGainReductionDb (1), 0.01f);
 }
 
 struct TargetCase
@@ -140,8 +140,8 @@ TEST (MultibandEngine, LevelTargetsSettle)
         prepared (engine, p);
         Signal s (2, 24000);
         processInBlocks (engine, s, p);
-        EXPECT_NEAR (engine.bandMixGain[2], c.expectedMix, 1e-4f * std::max (1.0f, c.expectedMix)) << c.name;
-        EXPECT_NEAR (engine.dryGain, c.expectedDry, 1e-5f) << c.name;
+        EXPECT_NEAR (engine.glidingGains().bandMix[2], c.expectedMix, 1e-4f * std::max (1.0f, c.expectedMix)) << c.name;
+        EXPECT_NEAR (engine.glidingGains().dry, c.expectedDry, 1e-5f) << c.name;
     }
 }
 
@@ -197,13 +197,13 @@ TEST (MultibandEngine, SoloBypassAndGlobalBypassRouting)
         processInBlocks (engine, s, p);
         for (int b = 0; b < 5; ++b)
         {
-            EXPECT_NEAR (engine.bandMixGain[b], c.mix[b], 1e-5f) << c.name << " band " << b + 1;
-            EXPECT_NEAR (engine.bandDryGain[b], c.dry[b], 1e-5f) << c.name << " band " << b + 1;
+            EXPECT_NEAR (engine.glidingGains().bandMix[b], c.mix[b], 1e-5f) << c.name << " band " << b + 1;
+            EXPECT_NEAR (engine.glidingGains().bandDry[b], c.dry[b], 1e-5f) << c.name << " band " << b + 1;
         }
         // "out" applies, in solo mode too. A float one-pole glide stalls within about 1e-4
         // of its target.
-        EXPECT_NEAR (engine.outGain, std::pow (10.0f, 0.3f), 2e-4f) << c.name;
-        EXPECT_EQ (engine.bypassMix, c.bypass ? 1.0f : 0.0f) << c.name;
+        EXPECT_NEAR (engine.glidingGains().out, std::pow (10.0f, 0.3f), 2e-4f) << c.name;
+        EXPECT_EQ (engine.glidingGains().bypass, c.bypass ? 1.0f : 0.0f) << c.name;
     }
 }
 
@@ -276,7 +276,7 @@ TEST (MultibandEngine, CrossoversGlideTheSameWhateverTheBlockSizes)
             engine.process (ptrs, 2, std::min (n, kLength - start), start < kMoveAt ? from : to);
             start += n;
             if (published != nullptr)
-                published->push_back (engine.network.frequency (2));
+                published->push_back (engine.readings().crossoverHz (2));
         }
         return s.channels;
     };
@@ -322,7 +322,7 @@ TEST (MultibandEngine, GlobalBypassPlaysTheInputWhileTheEngineRunsOn)
         for (int ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < input.channels[0].size(); ++i)
                 ASSERT_EQ (s.channels[(size_t) ch][i], input.channels[(size_t) ch][i] * gain) << matchDb << " dB, sample " << i;
-        EXPECT_GT (engine.bandGainReductionDb[1].load(), 1.0f) << "compressing beneath";
+        EXPECT_GT (engine.readings().bandGainReductionDb (1), 1.0f) << "compressing beneath";
 
         // Back: after the fade, what the never bypassed engine plays.
         auto u = noise (2, 24000, 0.5f, 9), v = u;
@@ -331,7 +331,7 @@ TEST (MultibandEngine, GlobalBypassPlaysTheInputWhileTheEngineRunsOn)
         EXPECT_GT (maxAbsDifference (u.channels[0], v.channels[0]), 0.01f) << "fading";
         EXPECT_EQ (std::vector<float> (u.channels[0].begin() + 19200, u.channels[0].end()),
                    std::vector<float> (v.channels[0].begin() + 19200, v.channels[0].end()));
-        EXPECT_EQ (engine.bypassMix, 0.0f);
+        EXPECT_EQ (engine.glidingGains().bypass, 0.0f);
     }
 }
 
@@ -348,7 +348,7 @@ TEST (MultibandEngine, OutputGainGlidesWithoutAStep)
     {
         float* ch = s.channels[0].data() + i;
         engine.process (&ch, 1, 1, p);
-        gains.push_back (engine.outGain);
+        gains.push_back (engine.glidingGains().out);
     }
     EXPECT_LT (gains[0] - 1.0f, 0.01f * (target - 1.0f)) << "no step";
     const auto reached = std::find_if (gains.begin(), gains.end(), [&] (float g) { return (g - 1.0f) >= 0.99f * (target - 1.0f); });
@@ -380,7 +380,7 @@ TEST (MultibandEngine, MonoMatchesStereoWithSilentRightAndExtraChannelsAreCleare
     EXPECT_EQ (m.channels[0], st.channels[0]);
     EXPECT_EQ (tr.channels[0], st.channels[0]);
     EXPECT_TRUE (std::all_of (tr.channels[2].begin(), tr.channels[2].end(), [] (float x) { return x == 0.0f; }));
-    EXPECT_EQ (mono.outLevelDb[0].load(), mono.outLevelDb[1].load());
+    EXPECT_EQ (mono.readings().outLevelDb (0), mono.readings().outLevelDb (1));
 }
 
 TEST (MultibandEngine, NoChannelsStillAdvancesTheGlides)
@@ -390,10 +390,10 @@ TEST (MultibandEngine, NoChannelsStillAdvancesTheGlides)
     prepared (engine, p);
     p.out = 12.0f;
     engine.process (nullptr, 0, 9600, p);
-    EXPECT_NEAR (engine.outGain, std::pow (10.0f, 0.6f), 1e-3f);
-    EXPECT_EQ (engine.outLevelDb[0].load(), -120.0f);
-    EXPECT_EQ (engine.analyserWritePos.load(), 9600 & 8191);
-    EXPECT_EQ (engine.analyserFifo[100].load(), 0.0f);
+    EXPECT_NEAR (engine.glidingGains().out, std::pow (10.0f, 0.6f), 1e-3f);
+    EXPECT_EQ (engine.readings().outLevelDb (0), -120.0f);
+    EXPECT_EQ (engine.readings().analyser().writePosition(), 9600 & 8191);
+    EXPECT_EQ (engine.readings().analyser().samples()[100].load(), 0.0f);
 }
 
 TEST (MultibandEngine, SilenceMetersAtTheFloor)
@@ -403,12 +403,12 @@ TEST (MultibandEngine, SilenceMetersAtTheFloor)
     prepared (engine, p);
     Signal s (2, 512);
     engine.process (s.data(), 2, 512, p);
-    EXPECT_EQ (engine.outLevelDb[0].load(), -120.0f);
-    EXPECT_EQ (engine.outLevelDb[1].load(), -120.0f);
+    EXPECT_EQ (engine.readings().outLevelDb (0), -120.0f);
+    EXPECT_EQ (engine.readings().outLevelDb (1), -120.0f);
     for (int b = 0; b < 5; ++b)
     {
-        EXPECT_EQ (engine.bandLevelDb[b].load(), -120.0f);
-        EXPECT_EQ (engine.bandGainReductionDb[b].load(), 0.0f);
+        EXPECT_EQ (engine.readings().bandLevelDb (b), -120.0f);
+        EXPECT_EQ (engine.readings().bandGainReductionDb (b), 0.0f);
     }
 }
 
@@ -421,7 +421,7 @@ TEST (MultibandEngine, AnalyserRingPositionsAndWrap)
     Signal block (2, 512);
     for (int i = 0; i < 16; ++i)
         engine.process (block.data(), 2, 512, p);
-    EXPECT_EQ (engine.analyserWritePos.load(), 0);
+    EXPECT_EQ (engine.readings().analyser().writePosition(), 0);
 
     // A stereo block longer than the ring keeps its last 8192 mono samples in order.
     Signal big (2, 10000);
@@ -431,10 +431,10 @@ TEST (MultibandEngine, AnalyserRingPositionsAndWrap)
         big.channels[1][(size_t) i] = (float) i + 2.0f;
     }
     engine.process (big.data(), 2, 10000, p);
-    const int pos = engine.analyserWritePos.load();
+    const int pos = engine.readings().analyser().writePosition();
     EXPECT_EQ (pos, 1808);
     for (int k = 0; k < 8192; ++k)
-        ASSERT_EQ (engine.analyserFifo[(pos + k) & 8191].load(), (float) (10000 - 8192 + k) + 1.0f) << k;
+        ASSERT_EQ (engine.readings().analyser().samples()[(pos + k) & 8191].load(), (float) (10000 - 8192 + k) + 1.0f) << k;
 }
 
 TEST (MultibandEngine, RecoversAfterNonFiniteInput)
@@ -457,7 +457,7 @@ TEST (MultibandEngine, RecoversAfterNonFiniteInput)
             for (float x : c)
                 ASSERT_TRUE (std::isfinite (x)) << bad;
         for (int b = 0; b < 5; ++b)
-            EXPECT_TRUE (std::isfinite (engine.bandGainReductionDb[b].load()));
+            EXPECT_TRUE (std::isfinite (engine.readings().bandGainReductionDb (b)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ReferenceEngine.h"
 
 #include "CrossoverNetwork.h"
+#include "Decibels.h"
 #include "GainComputer.h"
 #include "Glide.h"
 
@@ -9,7 +10,6 @@
 
 namespace
 {
-float coef (double seconds, double rate) { return (float) std::exp (-1.0 / (std::max (seconds, 0.00001) * rate)); }
 float lin (float db) { return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f; }
 } // namespace
 
@@ -200,13 +200,13 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     bool active[params::kNumBands];
     for (int b = 0; b < params::kNumBands; ++b)
     {
-        att[b] = coef (p.att[b] * 0.001, fs);
-        rel[b] = coef (p.rel[b] * 0.001, fs);
-        relSlow[b] = coef (p.rel[b] * 0.001 * 6, fs);
+        att[b] = BandEnvelope::coefficient (p.att[b], fs);
+        rel[b] = BandEnvelope::coefficient (p.rel[b], fs);
+        relSlow[b] = BandEnvelope::slowReleaseCoefficient (p.rel[b], fs);
         active[b] = ! p.byp[b];
         grMax[b] = peakMax[b] = 0.0f;
     }
-    const float c300 = coef (0.3, fs), c20 = coef (glide::kSeconds, fs);
+    const float c300 = BandEnvelope::slowAttackCoefficient (fs), c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
 
     for (int i = 0; i < n; ++i)
     {

@@ -15,7 +15,7 @@ struct Analyser : ::testing::Test
 {
     MultibandProcessor processor;
     // The meters and ring the graph reads, set by hand.
-    MultibandEngine fed;
+    EngineReadings fed;
     PublishedValues published { fed };
 
     // An impulse of 2048 in the middle of the window has a flat magnitude of 2048, which
@@ -23,14 +23,14 @@ struct Analyser : ::testing::Test
     void feedFlatSpectrum()
     {
         feedSilence();
-        fed.analyserFifo[kRing / 2].store (2048.0f);
+        fed.analyser().store (kRing / 2, 2048.0f);
     }
 
     void feedSilence()
     {
-        for (auto& sample : fed.analyserFifo)
-            sample.store (0.0f);
-        fed.analyserWritePos.store (0);
+        for (int n = 0; n < kRing; ++n)
+            fed.analyser().store (n, 0.0f);
+        fed.analyser().setWritePosition (0);
     }
 
     static void tick (MultibandGraph& graph, int times)
@@ -43,10 +43,10 @@ struct Analyser : ::testing::Test
 TEST_F (Analyser, BinCentredFullScaleSineReadsZeroDecibelsBeforeTheTilt)
 {
     // At 49152 Hz a bin is 6 Hz wide, so the 30 Hz point sits exactly on bin 5.
-    fed.prepare (49152.0, {});
+    fed.publishSampleRate (49152.0);
     for (int n = 0; n < kRing; ++n)
-        fed.analyserFifo[n].store ((float) std::sin (2.0 * juce::MathConstants<double>::pi * 30.0 * n / 49152.0));
-    fed.analyserWritePos.store (1234);
+        fed.analyser().store (n, (float) std::sin (2.0 * juce::MathConstants<double>::pi * 30.0 * n / 49152.0));
+    fed.analyser().setWritePosition (1234);
 
     MultibandGraph graph (processor, published);
     tick (graph, 40);
@@ -119,11 +119,13 @@ TEST_F (Analyser, BandMetersFollowRisesAtOnceAndFallBackSlowly)
     for (const auto& t : ticks)
     {
         // Each band gets its own offset, so a mixed-up band index shows.
+        EngineReadings::Meters meters;
         for (int b = 0; b < 5; ++b)
         {
-            fed.bandLevelDb[b].store (t.level - (float) b);
-            fed.bandGainReductionDb[b].store (t.reduction == 0.0f ? 0.0f : t.reduction + (float) b);
+            meters.bandLevelDb[b] = t.level - (float) b;
+            meters.bandReductionDb[b] = t.reduction == 0.0f ? 0.0f : t.reduction + (float) b;
         }
+        fed.publishMeters (meters);
         graph.tick();
         for (int b = 0; b < 5; ++b)
         {

@@ -11,7 +11,7 @@ const juce::Colour kOrange { 0xffff9f43 };
 
 struct OutMeterTest : ::testing::Test
 {
-    MultibandEngine fed;
+    EngineReadings fed;
     PublishedValues published { fed };
     OutMeter meter { published };
 
@@ -20,10 +20,17 @@ struct OutMeterTest : ::testing::Test
         meter.setSize (62, 332);
     }
 
+    void feed (float left, float right)
+    {
+        EngineReadings::Meters meters;
+        meters.outLevelDb[0] = left;
+        meters.outLevelDb[1] = right;
+        fed.publishMeters (meters);
+    }
+
     void tick (float left, float right, int times = 1)
     {
-        fed.outLevelDb[0].store (left);
-        fed.outLevelDb[1].store (right);
+        feed (left, right);
         for (int n = 0; n < times; ++n)
             meter.tick();
     }
@@ -43,8 +50,7 @@ struct OutMeterTest : ::testing::Test
     {
         OutMeter fresh (published);
         fresh.setSize (62, 332);
-        fed.outLevelDb[0].store (db);
-        fed.outLevelDb[1].store (db);
+        feed (db, db);
         fresh.tick();
         return paintOf (fresh);
     }

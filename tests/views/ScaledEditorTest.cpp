@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 // The window at a size: the 946 x 782 editor scaled, under a strip of 26 px scaled.
@@ -260,6 +262,98 @@ TEST (ScaledEditor, ASizeFitsWhenTheWholeWindowAroundTheEditorDoes)
     dispatchPendingMessages();
     EXPECT_EQ (editor->getScale(), 0.75f);
     window.removeChildComponent (editor.get());
+}
+
+// A desktop app's window on the screen: the editor under bars, inside a frame of a pixel.
+// It follows the editor's size at once, as JUCE's Standalone window does; a window manager
+// gives it sizes of its own as well, late ones among them.
+class AppLikeWindow : public juce::Component
+{
+public:
+    AppLikeWindow (juce::Component& shown, int barsHigh) : editor (shown)
+    {
+        addAndMakeVisible (editor);
+        showBars (barsHigh);
+    }
+
+    ~AppLikeWindow() override { removeChildComponent (&editor); }
+
+    // The bars above the editor, as a notice bar shown or hidden changes them.
+    void showBars (int barsHigh)
+    {
+        bars = barsHigh;
+        editor.setTopLeftPosition (1, bars);
+        fitEditor();
+    }
+
+    juce::Point<int> sizeAround (int editorWidth, int editorHeight) const { return { editorWidth + 2, editorHeight + bars + 1 }; }
+
+    void childBoundsChanged (juce::Component*) override { fitEditor(); }
+
+private:
+    void fitEditor()
+    {
+        const auto size = sizeAround (editor.getWidth(), editor.getHeight());
+        setSize (size.x, size.y);
+    }
+
+    juce::Component& editor;
+    int bars = 0;
+};
+
+TEST (ScaledEditor, ARememberedSizeTooLargeStepsDownOnceWhateverOrderTheWindowsSizesArriveIn)
+{
+    // On this display (1280 x 1024) 125 % fits the editor alone, but not with 57 px of bars
+    // and a frame: it steps down to 100 %. The window manager then answers the window's
+    // sizes in its own time: the size it had at 125 % may come after the one at 100 %, and
+    // it may give the window a size of its own. None of them is the window's bars.
+    installHostXErrorHandler();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto screen = display->userArea;
+    ASSERT_EQ (screen.getHeight(), 1024) << screen.toString();
+    const auto at125 = juce::Point<int> (1182, 1010) + juce::Point<int> (2, 58);
+    const auto at100 = juce::Point<int> (946, 808) + juce::Point<int> (2, 58);
+    const auto forced = juce::Point<int> (screen.getWidth(), screen.getHeight());
+    const auto squeezed = juce::Point<int> (600, 400);
+    const struct { const char* order; std::vector<juce::Point<int>> sizes; } orders[] = {
+        { "none from outside", {} },
+        { "the old size late", { at125 } },
+        { "the old size late, then the new", { at125, at100 } },
+        { "the new size, then the old, then the new", { at100, at125, at100 } },
+        { "the old size late twice", { at125, at125 } },
+        { "a size of its own", { forced } },
+        { "a size smaller than the editor, then the new", { squeezed, at100 } },
+    };
+    for (const auto& order : orders)
+    {
+        ScopedConfigHome home;
+        home.store ("125");
+        MultibandProcessor processor { createPluginWindow };
+        auto editor = openEditor (processor);
+        ASSERT_EQ (editor->getScale(), 1.25f) << order.order;
+        AppLikeWindow window (*editor, 57);
+        ASSERT_EQ (window.getHeight(), at125.y);
+        window.addToDesktop (0);
+        EXPECT_EQ (editor->getScale(), 1.0f) << order.order;
+        EXPECT_EQ (window.getHeight(), at100.y) << order.order;
+        for (const auto size : order.sizes)
+        {
+            window.setSize (size.x, size.y);
+            dispatchPendingMessages();
+            EXPECT_EQ (editor->getScale(), 1.0f) << order.order << ", after " << size.toString();
+        }
+        EXPECT_EQ (editor->surroundings(), juce::Point<int> (2, 58)) << order.order;
+        EXPECT_EQ (home.sizeFile().loadFileAsString(), "125") << order.order;
+
+        // Bars the window lays out anew still count: 200 px more leave room for 85 % only.
+        window.showBars (257);
+        EXPECT_EQ (editor->getScale(), 0.85f) << order.order;
+        EXPECT_EQ (juce::Point<int> (window.getWidth(), window.getHeight()), window.sizeAround (804, 687)) << order.order;
+        window.setSize (at100.x, at100.y + 200); // the size at 100 %, late
+        EXPECT_EQ (editor->getScale(), 0.85f) << order.order;
+        window.removeFromDesktop();
+    }
 }
 
 TEST (ScaledEditor, AWindowLayingItOutAtAnotherSizeLeavesItsSize)

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AnalyserRing.h"
+#include "ParameterTable.h"
+
+#include <atomic>
+#include <cstdint>
+
+// What the engine publishes for display and for hosts: its meters, the analyser's input
+// ring, the crossovers in effect, the rate and the count of input it could not play. The
+// engine (or a test standing in for it) writes from one thread; any thread may read at any
+// time, and may see one block's values half-updated, which a display tolerates.
+class EngineReadings
+{
+public:
+    static constexpr int kOutputs = 2;
+    static constexpr int kBands = params::kNumBands;
+    static constexpr int kCrossovers = params::kNumCrossovers;
+
+    // One block's meters: peaks in dB, -120 for silence, and gain reductions in positive dB.
+    struct Meters
+    {
+        // Silence everywhere, no reduction.
+        Meters() noexcept;
+
+        float outLevelDb[kOutputs];
+        // The peak of each band's split signal.
+        float bandLevelDb[kBands];
+        // Each band's largest reduction over the block: the one figure hosts get for it.
+        float bandReductionDb[kBands];
+    };
+
+    // Silent meters, no crossovers yet.
+    EngineReadings() noexcept;
+
+    // The writer's: the meters after every block (seq-cst atomics), the rest relaxed.
+    void publishMeters (const Meters& m) noexcept
+    {
+        for (int c = 0; c < kOutputs; ++c)
+            outLevel[c].store (m.outLevelDb[c]);
+        for (int b = 0; b < kBands; ++b)
+        {
+            bandReduction[b].store (m.bandReductionDb[b]);
+            bandLevel[b].store (m.bandLevelDb[b]);
+        }
+    }
+    void publishCrossovers (const float (&hz)[kCrossovers]) noexcept
+    {
+        for (int j = 0; j < kCrossovers; ++j)
+            crossover[j].store (hz[j], std::memory_order_relaxed);
+    }
+    void publishSampleRate (double hz) noexcept { rate.store (hz, std::memory_order_relaxed); }
+    void countNonFiniteInput (std::uint64_t samples) noexcept { nonFinite.fetch_add (samples, std::memory_order_relaxed); }
+    AnalyserRing& analyser() noexcept { return ring; }
+
+    // Output peak of the last block, channel 0 or 1, in dB.
+    float outLevelDb (int channel) const noexcept { return outLevel[channel].load(); }
+    // Peak of band b's (0..4) split signal in the last block, in dB.
+    float bandLevelDb (int band) const noexcept { return bandLevel[band].load(); }
+    // Largest gain reduction of band b (0..4) in the last block, positive dB.
+    float bandGainReductionDb (int band) const noexcept { return bandReduction[band].load(); }
+    // Crossover j (0..3) in Hz as the engine applies it (while it glides, where the current
+    // step ends), -1 before the engine is first prepared.
+    float crossoverHz (int j) const noexcept { return crossover[j].load (std::memory_order_relaxed); }
+    // The rate the engine was last prepared for, in Hz.
+    double sampleRate() const noexcept { return rate.load (std::memory_order_relaxed); }
+    // Input samples that were NaN or infinite and were heard as silence, since construction.
+    std::uint64_t nonFiniteInputSamples() const noexcept { return nonFinite.load (std::memory_order_relaxed); }
+    const AnalyserRing& analyser() const noexcept { return ring; }
+
+private:
+    std::atomic<float> outLevel[kOutputs];
+    std::atomic<float> bandLevel[kBands];
+    std::atomic<float> bandReduction[kBands];
+    std::atomic<float> crossover[kCrossovers];
+    std::atomic<double> rate { 48000.0 };
+    std::atomic<std::uint64_t> nonFinite { 0 };
+    AnalyserRing ring;
+};
