@@ -35,7 +35,7 @@ Editor::Editor (juce::AudioProcessor& processorToEdit, juce::AudioProcessorValue
 
     columns = EditorEntry::countColumns (spec);
     GridCursor grid (columns);
-    Placement placement { grid };
+    Placement placement { grid, false, {}, nullptr };
 
     for (const auto& entry : EditorEntry::parseAll (spec))
     {
