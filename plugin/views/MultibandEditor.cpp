@@ -4,6 +4,7 @@
 #include "EngineParameters.h"
 #include "MultibandProcessor.h"
 #include "Palette.h"
+#include "RatioLinkSwitch.h"
 
 namespace
 {
@@ -52,6 +53,9 @@ MultibandEditor::MultibandEditor (MultibandProcessor& p, std::unique_ptr<qf::Edi
     addAndMakeVisible (listeningBar);
     addAndMakeVisible (bandControls);
 
+    // Switched in the window, Ratio Link hands each band the shared ratio.
+    if (auto* ratioLink = toolkitEditor->findControl (params::id (params::kRatioLink)); ratioLink != nullptr && ratioLink->button != nullptr)
+        ratioLink->button->onClick = [&p] { ratiolinkswitch::flip (p); };
     const auto watch = [this] (const params::Family& family) {
         auto attachment = std::make_unique<juce::ParameterAttachment> (processor.parameter (family), [this] (float) { showModes(); });
         attachment->sendInitialUpdate();

@@ -4,32 +4,23 @@
 
 namespace ratiolinkswitch
 {
-namespace
-{
-void setInAGesture (juce::RangedAudioParameter& parameter, float value)
-{
-    const float normalised = parameter.convertTo0to1 (value);
-    if (normalised == parameter.getValue())
-        return;
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
-} // namespace
-
 void flip (MultibandProcessor& processor)
 {
-    auto& link = processor.parameter (params::kRatioLink);
-    const bool toPerBand = ! params::isOn (link.convertFrom0to1 (link.getValue()));
+    const auto valueOf = [&processor] (const params::Family& family) {
+        const auto& parameter = processor.parameter (family);
+        return parameter.convertFrom0to1 (parameter.getValue());
+    };
+    const bool toPerBand = ! params::isOn (valueOf (params::kRatioLink));
+
+    ParameterSnapshot step;
     if (toPerBand)
     {
-        // The bands' ratios before the switch: an audio block between the two never
-        // hears a band's old ratio.
-        const auto& shared = processor.parameter (params::kRatio);
-        const float ratio = shared.convertFrom0to1 (shared.getValue());
-        for (int b = 0; b < params::kNumBands; ++b)
-            setInAGesture (processor.parameter (params::kBandRatio, b), ratio);
+        // The bands' ratios first: no audio block hears a band's old ratio.
+        const float shared = valueOf (params::kRatio);
+        for (int band = 0; band < params::kNumBands; ++band)
+            step.entries.push_back ({ params::id (params::kBandRatio, band), shared });
     }
-    setInAGesture (link, toPerBand ? 1.0f : 0.0f);
+    step.entries.push_back ({ params::id (params::kRatioLink), toPerBand ? 1.0f : 0.0f });
+    processor.editHistory().applyAsOneStep (step);
 }
 } // namespace ratiolinkswitch

@@ -71,6 +71,49 @@ TEST_F (StereoAndRatioLink, NewControlsNameTheirParameterAndValue)
     EXPECT_EQ (ratioLinkButton.getButtonText(), "Per band");
 }
 
+TEST_F (StereoAndRatioLink, SwitchedToPerBandEachBandStartsAtTheSharedRatioAsOneStep)
+{
+    setReal (processor, "ratio", 2.5f);
+    setReal (processor, "ratio1", 2.5f); // already there: no gesture for it
+    setReal (processor, "ratio3", 7.0f);
+    GestureLog log (processor, 1);
+
+    ratioLinkButton.onClick();
+    const float before[5] = { 2.5f, 4.0f, 7.0f, 4.0f, 4.0f };
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ (bandRatio (k), 2.5f) << k;
+    EXPECT_FLOAT_EQ (getReal (processor, "ratiolink"), 1.0f);
+    // The bands' ratios first, one host gesture each, then the switch.
+    juce::StringArray expected;
+    for (const auto* id : { "ratio2", "ratio3", "ratio4", "ratio5" })
+        expected.addArray ({ juce::String ("begin ") + id, juce::String ("set ") + id + " 2.5", juce::String ("end ") + id });
+    expected.addArray ({ "begin ratiolink", "set ratiolink 1.0", "end ratiolink" });
+    EXPECT_EQ (log.events, expected);
+
+    // One undo takes all of it back, one redo brings it again.
+    auto& history = processor.editHistory();
+    ASSERT_TRUE (history.undo());
+    EXPECT_FALSE (history.canUndo());
+    EXPECT_FLOAT_EQ (getReal (processor, "ratiolink"), 0.0f);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ (bandRatio (k), before[k]) << k;
+    ASSERT_TRUE (history.redo());
+    EXPECT_FLOAT_EQ (getReal (processor, "ratiolink"), 1.0f);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ (bandRatio (k), 2.5f) << k;
+
+    // Back to Shared, the switch moves alone: the bands keep their own ratios for next time.
+    bands.getRatioKnob (4).setValue (9.0, juce::sendNotificationSync);
+    log.events.clear();
+    ratioLinkButton.onClick();
+    EXPECT_FLOAT_EQ (getReal (processor, "ratiolink"), 0.0f);
+    EXPECT_EQ (log.events, (juce::StringArray { "begin ratiolink", "set ratiolink 0.0", "end ratiolink" }));
+    EXPECT_FLOAT_EQ (bandRatio (4), 9.0f);
+    ASSERT_TRUE (history.undo());
+    EXPECT_FLOAT_EQ (getReal (processor, "ratiolink"), 1.0f);
+    EXPECT_FLOAT_EQ (bandRatio (4), 9.0f);
+}
+
 TEST_F (StereoAndRatioLink, AHostOrAStateSettingTheSwitchCopiesNothing)
 {
     setReal (processor, "ratio", 2.0f);
