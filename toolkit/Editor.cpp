@@ -167,6 +167,9 @@ void Editor::addWidgets (Control& control, juce::RangedAudioParameter& parameter
         {
             control.combo = std::make_unique<juce::ComboBox>();
             control.combo->addItemList (parameter.getAllValueStrings(), 1);
+            // Worked by the mouse, as the buttons are: a stray arrow key after a pick never
+            // changes the setting unseen. Its open menu still takes the keys.
+            control.combo->setWantsKeyboardFocus (false);
             addAndMakeVisible (*control.combo);
             control.comboAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
                 state, entry.paramId, *control.combo);

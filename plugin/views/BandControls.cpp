@@ -1,5 +1,6 @@
 #include "BandControls.h"
 
+#include "EngineParameters.h"
 #include "Fonts.h"
 #include "MultibandProcessor.h"
 #include "Palette.h"
@@ -55,10 +56,13 @@ void BandControls::setUpKnob (juce::Slider& knob, std::unique_ptr<SliderAttachme
 
 void BandControls::showModes (bool ratiosPerBand, bool midSide)
 {
+    const auto choice = [] (const params::Family& family, auto value) { return juce::String (family.choices[(size_t) value]); };
+    const auto ratioActs = "acts with " + juce::String (params::kRatioLink.name) + " at " + choice (params::kRatioLink, 1);
+    const auto focusActs = "acts in " + choice (params::kStereo, StereoMode::midSide) + " only";
     for (int k = 0; k < params::kNumBands; ++k)
     {
-        qf::showInactive (ratioKnobs[k], ratiosPerBand ? juce::String() : juce::String ("acts with Ratio Link at Per band"));
-        qf::showInactive (focusBoxes[k], midSide ? juce::String() : juce::String ("acts in Mid/Side only"));
+        qf::showInactive (ratioKnobs[k], ratiosPerBand ? juce::String() : ratioActs);
+        qf::showInactive (focusBoxes[k], midSide ? juce::String() : focusActs);
     }
 }
 

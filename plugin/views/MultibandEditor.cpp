@@ -101,7 +101,8 @@ void MultibandEditor::showModes()
     const bool perBand = params::isOn (valueOf (params::kRatioLink));
     const bool midSide = juce::roundToInt (valueOf (params::kStereo)) == (int) StereoMode::midSide;
     bandControls.showModes (perBand, midSide);
-    toolkitEditor->showInactive (params::id (params::kRatio), perBand ? "acts with Ratio Link at Shared" : "");
+    const auto sharedActs = "acts with " + juce::String (params::kRatioLink.name) + " at " + params::kRatioLink.choices[0];
+    toolkitEditor->showInactive (params::id (params::kRatio), perBand ? sharedActs : juce::String());
 }
 
 void MultibandEditor::resized()

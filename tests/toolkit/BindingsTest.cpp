@@ -209,6 +209,8 @@ TEST_F (Bindings, ChoiceBoxListsTheChoicesAndFollowsTheParameter)
     EXPECT_EQ (combo.getItemId (0), 1);
     EXPECT_EQ (combo.getItemText (3), "4");
     EXPECT_EQ (combo.getSelectedId(), 3);
+    // A click leaves the keyboard where it was, so a stray arrow key cannot step the box.
+    EXPECT_FALSE (combo.getWantsKeyboardFocus());
 }
 
 TEST_F (Bindings, FaderTakesTheFaderColours)
