@@ -12,6 +12,7 @@
 #include "ValueDisplay.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace qf
 {
@@ -34,11 +35,10 @@ Editor::Editor (juce::AudioProcessor& processorToEdit, juce::AudioProcessorValue
 
     columns = EditorEntry::countColumns (spec);
     GridCursor grid (columns);
-    bool groupOpen = false;
+    Placement placement { grid, false, {}, nullptr };
 
-    for (const auto& text : spec)
+    for (const auto& entry : EditorEntry::parseAll (spec))
     {
-        const auto entry = EditorEntry::parse (text);
         switch (entry.kind)
         {
             case EditorEntry::Kind::section:
@@ -54,7 +54,7 @@ Editor::Editor (juce::AudioProcessor& processorToEdit, juce::AudioProcessorValue
                 addActionButton (entry, grid.takeCell (false));
                 break;
             case EditorEntry::Kind::parameter:
-                addParameterControl (entry, grid, groupOpen);
+                addParameterControl (entry, placement);
                 break;
         }
     }
@@ -100,38 +100,50 @@ void Editor::addActionButton (const EditorEntry& entry, juce::Point<int> cell)
     addAndMakeVisible (*control.button);
 }
 
-void Editor::addParameterControl (const EditorEntry& entry, GridCursor& grid, bool& groupOpen)
+void Editor::addParameterControl (const EditorEntry& entry, Placement& placement)
 {
+    const bool tall = entry.mark == '|';
+    // A shared cell is the last one taken; the control there (if its parameter exists)
+    // moves to the upper half.
+    const auto cell = entry.stacked ? placement.lastCell : placement.grid.takeCell (tall);
+    auto* upper = std::exchange (placement.lastControl, nullptr);
+    placement.lastCell = cell;
+
     auto* parameter = state.getParameter (entry.paramId);
-    // A control for a parameter that does not exist leaves its cell empty.
+    // A control for a parameter that does not exist leaves its cell (or half) empty.
     jassert (parameter != nullptr);
     if (parameter == nullptr)
-    {
-        grid.takeCell (false);
         return;
-    }
 
     const auto index = controls.size();
     if (entry.opensGroup)
     {
-        groupOpen = true;
+        placement.groupOpen = true;
         groups.emplace_back (index, index);
     }
 
-    const bool tall = entry.mark == '|';
-    const auto cell = grid.takeCell (tall);
     auto& control = *controls.add (std::make_unique<Control>());
     control.x = cell.x;
     control.y = cell.y;
     control.paramId = entry.paramId;
+    if (entry.stacked)
+    {
+        control.part = Control::Part::lower;
+        if (upper != nullptr)
+            upper->part = Control::Part::upper;
+    }
+    else
+    {
+        placement.lastControl = &control;
+    }
 
-    if (groupOpen)
+    if (placement.groupOpen)
     {
         control.grouped = true;
         groups.back().second = index;
     }
     if (entry.closesGroup)
-        groupOpen = false;
+        placement.groupOpen = false;
 
     if (tall)
         control.height = GridCursor::tallCellHeight;
@@ -155,9 +167,13 @@ void Editor::addWidgets (Control& control, juce::RangedAudioParameter& parameter
         {
             control.combo = std::make_unique<juce::ComboBox>();
             control.combo->addItemList (parameter.getAllValueStrings(), 1);
+            // Worked by the mouse, as the buttons are: a stray arrow key after a pick never
+            // changes the setting unseen. Its open menu still takes the keys.
+            control.combo->setWantsKeyboardFocus (false);
             addAndMakeVisible (*control.combo);
             control.comboAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
                 state, entry.paramId, *control.combo);
+            showValueOf (*control.combo, parameter);
         }
         else if (threeState)
         {
@@ -220,6 +236,28 @@ void Editor::addSlider (Control& control, const EditorEntry& entry)
         ButtonBindings::bindBypass (control, *bypass);
         addAndMakeVisible (*control.button);
     }
+}
+
+Editor::Control* Editor::findControl (const juce::String& paramId) noexcept
+{
+    for (auto* control : controls)
+        if (control->paramId == paramId)
+            return control;
+    return nullptr;
+}
+
+void Editor::showInactive (const juce::String& paramId, const juce::String& whenItActs)
+{
+    auto* control = findControl (paramId);
+    // Only a knob's or a box's setting can be shown as waiting for its mode.
+    jassert (control != nullptr && (control->slider != nullptr || control->combo != nullptr));
+    if (control == nullptr)
+        return;
+    if (control->slider != nullptr)
+        qf::showInactive (*control->slider, whenItActs);
+    if (control->combo != nullptr)
+        qf::showInactive (*control->combo, whenItActs);
+    control->label.setAlpha (whenItActs.isEmpty() ? 1.0f : kInactiveAlpha);
 }
 
 void Editor::setNeonBackdrop (bool alternate)

@@ -53,6 +53,14 @@ public:
     void timerCallback() override;
 
     const juce::OwnedArray<Control>& getControls() const noexcept { return controls; }
+    // The control of a parameter, or nullptr. Its widgets stay bound as the editor made
+    // them; a caller may give a button a click of its own (a switch that sets more than
+    // its parameter).
+    Control* findControl (const juce::String& paramId) noexcept;
+
+    // Shows a knob's or a box's setting as not heard in the current mode, or (whenItActs
+    // empty) heard again: dimmed with its label, still working (see qf::showInactive).
+    void showInactive (const juce::String& paramId, const juce::String& whenItActs);
     const std::vector<Section>& getSections() const noexcept { return sections; }
     const std::vector<std::pair<int, int>>& getGroups() const noexcept { return groups; }
     juce::TextButton* getPowerButton() const noexcept { return powerButton.get(); }
@@ -67,7 +75,16 @@ public:
 private:
     void addPowerButton (const juce::String& paramId);
     void addActionButton (const EditorEntry&, juce::Point<int> cell);
-    void addParameterControl (const EditorEntry&, GridCursor&, bool& groupOpen);
+    // Where the description has got to while the constructor reads it.
+    struct Placement
+    {
+        GridCursor& grid;
+        bool groupOpen = false;
+        juce::Point<int> lastCell;       // the cell a "^" entry shares
+        Control* lastControl = nullptr;  // the control alone in it, if any
+    };
+
+    void addParameterControl (const EditorEntry&, Placement&);
     void addWidgets (Control&, juce::RangedAudioParameter&, const EditorEntry&);
     void addSlider (Control&, const EditorEntry&);
     void showWidgets (Control&);

@@ -9,9 +9,18 @@ namespace qf
 // drive them, so the attachments go first when a record is destroyed.
 struct EditorControl
 {
-    int x = 0;   // grid pixels
+    // Which part of its cell the control takes: two can share one, one above the other.
+    enum class Part
+    {
+        whole,
+        upper,
+        lower
+    };
+
+    int x = 0;   // the cell, in grid pixels
     int y = 0;
     int height = 122;
+    Part part = Part::whole;
     juce::String paramId; // empty for an action button
     bool dormant = false; // dimmed and deaf to the mouse until clicked
     bool grouped = false;

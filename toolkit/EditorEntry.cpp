@@ -72,14 +72,37 @@ EditorEntry EditorEntry::parse (const juce::String& entry)
     if (entry.startsWithChar ('*'))
         return parseAction (entry);
 
+    if (entry.startsWithChar ('^'))
+    {
+        auto parsed = parseParameter (entry.substring (1));
+        parsed.stacked = true;
+        return parsed;
+    }
+
     return parseParameter (entry);
+}
+
+std::vector<EditorEntry> EditorEntry::parseAll (const juce::StringArray& description)
+{
+    std::vector<EditorEntry> entries;
+    bool cellToShare = false;
+    for (const auto& text : description)
+    {
+        auto entry = parse (text);
+        entry.stacked = entry.stacked && cellToShare;
+        // A power button takes no cell, so the cell before it can still be shared.
+        if (entry.kind != Kind::powerButton)
+            cellToShare = entry.kind == Kind::parameter && ! entry.stacked && entry.mark != '|';
+        entries.push_back (entry);
+    }
+    return entries;
 }
 
 int EditorEntry::countColumns (const juce::StringArray& description)
 {
     int cells = 0;
-    for (const auto& entry : description)
-        if (! entry.startsWithChar ('#') && ! entry.startsWithChar ('!'))
+    for (const auto& entry : parseAll (description))
+        if (entry.takesCell())
             ++cells;
 
     return juce::jlimit (1, kMaxColumns, cells);

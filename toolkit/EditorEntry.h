@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace qf
 {
 // One entry of an editor description, read apart into what it asks for. Knows nothing of
@@ -14,7 +16,7 @@ struct EditorEntry
         powerButton, // "!id"
         emptyCell,   // "_"
         action,      // "*Text:id,id"
-        parameter    // "[" mark id ">" bypassId "]"
+        parameter    // ["^"] "[" mark id ">" bypassId "]"
     };
 
     Kind kind = Kind::parameter;
@@ -25,10 +27,17 @@ struct EditorEntry
     juce::juce_wchar mark = 0;  // one of "=~|?", or 0
     bool opensGroup = false;
     bool closesGroup = false;
+    // "^" first: the control shares the cell of the one before it, below it, as two
+    // switches or boxes fit one cell. parseAll() keeps it only where there is such a cell.
+    bool stacked = false;
 
-    bool takesCell() const noexcept { return kind != Kind::section && kind != Kind::powerButton; }
+    bool takesCell() const noexcept { return kind != Kind::section && kind != Kind::powerButton && ! stacked; }
 
     static EditorEntry parse (const juce::String& entry);
+
+    // Every entry of a description, a "^" entry with no cell to share (after a section, an
+    // empty cell, an action, a fader or a shared cell) taking one of its own.
+    static std::vector<EditorEntry> parseAll (const juce::StringArray& description);
 
     // The widest row: more cells wrap to the next.
     static constexpr int kMaxColumns = 6;

@@ -28,8 +28,14 @@ juce::Rectangle<int> powerButtonArea (int columns)
 void placeControl (EditorControl& control, int left, int top)
 {
     const auto x = left + control.x;
-    const auto y = top + control.y;
+    auto y = top + control.y;
     auto h = control.height;
+    if (control.part != EditorControl::Part::whole)
+    {
+        h /= 2;
+        if (control.part == EditorControl::Part::lower)
+            y += h;
+    }
 
     const auto labelH = juce::jmin (h, labelHeight);
     control.label.setBounds (x, y, GridCursor::cellWidth, labelH);

@@ -1,5 +1,6 @@
 #include "Look.h"
 
+#include "Fonts.h"
 #include "Palette.h"
 #include "ValueBox.h"
 
@@ -200,6 +201,19 @@ void Look::drawComboBox (juce::Graphics& g, int width, int height, bool, int, in
     g.setColour (withAlphaByte (box.findColour (juce::ComboBox::arrowColourId),
                                 box.isEnabled() ? 0xe6 : 0x33));
     g.strokePath (chevron, roundStroke (1.5f));
+}
+
+juce::Font Look::getComboBoxFont (juce::ComboBox& box)
+{
+    return makeFont (juce::jmin (13.0f, (float) box.getHeight() * 0.55f), false);
+}
+
+void Look::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    // The chevron (drawComboBox) starts 19 px from the right.
+    label.setBounds (1, 1, juce::jmax (box.getWidth() - 21, 0), juce::jmax (box.getHeight() - 2, 0));
+    label.setBorderSize ({ 1, 5, 1, 1 });
+    label.setFont (getComboBoxFont (box));
 }
 
 void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,

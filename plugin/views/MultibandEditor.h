@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandControls.h"
 #include "Editor.h"
 #include "ListeningBar.h"
 #include "Look.h"
@@ -10,7 +11,7 @@
 class MultibandProcessor;
 
 // The plug-in's window content: the toolkit editor with the global controls on top, the
-// band graph with the output meter beside it, rows of attack and release knobs, and the
+// band graph with the output meter beside it, the bands' own controls under it, and the
 // listening row (Match, Delta, loudness, reduction history) at the bottom. One
 // 33 ms refresh drives the analyser, the band meters, the output meter and the toolkit's
 // latency readout, each with its own ballistics. It runs on the display's vertical blank,
@@ -30,20 +31,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Centre x of knob column k (0..4), shared by the knobs and their band labels.
-    float columnCentre (int k) const noexcept;
-
     MultibandGraph& getGraph() noexcept { return graph; }
     OutMeter& getOutMeter() noexcept { return outMeter; }
     ListeningBar& getListeningBar() noexcept { return listeningBar; }
     qf::Editor& getToolkitEditor() noexcept { return *toolkitEditor; }
     juce::Component& getToolkitFrame() noexcept { return toolkitFrame; }
-    juce::Slider& getAttackKnob (int k) noexcept { return attackKnobs[k]; }
-    juce::Slider& getReleaseKnob (int k) noexcept { return releaseKnobs[k]; }
+    BandControls& getBandControls() noexcept { return bandControls; }
 
 private:
-    void setUpKnob (juce::Slider&, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&,
-                    const juce::String& paramId, int decimals);
+    // Dims what the stereo mode and the ratio link leave unheard.
+    void showModes();
     // One refresh of everything that moves.
     void refresh();
 
@@ -54,10 +51,9 @@ private:
     MultibandGraph graph;
     OutMeter outMeter;
     ListeningBar listeningBar;
-    juce::Slider attackKnobs[params::kNumBands];
-    juce::Slider releaseKnobs[params::kNumBands];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachments[params::kNumBands];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> releaseAttachments[params::kNumBands];
+    BandControls bandControls;
+    // Follow the two modes, after the controls they dim.
+    std::unique_ptr<juce::ParameterAttachment> stereoWatch, ratioLinkWatch;
     qf::RefreshPacer pacer { kRefreshMs };
     // Last, so that it goes first.
     juce::VBlankAttachment verticalBlank;

@@ -5,8 +5,9 @@
 # the mouse wheel, save again under the same name, refuse the replace prompt, then accept
 # it; type values into the knobs' boxes (what is typed replaces what they show; Return or
 # a click elsewhere applies it, Escape cancels, text without a number is refused); save
-# under a name that differs only in letter case. The preset files on disk tell what
-# happened.
+# under a name that differs only in letter case; set Stereo to Mid/Side and a band's focus
+# to Side from their boxes' menus, switch Ratio Link to Per band (each band starts at the
+# shared ratio) and type a band's own ratio. The preset files on disk tell what happened.
 set -euo pipefail
 # A display of its own (other tests' windows on a shared one could take the clicks), under
 # a window manager as users have one.
@@ -39,6 +40,14 @@ fingerprint() { md5sum < "$preset" | cut -d' ' -f1; }
 replaced() { [ "$(fingerprint)" != "$first" ]; }
 # Double-click a knob's value box and type over it.
 type_value() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click --repeat 2 --delay 60 1; sleep 0.5; xdotool type --delay 20 -- "$3"; sleep 0.3; }
+# A click that opens a box's menu: waits until the item to pick shows, then picks it.
+menu_part() { import -window root -crop 60x10+$((left + $1 - 30))+$((top + $2 - 5)) rgb:- 2>/dev/null | md5sum; }
+pick_from_menu() {
+    local before; before=$(menu_part "$3" "$4")
+    click "$1" "$2"
+    until_true eval '[ "$(menu_part "$3" "$4")" != "$before" ]' || fail "a click at $1 $2 opened no menu"
+    click "$3" "$4"
+}
 fail() { echo "$1"; import -window root "$home/failed.png" 2>/dev/null && cp "$home/failed.png" "${TMPDIR:-/tmp}/braidwell-workflow-failed.png"; exit 1; }
 # The plug-in's window is the app's, less its bars and frame.
 chrome_width=$((WIDTH - 946)) chrome_height=$((HEIGHT - 808))
@@ -55,8 +64,14 @@ low_plot=(100 396)        # LOW's plot, away from its threshold line
 # would select just the word under it.
 ratio_value=(270 186)     # "4.0"
 output_value=(775 186)    # "0.0 dB"
-low_attack_value=(130 653) # "30.0 ms"
+low_attack_value=(150 612) # "30.0 ms", right of LOW's attack knob
 logo=(118 138)            # nothing to edit there
+ratio_link=(368 112)      # "Shared", above Link Thr
+stereo_box=(472 112)      # "Linked"; its menu lists the three modes under it
+stereo_mid_side=(472 187)
+lo_mid_focus=(309 575)    # "Mid+Side", beside LO MID's caption; its menu under it
+focus_side=(309 626)
+hi_mid_ratio_value=(634 723) # "4.0", right of HI MID's ratio knob
 
 check_stray_keys
 
@@ -114,3 +129,22 @@ key Return   # "Replace"
 saved "$(dirname "$preset")/TYPED.bwpreset" || fail "the preset was not saved as TYPED"
 until_true test ! -e "$typed" || fail "\"Typed\" is still there beside TYPED"
 echo "a name in other letters asked before replacing, then took the new spelling"
+
+# Mid/Side with LO MID's compressor on the side alone, each band its own ratio: Ratio
+# Link to Per band hands every band the shared ratio typed above (3.0), then HI MID's is
+# typed. The preset holds what the window shows.
+pick_from_menu "${stereo_box[@]}" "${stereo_mid_side[@]}"
+pick_from_menu "${lo_mid_focus[@]}" "${focus_side[@]}"
+click "${ratio_link[@]}"
+type_value "${hi_mid_ratio_value[@]}" 6.5; key Return
+click_for_dialog "${save_button[@]}"
+xdotool type --delay 20 "Mid Side"; sleep 0.3
+key Return
+modes="$(dirname "$preset")/Mid Side.bwpreset"
+saved "$modes" || fail "the preset with the stereo modes was not saved"
+for expected in "stereo 2.0" "focus2 2.0" "focus1 0.0" "ratiolink 1.0" "ratio 3.0" "ratio1 3.0" "ratio3 3.0" "ratio4 6.5"; do
+    set -- $expected
+    [ "$(saved_value "$modes" "$1")" = "$2" ] || fail "$1 is $(saved_value "$modes" "$1") in the saved preset, not $2"
+done
+kill -0 "$pid" || fail "the app died"
+echo "Mid/Side, a band's focus and the bands' own ratios set in the window and saved"

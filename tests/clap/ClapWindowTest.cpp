@@ -423,6 +423,65 @@ TEST_F (ClapWindow, TypedKeysReachTheWindow)
     XDestroyWindow (display, parent);
 }
 
+// Mid/Side, a band's focus and each band's own ratio as a user sets them in the window:
+// picked from the boxes' menus, Ratio Link clicked to Per band (every band starts at the
+// shared ratio) and a band's ratio typed; the host reads them back, and so does the
+// preset the strip's Save writes.
+TEST_F (ClapWindow, StereoModesAndBandRatiosSetInTheWindowReachTheHostAndThePreset)
+{
+    instance.set ("ratio", 2.5);
+    instance.flush();
+    std::uint32_t width = 0, height = 0;
+    const Window parent = open (width, height);
+    const auto click = [&] (int x, int y, int settle) {
+        moveTo (x, y);
+        press (1);
+        pump (settle);
+    };
+    // A box opens its menu under it; the item to pick is then clicked.
+    const auto pick = [&] (const int box[2], const int item[2]) {
+        click (box[0], box[1], 400);
+        click (item[0], item[1], 200);
+    };
+    const int stereoBox[] = { 472, 112 }, midSide[] = { 472, 187 };
+    const int loMidFocus[] = { 309, 575 }, side[] = { 309, 626 };
+    pick (stereoBox, midSide);
+    pick (loMidFocus, side);
+    click (368, 112, 200); // Ratio Link: Shared to Per band
+    moveTo (634, 723);     // HI MID's ratio value, right of its knob
+    press (1);
+    pump (40);
+    press (1);
+    pump (300);
+    moveAway();
+    type ("6.5");
+    key (XK_Return);
+
+    const std::map<std::string, double> expected { { "stereo", 2.0 }, { "focus1", 0.0 }, { "focus2", 2.0 }, { "ratiolink", 1.0 },
+                                                   { "ratio", 2.5 },  { "ratio1", 2.5 }, { "ratio3", 2.5 }, { "ratio4", 6.5 } };
+    EXPECT_TRUE (waitFor ([&] { return instance.get ("ratio4") == 6.5; })) << "ratio4 is " << instance.get ("ratio4");
+    for (const auto& [id, value] : expected)
+        EXPECT_EQ (instance.get (id), value) << id;
+
+    click (284, 13, 300); // Save
+    moveAway();
+    type ("modes");
+    key (XK_Return);
+    const auto preset = settings / "Quillfen Audio" / "Braidwell" / "Presets" / "modes.bwpreset";
+    ASSERT_TRUE (waitFor ([&] { return std::filesystem::exists (preset) && std::filesystem::file_size (preset) > 0; })) << "not saved";
+    std::ifstream file (preset);
+    const std::string text ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+    for (const auto& [id, value] : expected)
+    {
+        const auto at = text.find ("<PARAM id=\"" + id + "\" value=\"");
+        ASSERT_NE (at, std::string::npos) << id;
+        EXPECT_EQ (std::strtod (text.c_str() + text.find ("value=\"", at) + 7, nullptr), value) << id;
+    }
+
+    gui->destroy (instance.clap());
+    XDestroyWindow (display, parent);
+}
+
 // A host processes on an audio thread of its own while the user works in the window and
 // the host saves and loads the state on its main thread: the window's changes leave with
 // the audio thread's blocks, a loaded state's values hold, nothing breaks.

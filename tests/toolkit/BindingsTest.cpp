@@ -1,5 +1,6 @@
 #include "FixtureProcessor.h"
 #include "Palette.h"
+#include "ValueDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,8 @@ TEST_F (Bindings, ChoiceBoxListsTheChoicesAndFollowsTheParameter)
     EXPECT_EQ (combo.getItemId (0), 1);
     EXPECT_EQ (combo.getItemText (3), "4");
     EXPECT_EQ (combo.getSelectedId(), 3);
+    // A click leaves the keyboard where it was, so a stray arrow key cannot step the box.
+    EXPECT_FALSE (combo.getWantsKeyboardFocus());
 }
 
 TEST_F (Bindings, FaderTakesTheFaderColours)
@@ -260,4 +263,50 @@ TEST_F (Bindings, TypedTextThatIsNoNumberKeepsTheValue)
     EXPECT_FLOAT_EQ (processor.get ("gain"), -3.5f);
     type ("12 dB");
     EXPECT_FLOAT_EQ (processor.get ("gain"), 12.0f);
+}
+
+TEST_F (Bindings, AnInactiveKnobOrBoxIsDimmedSaysWhenItActsAndStillWorks)
+{
+    const auto editor = makeEditor (processor, { "gain", "quad" });
+    auto& knob = *findControl (*editor, "gain")->slider;
+    auto& box = *findControl (*editor, "quad")->combo;
+    const struct
+    {
+        const char* id;
+        juce::Component& widget;
+        juce::SettableTooltipClient& tooltip;
+        std::function<void()> setElsewhere, setInTheWindow;
+        const char* before; // the tooltip at the start, after each of the two settings
+        const char* elsewhere;
+        const char* inTheWindow;
+    } cases[] = {
+        { "gain", knob, knob, [this] { processor.set ("gain", 6.0f); }, [&knob] { knob.setValue (-3.0, juce::sendNotificationSync); },
+          "Gain: 0.0000000", "Gain: 6.0000000", "Gain: -3.0000000" },
+        { "quad", box, box, [this] { processor.set ("quad", 2.0f); }, [&box] { box.setSelectedItemIndex (3, juce::sendNotificationSync); },
+          "Four: 1", "Four: 3", "Four: 4" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        const auto& label = findControl (*editor, c.id)->label;
+        EXPECT_EQ (c.tooltip.getTooltip(), juce::String (c.before));
+
+        editor->showInactive (c.id, "acts in B");
+        EXPECT_FLOAT_EQ (c.widget.getAlpha(), qf::kInactiveAlpha);
+        EXPECT_FLOAT_EQ (label.getAlpha(), qf::kInactiveAlpha);
+        EXPECT_EQ (c.tooltip.getTooltip(), juce::String (c.before) + " (acts in B)");
+        // It follows its parameter, and the window still sets it, ahead of its mode.
+        c.setElsewhere();
+        EXPECT_EQ (c.tooltip.getTooltip(), juce::String (c.elsewhere) + " (acts in B)");
+        c.setInTheWindow();
+        EXPECT_EQ (c.tooltip.getTooltip(), juce::String (c.inTheWindow) + " (acts in B)");
+        EXPECT_TRUE (c.widget.isEnabled());
+
+        editor->showInactive (c.id, {});
+        EXPECT_FLOAT_EQ (c.widget.getAlpha(), 1.0f);
+        EXPECT_FLOAT_EQ (label.getAlpha(), 1.0f);
+        EXPECT_EQ (c.tooltip.getTooltip(), juce::String (c.inTheWindow));
+    }
+    EXPECT_FLOAT_EQ (processor.get ("gain"), -3.0f);
+    EXPECT_FLOAT_EQ (processor.get ("quad"), 3.0f);
 }

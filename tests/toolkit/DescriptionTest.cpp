@@ -81,6 +81,23 @@ TEST (EditorEntry, ColumnsCountCellEntriesUpToFive)
     EXPECT_EQ (qf::EditorEntry::countColumns ({ "a", "b", "c", "d", "e", "f", "g" }), qf::EditorEntry::kMaxColumns);
 }
 
+TEST (EditorEntry, ASharedCellCountsOnce)
+{
+    const auto stacked = qf::EditorEntry::parse ("^[~link>byp");
+    EXPECT_TRUE (stacked.stacked);
+    EXPECT_EQ (stacked.kind, Kind::parameter);
+    EXPECT_EQ (stacked.paramId, "link");
+    EXPECT_EQ (stacked.mark, '~');
+    EXPECT_EQ (stacked.bypassId, "byp");
+    EXPECT_TRUE (stacked.opensGroup);
+    EXPECT_FALSE (qf::EditorEntry::parse ("link").stacked);
+
+    // Eight entries, two pairs sharing a cell: six columns, no wrap.
+    EXPECT_EQ (qf::EditorEntry::countColumns ({ "a", "^b", "c", "^d", "e", "f", "g", "h" }), 6);
+    // With nothing to share, "^" takes a cell.
+    EXPECT_EQ (qf::EditorEntry::countColumns ({ "^a", "|b", "^c" }), 3);
+}
+
 TEST (EditorDescription, ChoosesTheWidgetFromParameterAndMark)
 {
     FixtureProcessor processor;

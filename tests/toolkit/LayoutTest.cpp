@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using Rect = juce::Rectangle<int>;
+using EditorControlPart = qf::EditorControl::Part;
 
 namespace
 {
@@ -144,5 +145,49 @@ TEST_F (Layout, FeedMeterShrinksWithTheEditor)
     {
         editor->setSize (c.width, c.height);
         EXPECT_EQ (editor->getFeedMeterArea(), c.meter) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F (Layout, TwoSwitchesOrBoxesShareACellOneAboveTheOther)
+{
+    const auto editor = makeEditor (processor, { "gain", "link", "^quad", "abc" });
+    EXPECT_EQ (editor->getColumns(), 3);
+    EXPECT_EQ (editor->getWidth(), 572);
+
+    const auto& upper = *findControl (*editor, "link");
+    EXPECT_EQ (upper.button->getBounds(), Rect (300, 73, 92, 28));
+    EXPECT_EQ (upper.label.getBounds(), Rect (294, 51, 104, 18));
+    const auto& lower = *findControl (*editor, "quad");
+    EXPECT_EQ (lower.combo->getBounds(), Rect (300, 135, 92, 26));
+    EXPECT_EQ (lower.label.getBounds(), Rect (294, 112, 104, 18));
+    // The cell after them is a cell of its own, whole.
+    EXPECT_EQ (findControl (*editor, "abc")->combo->getBounds(), Rect (404, 105, 92, 26));
+}
+
+TEST_F (Layout, ASharedCellIsOnlyTheOneBeforeAndHoldsTwo)
+{
+    // Where "^" finds no cell to share (nothing before it, a fader, an empty cell, a
+    // section, a cell already shared), its control takes a whole cell of its own.
+    struct Case { juce::StringArray spec; const char* id; EditorControlPart part; int x, y; };
+    const Case cases[] {
+        { { "^link" }, "link", EditorControlPart::whole, 0, 0 },
+        { { "|mix", "^link" }, "link", EditorControlPart::whole, 104, 0 },
+        { { "gain", "_", "^link" }, "link", EditorControlPart::whole, 208, 0 },
+        { { "gain", "#A", "^link" }, "link", EditorControlPart::whole, 0, 166 },
+        { { "auto", "^mode", "^link" }, "link", EditorControlPart::whole, 104, 0 },
+        { { "auto", "^mode", "^link" }, "mode", EditorControlPart::lower, 0, 0 },
+        { { "auto", "!power", "^link" }, "link", EditorControlPart::lower, 0, 0 },
+        // Beside a parameter that does not exist, the lower half stays the lower half.
+        { { "nothing", "^link" }, "link", EditorControlPart::lower, 0, 0 },
+        { { "gain", "^link" }, "gain", EditorControlPart::upper, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto editor = makeEditor (processor, c.spec);
+        const auto* control = findControl (*editor, c.id);
+        ASSERT_NE (control, nullptr) << c.spec.joinIntoString (" ");
+        EXPECT_EQ (control->part, c.part) << c.spec.joinIntoString (" ");
+        EXPECT_EQ (control->x, c.x) << c.spec.joinIntoString (" ");
+        EXPECT_EQ (control->y, c.y) << c.spec.joinIntoString (" ");
     }
 }

@@ -53,10 +53,13 @@ TEST (ChoiceControls, ShowEveryValueAndPickOrCycleThemAsOneGesture)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.entry);
-        auto& parameter = *processor.state.getParameter (c.id);
+        // Named, not a temporary: a reference returned beside a temporary argument is
+        // taken for a dangling one (GCC 14).
+        const juce::String id (c.id);
+        auto& parameter = *processor.state.getParameter (id);
         parameter.setValueNotifyingHost (parameter.getDefaultValue());
         qf::Editor editor (processor, processor.state, { c.entry }, "Synthetic", "GR", [] { return 0.0f; }, 24.0f, {}, 0, 0, {});
-        const auto& control = controlOf (editor, c.id);
+        const auto& control = controlOf (editor, id);
         const auto value = [&] { return juce::roundToInt (parameter.convertFrom0to1 (parameter.getValue())); };
         log.events.clear();
 
@@ -86,7 +89,6 @@ TEST (ChoiceControls, ShowEveryValueAndPickOrCycleThemAsOneGesture)
         const int picked = (value() + 1) % c.shown.size();
         box.setSelectedItemIndex (picked, juce::sendNotificationSync);
         EXPECT_EQ (value(), picked);
-        const juce::String id (c.id);
         juce::StringArray gesture;
         gesture.add ("begin " + id);
         gesture.add ("set " + id + " " + juce::String ((float) picked, 1));

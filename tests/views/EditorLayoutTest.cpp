@@ -30,31 +30,39 @@ TEST_F (EditorLayout, WindowAndItsPanels)
     EXPECT_TRUE (children);
 }
 
-TEST_F (EditorLayout, KnobColumnsAreEqualFifthsOfTheGraph)
+TEST_F (EditorLayout, BandColumnsAreEqualFifthsOfTheGraph)
 {
-    // Column centres 123.6, 282.8, 442, 601.2 and 760.4.
-    const int left[5] = { 92, 251, 410, 569, 728 };
+    auto& bands = editor->getBandControls();
+    EXPECT_EQ (bands.getBounds(), juce::Rectangle<int> (0, 538, 884, 188));
+    // Column centres 123.6, 282.8, 442, 601.2 and 760.4: three rows of knobs with their
+    // values at their right, the band's focus box at its caption's right.
+    const int centre[5] = { 124, 283, 442, 601, 760 };
+    const auto inWindow = [this] (juce::Component& c) { return editor->getLocalArea (&c, c.getLocalBounds()); };
     for (int k = 0; k < 5; ++k)
     {
-        EXPECT_EQ (editor->getAttackKnob (k).getBounds(), juce::Rectangle<int> (left[k], 558, 64, 78)) << k;
-        EXPECT_EQ (editor->getReleaseKnob (k).getBounds(), juce::Rectangle<int> (left[k], 636, 64, 78)) << k;
+        EXPECT_EQ (inWindow (bands.getAttackKnob (k)), juce::Rectangle<int> (centre[k] - 57, 558, 114, 56)) << k;
+        EXPECT_EQ (inWindow (bands.getReleaseKnob (k)), juce::Rectangle<int> (centre[k] - 57, 614, 114, 56)) << k;
+        EXPECT_EQ (inWindow (bands.getRatioKnob (k)), juce::Rectangle<int> (centre[k] - 57, 670, 114, 56)) << k;
+        EXPECT_EQ (inWindow (bands.getFocusBox (k)), juce::Rectangle<int> (centre[k] - 6, 540, 64, 18)) << k;
     }
 }
 
-TEST_F (EditorLayout, KnobsShowTheirParametersWithEditableBoxesBelow)
+TEST_F (EditorLayout, BandKnobsShowTheirParametersWithEditableBoxesBeside)
 {
+    auto& bands = editor->getBandControls();
     const float attack[5] = { 30.0f, 20.0f, 10.0f, 5.0f, 2.0f };
     const float release[5] = { 300.0f, 200.0f, 150.0f, 100.0f, 80.0f };
     for (int k = 0; k < 5; ++k)
     {
         const struct { juce::Slider& knob; int decimals; float value; } cases[] = {
-            { editor->getAttackKnob (k), 1, attack[k] },
-            { editor->getReleaseKnob (k), 0, release[k] },
+            { bands.getAttackKnob (k), 1, attack[k] },
+            { bands.getReleaseKnob (k), 0, release[k] },
+            { bands.getRatioKnob (k), 1, 4.0f },
         };
         for (const auto& c : cases)
         {
             EXPECT_EQ (c.knob.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
-            EXPECT_EQ (c.knob.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+            EXPECT_EQ (c.knob.getTextBoxPosition(), juce::Slider::TextBoxRight);
             EXPECT_TRUE (c.knob.isTextBoxEditable());
             EXPECT_EQ (c.knob.getTextBoxWidth(), 58);
             EXPECT_EQ (c.knob.getTextBoxHeight(), 16);
@@ -62,19 +70,47 @@ TEST_F (EditorLayout, KnobsShowTheirParametersWithEditableBoxesBelow)
             EXPECT_NEAR (c.knob.getValue(), c.value, 1.0e-5);
             EXPECT_TRUE (c.knob.isVisible());
         }
+        EXPECT_EQ (bands.getFocusBox (k).getText(), "Mid+Side") << k;
+        EXPECT_EQ (bands.getFocusBox (k).getNumItems(), 3) << k;
     }
-    EXPECT_EQ (editor->getAttackKnob (0).getTextFromValue (30.0), "30.0 ms");
-    EXPECT_EQ (editor->getReleaseKnob (0).getTextFromValue (300.0), "300 ms");
-    EXPECT_NEAR (editor->getAttackKnob (2).getMinimum(), 0.1, 1.0e-6);
-    EXPECT_NEAR (editor->getAttackKnob (2).getMaximum(), 200.0, 1.0e-6);
-    EXPECT_NEAR (editor->getReleaseKnob (2).getMinimum(), 10.0, 1.0e-6);
-    EXPECT_NEAR (editor->getReleaseKnob (2).getMaximum(), 2000.0, 1.0e-6);
+    EXPECT_EQ (bands.getAttackKnob (0).getTextFromValue (30.0), "30.0 ms");
+    EXPECT_EQ (bands.getReleaseKnob (0).getTextFromValue (300.0), "300 ms");
+    EXPECT_EQ (bands.getRatioKnob (0).getTextFromValue (2.5), "2.5");
+    EXPECT_NEAR (bands.getAttackKnob (2).getMinimum(), 0.1, 1.0e-6);
+    EXPECT_NEAR (bands.getAttackKnob (2).getMaximum(), 200.0, 1.0e-6);
+    EXPECT_NEAR (bands.getReleaseKnob (2).getMinimum(), 10.0, 1.0e-6);
+    EXPECT_NEAR (bands.getReleaseKnob (2).getMaximum(), 2000.0, 1.0e-6);
+    EXPECT_NEAR (bands.getRatioKnob (2).getMinimum(), 1.5, 1.0e-6);
+    EXPECT_NEAR (bands.getRatioKnob (2).getMaximum(), 10.0, 1.0e-6);
 
-    // The knobs are bound: turning one reaches its parameter.
-    editor->getReleaseKnob (3).setValue (500.0, juce::sendNotificationSync);
+    // They are bound: turning one reaches its parameter.
+    bands.getReleaseKnob (3).setValue (500.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (getReal (processor, "rel4"), 500.0f);
-    editor->getAttackKnob (4).setValue (12.5, juce::sendNotificationSync);
+    bands.getAttackKnob (4).setValue (12.5, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (getReal (processor, "att5"), 12.5f);
+    bands.getRatioKnob (1).setValue (6.5, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (getReal (processor, "ratio2"), 6.5f);
+    bands.getFocusBox (2).setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (getReal (processor, "focus3"), 2.0f);
+}
+
+TEST_F (EditorLayout, HeaderHoldsStereoAndRatioLinkInTheCellsOfTheSwitches)
+{
+    auto& toolkit = editor->getToolkitEditor();
+    const auto boundsOf = [&toolkit] (const char* id) -> juce::Rectangle<int> {
+        auto* control = toolkit.findControl (id);
+        if (control == nullptr)
+            return {};
+        return control->button != nullptr ? control->button->getBounds() : control->combo->getBounds();
+    };
+    // In the toolkit editor's pixels: Ratio Link above Link Thr beside Ratio; Stereo, a box
+    // of its three modes, above Auto Release.
+    EXPECT_EQ (boundsOf ("ratiolink"), juce::Rectangle<int> (300, 73, 92, 28));
+    EXPECT_EQ (boundsOf ("link"), juce::Rectangle<int> (300, 134, 92, 28));
+    EXPECT_EQ (boundsOf ("stereo"), juce::Rectangle<int> (404, 74, 92, 26));
+    EXPECT_EQ (boundsOf ("auto"), juce::Rectangle<int> (404, 134, 92, 28));
+    EXPECT_EQ (toolkit.findControl ("stereo")->combo->getNumItems(), 3);
+    EXPECT_EQ (toolkit.getColumns(), 6);
 }
 
 TEST_F (EditorLayout, DryAtItsBottomSaysOffAsALevelDoes)
@@ -95,15 +131,18 @@ TEST_F (EditorLayout, DryAtItsBottomSaysOffAsALevelDoes)
 TEST_F (EditorLayout, RowCaptionsAndBandLabels)
 {
     RecordingContext context;
+    auto& bands = editor->getBandControls();
     {
         juce::Graphics g (context);
-        editor->paint (g);
+        g.setOrigin (bands.getPosition());
+        bands.paint (g);
     }
     const juce::Colour label = qf::kCream.withAlpha ((juce::uint8) 0x99), unit = qf::kCream.withAlpha ((juce::uint8) 0x66);
 
     const struct { const char* text; float left, top, height; juce::Colour colour; } captions[] = {
         { "ATTACK", 14.0f, 574.0f, 12.0f, label },
-        { "RELEASE", 14.0f, 652.0f, 12.0f, label },
+        { "RELEASE", 14.0f, 630.0f, 12.0f, label },
+        { "RATIO", 14.0f, 686.0f, 12.0f, label },
     };
     for (const auto& c : captions)
     {
@@ -115,7 +154,7 @@ TEST_F (EditorLayout, RowCaptionsAndBandLabels)
         EXPECT_EQ (op->colour(), c.colour) << c.text;
     }
 
-    // Both "ms" units, one under each caption.
+    // Both "ms" units, one under each of the time rows' captions; a ratio has none.
     std::vector<float> unitBaselines;
     for (const auto& op : context.texts())
         if (op.text == "ms")
@@ -127,21 +166,21 @@ TEST_F (EditorLayout, RowCaptionsAndBandLabels)
     ASSERT_EQ (unitBaselines.size(), 2u);
     EXPECT_GT (unitBaselines[0], 586.0f);
     EXPECT_LT (unitBaselines[0], 597.0f);
-    EXPECT_GT (unitBaselines[1], 664.0f);
-    EXPECT_LT (unitBaselines[1], 675.0f);
+    EXPECT_GT (unitBaselines[1], 642.0f);
+    EXPECT_LT (unitBaselines[1], 653.0f);
 
-    // Each centred in (round (cx) - 50, 541, 100, 14), at 124, 283, 442, 601 and 760. The
-    // labels share a baseline, so they come as one run of glyphs from LOW's left edge to
-    // HIGH's right edge.
-    const auto* bands = context.findText ("LOW LO MID MID HI MID HIGH");
-    ASSERT_NE (bands, nullptr);
-    const auto width = [&] (const char* text) { return qf::measureTextWidth (bands->font, text); };
-    EXPECT_NEAR (bands->bounds.getX(), 124.0f - width ("LOW") / 2.0f, 1.0f);
-    EXPECT_NEAR (bands->lastGlyphX + width ("H"), 760.0f + width ("HIGH") / 2.0f, 1.0f);
-    EXPECT_GT (bands->bounds.getY(), 541.0f);
-    EXPECT_LT (bands->bounds.getY(), 555.0f);
-    EXPECT_EQ (bands->colour(), label);
-    EXPECT_FLOAT_EQ (bands->font.getHeight(), 11.0f);
-    EXPECT_TRUE (bands->font.isBold());
+    // Each ends 10 px left of its column's centre (124, 283, 442, 601 and 760), where its
+    // focus box begins 4 px on. The labels share a baseline, so they come as one run of
+    // glyphs from LOW's left edge to HIGH's right edge.
+    const auto* captionsRun = context.findText ("LOW LO MID MID HI MID HIGH");
+    ASSERT_NE (captionsRun, nullptr);
+    const auto width = [&] (const char* text) { return qf::measureTextWidth (captionsRun->font, text); };
+    EXPECT_NEAR (captionsRun->bounds.getX(), 114.0f - width ("LOW"), 1.0f);
+    EXPECT_NEAR (captionsRun->lastGlyphX + width ("H"), 750.0f, 1.0f);
+    EXPECT_GT (captionsRun->bounds.getY(), 540.0f);
+    EXPECT_LT (captionsRun->bounds.getY(), 558.0f);
+    EXPECT_EQ (captionsRun->colour(), label);
+    EXPECT_FLOAT_EQ (captionsRun->font.getHeight(), 11.0f);
+    EXPECT_TRUE (captionsRun->font.isBold());
 }
 } // namespace

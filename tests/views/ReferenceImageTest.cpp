@@ -71,6 +71,10 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
         { "window-mix-bus-glue-85", 85, "Mix Bus Glue", {} },
         { "window-crowded-75", 75, nullptr, { { "link", 0.0f }, { "thr3", -60.0f }, { "thr2", -6.0f }, { "lvl1", 8.0f },
                                                { "xo2", 1400.0f }, { "xo3", 1600.0f }, { "out", 6.0f } } },
+        // The modes the default leaves dimmed: each band's focus and its own ratio in play,
+        // the header's Ratio dimmed instead.
+        { "window-mid-side-per-band-100", 100, nullptr, { { "stereo", 2.0f }, { "ratiolink", 1.0f }, { "focus2", 2.0f }, { "focus4", 1.0f },
+                                                          { "ratio1", 2.0f }, { "ratio3", 6.5f }, { "ratio5", 10.0f } } },
     };
     const auto ours = referencesFor (JUCE_MAJOR_VERSION);
     const auto actualDir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
@@ -109,7 +113,7 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
 // system cannot drift unseen.
 TEST (ReferenceImages, VersionsDifferInTextOnly)
 {
-    for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75" })
+    for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75", "window-mid-side-per-band-100" })
     {
         const auto file = juce::String (name) + ".png";
         const auto seven = juce::ImageFileFormat::loadFrom (referencesFor (7).getChildFile (file));
