@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-#include <string>
-
 namespace
 {
 enum class Control
@@ -19,14 +16,12 @@ enum class Control
     box
 };
 
-// The id as the table spells it: a String made for the call would leave GCC 14 unsure
-// whether the reference outlives it.
-const qf::EditorControl& controlOf (const qf::Editor& editor, const char* id)
+const qf::EditorControl& controlOf (const qf::Editor& editor, const juce::String& id)
 {
     for (const auto* control : editor.getControls())
         if (control->paramId == id)
             return *control;
-    throw std::runtime_error (std::string ("no control for ") + id);
+    throw std::runtime_error (("no control for " + id).toStdString());
 }
 } // namespace
 
