@@ -121,12 +121,10 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     block.numSamples = numSamples;
     block.network = &network;
 
-    // Every band takes away the same share of its overshoot.
-    const float removed = 1.0f - 1.0f / p.ratio;
     for (int b = 0; b < kBands; ++b)
     {
         block.thr[b] = p.thr[b];
-        block.removed[b] = removed;
+        block.removed[b] = 1.0f - 1.0f / (p.ratioPerBand ? p.bandRatio[b] : p.ratio);
         block.active[b] = p.byp[b] ? 0.0f : 1.0f;
     }
 

@@ -47,6 +47,10 @@ std::vector<Setting> settings()
     auto bypassedApart = apart;
     bypassedApart.bypass = true;
     bypassedApart.bypassGainDb = 2.0f;
+    auto perBand = enginerender::compressing (true);
+    perBand.ratioPerBand = true;
+    const float ratios[] = { 1.5f, 10.0f, 2.5f, 8.0f, 4.0f };
+    std::copy (std::begin (ratios), std::end (ratios), perBand.bandRatio);
     return {
         { "defaults", 48000.0, 2, 512, EngineParameters {} },
         { "all bands compressing", 48000.0, 2, 512, enginerender::compressing (false) },
@@ -64,6 +68,8 @@ std::vector<Setting> settings()
         { "crossovers gliding together, mono", 96000.0, 1, 333, apart, moved },
         { "bypass switched on while playing, matched", 44100.0, 2, 100, enginerender::compressing (true), matched },
         { "bypass switched off as the crossovers glide, mono", 48000.0, 1, 64, bypassedApart, enginerender::compressing (false) },
+        { "a ratio per band", 48000.0, 2, 512, perBand },
+        { "ratios per band switched to shared while playing", 44100.0, 2, 100, perBand, enginerender::compressing (true) },
     };
 }
 

@@ -184,7 +184,9 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
 void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
 {
     setCrossovers (p);
-    const float R = 1.0f - 1.0f / p.ratio;
+    float R[params::kNumBands];
+    for (int b = 0; b < params::kNumBands; ++b)
+        R[b] = 1.0f - 1.0f / (p.ratioPerBand ? p.bandRatio[b] : p.ratio);
     const int numCh = std::min (numChannels, 2);
 
     float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f, deltaT = 0.0f, bypassT = 0.0f,
@@ -232,7 +234,7 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             float peak = std::abs (band[b][0]);
             if (numChannels >= 2)
                 peak = std::max (peak, std::abs (band[b][1]));
-            const float gr = active[b] ? softKneeReductionDb (20.0f * std::log10 (peak + 1e-9f) - p.thr[b], R) : 0.0f;
+            const float gr = active[b] ? softKneeReductionDb (20.0f * std::log10 (peak + 1e-9f) - p.thr[b], R[b]) : 0.0f;
             const float e = p.autoRelease ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
                                                  : envelope[b].manual (gr, att[b], rel[b]);
             bandMixGain[b] = bandMixGain[b] * c20 + (1.0f - c20) * mixTarget[b];
