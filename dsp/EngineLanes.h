@@ -127,24 +127,27 @@ struct Detectors
                 const P left = abs (loadLanes<P> (x.left + at)), right = abs (loadLanes<P> (x.right + at));
                 if constexpr (perChannel)
                 {
-                    reduce (x, at, k, 0, left);
-                    reduce (x, at, k, 1, right);
+                    reduce<true> (x, at, k, 0, left);
+                    reduce<true> (x, at, k, 1, right);
                 }
                 else
                 {
-                    reduce (x, at, k, 0, max (left, right));
+                    reduce<false> (x, at, k, 0, max (left, right));
                 }
             }
     }
 
+    // Only Mid/Side has a focus: a linked detector takes all of its reduction.
+    template <bool focused>
     BRAIDWELL_LANE_INLINE void reduce (Bands& x, int at, int k, int ch, P peak) noexcept
     {
         using namespace bandlanes;
         peakMax[ch][k] = max (peakMax[ch][k], peak);
         const P over = lanemath::decibels (peak + 1e-9f) - thr.phase[k];
-        const P share = focusSteps != nullptr ? focus[ch].phase[k] + focusMoves[ch].phase[k] * loadLanes<P> (focusSteps + at) : focus[ch].phase[k];
-        const P gr = lanemath::select (active[ch].phase[k] != 0.0f, softKneeReductionDb (over, removed.phase[k]) * share, P {});
-        storeLanes (x.reduction[ch] + at, gr);
+        P gr = softKneeReductionDb (over, removed.phase[k]);
+        if constexpr (focused)
+            gr = gr * (focusSteps != nullptr ? focus[ch].phase[k] + focusMoves[ch].phase[k] * loadLanes<P> (focusSteps + at) : focus[ch].phase[k]);
+        storeLanes (x.reduction[ch] + at, lanemath::select (active[ch].phase[k] != 0.0f, gr, P {}));
     }
 
     // Each band's largest peak over the block, per channel.
