@@ -49,13 +49,20 @@ struct Periodic
     static constexpr int kPhases = kBands;
     LaneArray<P, kPhases> phase;
 
-    explicit Periodic (const float (&v)[kBandLanes]) noexcept
+    Periodic() noexcept = default;
+    explicit Periodic (const float (&v)[kBandLanes]) noexcept { load (v); }
+
+    // v, less `less` where given.
+    void load (const float (&v)[kBandLanes], const float (*less)[kBandLanes] = nullptr) noexcept
     {
         for (int k = 0; k < kPhases; ++k)
         {
             LaneArray<float, kWidth<P>> lanes;
             for (int l = 0; l < kWidth<P>; ++l)
-                lanes[l] = v[(k * kWidth<P> + l) % kBands];
+            {
+                const int band = (k * kWidth<P> + l) % kBands;
+                lanes[l] = less != nullptr ? v[band] - (*less)[band] : v[band];
+            }
             phase[k] = loadLanes<P> (lanes);
         }
     }
@@ -100,18 +107,16 @@ struct Detectors
     // While a focus moves: each float's step of the way, [sample][band].
     const float* focusSteps = nullptr;
 
-    static Periodic<P> moves (const EngineBlock::Mode& m, int ch) noexcept
+    // Built in place: no temporary vectors, whose stack slots a sanitizer's stack may not
+    // align as they need.
+    Detectors (const EngineBlock& b, const EngineBlock::Mode& m) noexcept : thr (b.thr), removed (b.removed)
     {
-        float by[EngineBlock::kLanes];
-        for (int lane = 0; lane < EngineBlock::kLanes; ++lane)
-            by[lane] = m.focusTo[ch][lane] - m.focusFrom[ch][lane];
-        return Periodic<P> (by);
-    }
-
-    Detectors (const EngineBlock& b, const EngineBlock::Mode& m) noexcept
-        : thr (b.thr), removed (b.removed), active { Periodic<P> (m.active[0]), Periodic<P> (m.active[1]) },
-          focus { Periodic<P> (m.focusFrom[0]), Periodic<P> (m.focusFrom[1]) }, focusMoves { moves (m, 0), moves (m, 1) }
-    {
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
+        {
+            active[ch].load (m.active[ch]);
+            focus[ch].load (m.focusFrom[ch]);
+            focusMoves[ch].load (m.focusTo[ch], &m.focusFrom[ch]);
+        }
     }
 
     // Detector and gain computer, every lane independent of every other sample. Linked:
