@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "LaterSettings.h"
 #include "LilvHost.h"
 #include "PinnedParameters.h"
 #include "StereoAudio.h"
@@ -75,6 +76,26 @@ std::string pluginState (const std::string& turtle)
     return turtle.substr (open, turtle.find ('"', open + 1) - open);
 }
 
+// The plug-in's XML, as it stores it under its state key: JUCE's base64, "<bytes>.<digits>",
+// six bits a digit from the lowest bit up.
+std::string pluginXml (const std::string& turtle)
+{
+    static const std::string digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const auto encoded = pluginState (turtle).substr (1);
+    const auto dot = encoded.find ('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string bytes (std::strtoul (encoded.c_str(), nullptr, 10), '\0');
+    for (size_t i = dot + 1, bit = 0; i < encoded.size(); ++i, bit += 6)
+    {
+        const auto value = digits.find (encoded[i]);
+        for (size_t b = 0; b < 6 && value != std::string::npos && (bit + b) / 8 < bytes.size(); ++b)
+            if ((value >> b) & 1)
+                bytes[(bit + b) / 8] = (char) (bytes[(bit + b) / 8] | (1 << ((bit + b) % 8)));
+    }
+    return bytes;
+}
+
 TEST (Lv2Host, EveryParameterPortWherePinnedAfterTheEarlierReleasesNine)
 {
     LilvHost host;
@@ -138,6 +159,69 @@ TEST (Lv2Host, StateRoundTripGivesTheSameBytes)
     EXPECT_EQ (pluginState (again), pluginState (saved));
     for (const auto& [id, value] : kPreviousSettings)
         EXPECT_EQ (b.get (id), value) << id;
+}
+
+// The later settings through lilv: each port's name, range, default and scale points as
+// the table has them; a value the host puts on the port reaches the processor (the state
+// the plug-in saves holds it), and a fresh instance given the host's saved state holds it
+// on its port and in its own state.
+TEST (Lv2Host, LaterSettingsThroughThePortsAndTheSavedState)
+{
+    LilvHost host;
+    LilvHost::Instance instance (host, kRate);
+    render (instance, testSignal (0.01));
+    const auto fresh = pluginXml (instance.saveState());
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        LilvNode* symbol = lilv_new_string (host.world(), s.id);
+        const LilvPort* port = lilv_plugin_get_port_by_symbol (host.plugin(), symbol);
+        lilv_node_free (symbol);
+        ASSERT_NE (port, nullptr);
+        LilvNode* name = lilv_port_get_name (host.plugin(), port);
+        EXPECT_STREQ (lilv_node_as_string (name), s.name);
+        lilv_node_free (name);
+        LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range (host.plugin(), port, &defaultValue, &minimum, &maximum);
+        ASSERT_TRUE (defaultValue != nullptr && minimum != nullptr && maximum != nullptr);
+        EXPECT_EQ (lilv_node_as_float (minimum), (float) s.minimum);
+        EXPECT_EQ (lilv_node_as_float (maximum), (float) s.maximum);
+        EXPECT_EQ (lilv_node_as_float (defaultValue), (float) s.defaultValue);
+        for (auto* node : { defaultValue, minimum, maximum })
+            lilv_node_free (node);
+        EXPECT_EQ (instance.get (s.id), (float) s.defaultValue) << "a new instance holds the default";
+        EXPECT_EQ (stateValue (fresh, s.id), s.defaultValue);
+
+        std::map<float, std::string> points, expected;
+        LilvScalePoints* scale = lilv_port_get_scale_points (host.plugin(), port);
+        LILV_FOREACH (scale_points, i, scale)
+        {
+            const LilvScalePoint* point = lilv_scale_points_get (scale, i);
+            points[lilv_node_as_float (lilv_scale_point_get_value (point))] = lilv_node_as_string (lilv_scale_point_get_label (point));
+        }
+        lilv_scale_points_free (scale);
+        for (size_t i = 0; i < s.choices.size(); ++i)
+            expected[(float) i] = s.choices[i];
+        EXPECT_EQ (points, expected);
+    }
+
+    for (const auto& s : kLaterSettings)
+        instance.set (s.id, (float) s.moved);
+    render (instance, testSignal (0.01));
+    const auto saved = instance.saveState();
+    LilvHost::Instance reopened (host, kRate);
+    LilvState* state = lilv_state_new_from_string (host.world(), host.map(), saved.c_str());
+    ASSERT_TRUE (reopened.restore (state));
+    lilv_state_free (state);
+    render (reopened, testSignal (0.01));
+    const auto again = pluginXml (reopened.saveState());
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        EXPECT_FLOAT_EQ ((float) stateValue (pluginXml (saved), s.id), (float) s.moved) << "as the processor holds it";
+        EXPECT_EQ (reopened.get (s.id), (float) s.moved) << "on the reopened port";
+        EXPECT_FLOAT_EQ ((float) stateValue (again, s.id), (float) s.moved) << "in the reopened state";
+    }
 }
 
 // A session of the earlier release holds its settings only in the state; a host gives the
