@@ -453,6 +453,54 @@ TEST (ClapPlugin, Vst3StateLoadsAndRendersTheSame)
     }
 }
 
+// A project saved with the first release's VST3 (its component state, before states had
+// revisions), opened in a CLAP instance whose later settings a user had moved: every
+// first-release value comes back as saved, every later setting takes its default, and it
+// sounds, sample for sample, as the renderer given the same state.
+TEST (ClapPlugin, FirstReleaseStateLoadsWithTheLaterSettingsAtTheirDefaults)
+{
+    std::ifstream file (BRAIDWELL_VST3_STATE_1_0_0, std::ios::binary);
+    const std::vector<std::uint8_t> saved ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+    ClapHost::Instance instance (builtPlugin());
+    const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
+    std::map<std::string, clap_param_info> infos;
+    for (std::uint32_t i = 0; i < params->count (instance.clap()); ++i)
+    {
+        clap_param_info info {};
+        ASSERT_TRUE (params->get_info (instance.clap(), i, &info));
+        const auto pinned = std::find_if (std::begin (kPinnedParameters), std::end (kPinnedParameters),
+                                          [&info] (const PinnedParameter& p) { return p.clapId == info.id; });
+        ASSERT_NE (pinned, std::end (kPinnedParameters));
+        infos[pinned->id] = info;
+    }
+    const auto ofTheFirstRelease = [] (const PinnedParameter& p) { return std::string (p.since) == "1.0.0"; };
+    for (const auto& pinned : kPinnedParameters)
+        if (! ofTheFirstRelease (pinned))
+        {
+            const auto& info = infos[pinned.id];
+            instance.set (pinned.id, info.default_value == info.max_value ? info.min_value : info.max_value);
+        }
+    instance.flush();
+    ASSERT_NE (instance.get ("stereo"), 0.0) << "the later settings were moved";
+
+    ASSERT_TRUE (instance.load (saved));
+    for (const auto& pinned : kPinnedParameters)
+    {
+        const auto moved = kSettings.find (pinned.id);
+        const bool asSaved = ofTheFirstRelease (pinned) && moved != kSettings.end();
+        EXPECT_FLOAT_EQ ((float) instance.get (pinned.id), (float) (asSaved ? moved->second : infos[pinned.id].default_value))
+            << pinned.id << (asSaved ? " as saved" : " at its default");
+    }
+
+    ASSERT_TRUE (instance.activate (kRate, kBlock));
+    const auto signal = stereo::testSignal (1.0, kRate);
+    const auto expected = stereo::throughRenderer (BRAIDWELL_RENDERER, signal, kRate,
+                                                   std::string ("--state '") + BRAIDWELL_VST3_STATE_1_0_0 + "' --block " + std::to_string (kBlock));
+    ASSERT_EQ (expected.size(), signal.size());
+    EXPECT_GT (stereo::largestDifference (expected, signal), 0.05f) << "the saved settings must change the sound";
+    EXPECT_EQ (stereo::largestDifference (render (instance, signal), expected), 0.0f);
+}
+
 // Host changes are the host's own: nothing comes back for them, and a flush while
 // inactive sets the values.
 TEST (ClapPlugin, HostChangesAreNotSentBack)

@@ -249,6 +249,76 @@ TEST (Lv2Host, PreviousReleaseSessionLoadsAndKeepsItsSettingsAfterASave)
     }
 }
 
+// The settings of a state the first release's LV2 saved: the fixture was made by this lilv
+// host (its ports set so, one block run, the state saved) with the bundle built from the
+// first release's commit (ab132b3) in a worktree of its own. The earlier fixture is a
+// state of the JUCE-wrapped LV2 before it.
+const std::map<std::string, float> kFirstReleaseSettings {
+    { "thr2", -20.0f }, { "att2", 5.0f },  { "rel3", 80.0f }, { "lvl5", -6.0f }, { "xo1", 150.0f }, { "ratio", 3.0f },
+    { "dry", -12.0f },  { "out", 1.5f },   { "auto", 1.0f },  { "byp1", 1.0f },  { "link", 0.0f },
+};
+
+// A state of the first release, restored in an instance whose later settings the host had
+// moved: every first-release value as saved, every later setting its default, and it
+// sounds, sample for sample, as the renderer given the same state.
+TEST (Lv2Host, FirstReleaseStatesLoadWithTheLaterSettingsAtTheirDefaults)
+{
+    const struct
+    {
+        const char* fixture;
+        const std::map<std::string, float>& settings;
+    } cases[] = {
+        { BRAIDWELL_FIRST_RELEASE_LV2_STATE, kFirstReleaseSettings },
+        { BRAIDWELL_PREVIOUS_LV2_STATE, kPreviousSettings },
+    };
+    LilvHost host;
+    const auto signal = testSignal (1.0);
+    LilvHost::Instance defaults (host, kRate);
+    render (defaults, testSignal (0.01));
+    const auto defaultXml = pluginXml (defaults.saveState());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fixture);
+        LilvHost::Instance instance (host, kRate);
+        for (const auto& pinned : kPinnedParameters)
+            if (std::string (pinned.since) != "1.0.0")
+            {
+                const LilvPort* port = lilv_plugin_get_port_by_index (host.plugin(), pinned.lv2Port);
+                LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+                lilv_port_get_range (host.plugin(), port, &defaultValue, &minimum, &maximum);
+                instance.set (pinned.id, lilv_node_as_float (lilv_node_equals (defaultValue, maximum) ? minimum : maximum));
+                for (auto* node : { defaultValue, minimum, maximum })
+                    lilv_node_free (node);
+            }
+        render (instance, testSignal (0.01));
+        ASSERT_NE (stateValue (pluginXml (instance.saveState()), "stereo"), 0.0) << "the later settings were moved";
+
+        LilvState* state = lilv_state_new_from_string (host.world(), host.map(), readFile (c.fixture).c_str());
+        ASSERT_TRUE (instance.restore (state));
+        lilv_state_free (state);
+        instance.activate();
+        const auto out = render (instance, signal);
+        const auto restored = instance.saveState();
+        const auto xml = pluginXml (restored);
+        for (const auto& pinned : kPinnedParameters)
+        {
+            const auto saved = c.settings.find (pinned.id);
+            const bool asSaved = std::string (pinned.since) == "1.0.0" && saved != c.settings.end();
+            EXPECT_FLOAT_EQ ((float) stateValue (xml, pinned.id), asSaved ? saved->second : (float) stateValue (defaultXml, pinned.id))
+                << pinned.id << (asSaved ? " as saved" : " at its default");
+        }
+
+        // The renderer given the plug-in's own part of the same state, as a file.
+        const auto stateFile = std::filesystem::temp_directory_path() / ("braidwell-lv2-first-release-" + std::to_string (getpid()));
+        std::ofstream (stateFile, std::ios::binary) << pluginXml (readFile (c.fixture));
+        const auto expected = renderer (signal, "--state '" + stateFile.string() + "' --block " + std::to_string (kBlock));
+        std::filesystem::remove (stateFile);
+        ASSERT_EQ (expected.size(), signal.size());
+        EXPECT_GT (largestDifference (expected, signal), 0.05f) << "the saved settings must change the sound";
+        EXPECT_EQ (largestDifference (out, expected), 0.0f);
+    }
+}
+
 TEST (Lv2Host, FactoryPresetThroughLilvRendersAsTheRenderer)
 {
     LilvHost host;
