@@ -2,6 +2,7 @@
 // renders against the golden renders and the renderer, events at their samples, state.
 #include "ClapHost.h"
 #include "GoldenCases.h"
+#include "LaterSettings.h"
 #include "MovedSettings.h"
 #include "PinnedParameters.h"
 #include "StereoAudio.h"
@@ -188,6 +189,67 @@ TEST (ClapPlugin, ValuesAndTextsAsTheWindowShowsThem)
         {
             EXPECT_DOUBLE_EQ (value, *t.value) << t.id << " '" << t.text << "'";
         }
+    }
+}
+
+std::string textOf (const std::vector<std::uint8_t>& state) { return { state.begin(), state.end() }; }
+
+// The later settings through CLAP's parameters: names, plain ranges, defaults, steps and
+// each value's text both ways as the table has them; a value a host sends as an event
+// reaches the processor (the host reads it back, and the saved state holds it), and a
+// fresh instance given that state holds it again.
+TEST (ClapPlugin, LaterSettingsThroughTheParametersAndTheSavedState)
+{
+    ClapHost::Instance instance (builtPlugin());
+    const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
+    ASSERT_NE (params, nullptr);
+    const auto fresh = textOf (instance.save());
+    const auto* plugin = instance.clap();
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        const auto id = ClapHost::idOf (s.id);
+        clap_param_info info {};
+        for (std::uint32_t i = 0; i < params->count (plugin) && info.id != id; ++i)
+            ASSERT_TRUE (params->get_info (plugin, i, &info));
+        ASSERT_EQ (info.id, id);
+        EXPECT_STREQ (info.name, s.name);
+        EXPECT_EQ (info.min_value, s.minimum);
+        EXPECT_EQ (info.max_value, s.maximum);
+        EXPECT_EQ (info.default_value, s.defaultValue);
+        EXPECT_EQ ((bool) (info.flags & CLAP_PARAM_IS_STEPPED), ! s.choices.empty());
+        EXPECT_EQ (instance.get (s.id), s.defaultValue) << "a new instance holds the default";
+        EXPECT_EQ (stateValue (fresh, s.id), s.defaultValue);
+
+        std::vector<std::pair<double, std::string>> texts { { s.moved, s.movedText } };
+        for (size_t i = 0; i < s.choices.size(); ++i)
+            texts.emplace_back ((double) i, s.choices[i]);
+        for (const auto& [value, expected] : texts)
+        {
+            char text[64] = "";
+            ASSERT_TRUE (params->value_to_text (plugin, id, value, text, sizeof text)) << value;
+            EXPECT_EQ (text, expected);
+            double read = -1.0;
+            ASSERT_TRUE (params->text_to_value (plugin, id, expected.c_str(), &read)) << expected;
+            EXPECT_EQ (read, value) << expected;
+        }
+    }
+
+    ASSERT_TRUE (instance.activate (kRate, kBlock));
+    for (const auto& s : kLaterSettings)
+        instance.set (s.id, s.moved);
+    render (instance, stereo::testSignal (0.01, kRate));
+    const auto saved = instance.save();
+    ClapHost::Instance reopened (builtPlugin());
+    ASSERT_TRUE (reopened.load (saved));
+    const auto again = textOf (reopened.save());
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        EXPECT_FLOAT_EQ ((float) instance.get (s.id), (float) s.moved) << "as the processor holds it";
+        EXPECT_FLOAT_EQ ((float) stateValue (textOf (saved), s.id), (float) s.moved) << "in the saved state";
+        EXPECT_FLOAT_EQ ((float) reopened.get (s.id), (float) s.moved) << "in the reopened instance";
+        EXPECT_FLOAT_EQ ((float) stateValue (again, s.id), (float) s.moved) << "in the reopened state";
     }
 }
 
@@ -389,6 +451,54 @@ TEST (ClapPlugin, Vst3StateLoadsAndRendersTheSame)
         for (const auto& [id, value] : kSettings)
             EXPECT_FLOAT_EQ ((float) instance.get (id), (float) value) << id;
     }
+}
+
+// A project saved with the first release's VST3 (its component state, before states had
+// revisions), opened in a CLAP instance whose later settings a user had moved: every
+// first-release value comes back as saved, every later setting takes its default, and it
+// sounds, sample for sample, as the renderer given the same state.
+TEST (ClapPlugin, FirstReleaseStateLoadsWithTheLaterSettingsAtTheirDefaults)
+{
+    std::ifstream file (BRAIDWELL_VST3_STATE_1_0_0, std::ios::binary);
+    const std::vector<std::uint8_t> saved ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+    ClapHost::Instance instance (builtPlugin());
+    const auto* params = instance.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
+    std::map<std::string, clap_param_info> infos;
+    for (std::uint32_t i = 0; i < params->count (instance.clap()); ++i)
+    {
+        clap_param_info info {};
+        ASSERT_TRUE (params->get_info (instance.clap(), i, &info));
+        const auto pinned = std::find_if (std::begin (kPinnedParameters), std::end (kPinnedParameters),
+                                          [&info] (const PinnedParameter& p) { return p.clapId == info.id; });
+        ASSERT_NE (pinned, std::end (kPinnedParameters));
+        infos[pinned->id] = info;
+    }
+    const auto ofTheFirstRelease = [] (const PinnedParameter& p) { return std::string (p.since) == "1.0.0"; };
+    for (const auto& pinned : kPinnedParameters)
+        if (! ofTheFirstRelease (pinned))
+        {
+            const auto& info = infos[pinned.id];
+            instance.set (pinned.id, info.default_value == info.max_value ? info.min_value : info.max_value);
+        }
+    instance.flush();
+    ASSERT_NE (instance.get ("stereo"), 0.0) << "the later settings were moved";
+
+    ASSERT_TRUE (instance.load (saved));
+    for (const auto& pinned : kPinnedParameters)
+    {
+        const auto moved = kSettings.find (pinned.id);
+        const bool asSaved = ofTheFirstRelease (pinned) && moved != kSettings.end();
+        EXPECT_FLOAT_EQ ((float) instance.get (pinned.id), (float) (asSaved ? moved->second : infos[pinned.id].default_value))
+            << pinned.id << (asSaved ? " as saved" : " at its default");
+    }
+
+    ASSERT_TRUE (instance.activate (kRate, kBlock));
+    const auto signal = stereo::testSignal (1.0, kRate);
+    const auto expected = stereo::throughRenderer (BRAIDWELL_RENDERER, signal, kRate,
+                                                   std::string ("--state '") + BRAIDWELL_VST3_STATE_1_0_0 + "' --block " + std::to_string (kBlock));
+    ASSERT_EQ (expected.size(), signal.size());
+    EXPECT_GT (stereo::largestDifference (expected, signal), 0.05f) << "the saved settings must change the sound";
+    EXPECT_EQ (stereo::largestDifference (render (instance, signal), expected), 0.0f);
 }
 
 // Host changes are the host's own: nothing comes back for them, and a flush while

@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -23,6 +24,75 @@ tresult answer (Interface* self, const TUID asked, const TUID own, void** obj)
     }
     *obj = nullptr;
     return kNoInterface;
+}
+
+// A growing block of memory as the stream a host saves to and loads from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class MemoryStream : public IBStream
+{
+public:
+    MemoryStream() = default;
+    explicit MemoryStream (const std::vector<std::uint8_t>& contents) : bytes (contents) {}
+
+    tresult PLUGIN_API queryInterface (const TUID asked, void** obj) override { return answer (this, asked, IBStream_iid, obj); }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto n = numBytes <= 0 ? 0 : (int32) std::min<std::size_t> ((std::size_t) numBytes, bytes.size() - at);
+        if (n > 0)
+            std::memcpy (buffer, bytes.data() + at, (std::size_t) n);
+        at += (std::size_t) n;
+        if (numBytesRead != nullptr)
+            *numBytesRead = n;
+        return kResultOk;
+    }
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        if (numBytes < 0)
+            return kInvalidArgument;
+        if (at + (std::size_t) numBytes > bytes.size())
+            bytes.resize (at + (std::size_t) numBytes);
+        std::memcpy (bytes.data() + at, buffer, (std::size_t) numBytes);
+        at += (std::size_t) numBytes;
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+        return kResultOk;
+    }
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+    {
+        const auto from = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? (int64) at : (int64) bytes.size();
+        if (from + pos < 0 || from + pos > (int64) bytes.size())
+            return kResultFalse;
+        at = (std::size_t) (from + pos);
+        if (result != nullptr)
+            *result = (int64) at;
+        return kResultOk;
+    }
+    tresult PLUGIN_API tell (int64* pos) override
+    {
+        if (pos == nullptr)
+            return kInvalidArgument;
+        *pos = (int64) at;
+        return kResultOk;
+    }
+
+    const std::vector<std::uint8_t>& contents() const noexcept { return bytes; }
+
+private:
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+#pragma GCC diagnostic pop
+
+std::string ascii (const Vst::TChar* text)
+{
+    std::string result;
+    for (; *text != 0; ++text)
+        result += *text < 0x80 ? (char) *text : '?';
+    return result;
 }
 } // namespace
 
@@ -74,7 +144,7 @@ Vst::ParamID Vst3Host::idOf (const std::string& parameterId)
 
 Vst3Host::Instance::Instance (Vst3Host& host)
 {
-    auto* factory = host.factory();
+    auto* factory = madeBy = host.factory();
     if (factory == nullptr)
         return;
     for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
@@ -181,6 +251,98 @@ tresult Vst3Host::Instance::process (const float* const* in, float* const* out, 
     changesIn.clear();
     position += frames;
     return result;
+}
+
+std::vector<std::uint8_t> Vst3Host::Instance::save()
+{
+    MemoryStream stream;
+    return component->getState (&stream) == kResultOk ? stream.contents() : std::vector<std::uint8_t> {};
+}
+
+bool Vst3Host::Instance::load (const std::vector<std::uint8_t>& bytes)
+{
+    MemoryStream stream (bytes);
+    return component->setState (&stream) == kResultOk;
+}
+
+Vst3Host::Controller::Controller (Instance& instance)
+{
+    TUID controllerClass {};
+    if (instance.component == nullptr || instance.madeBy == nullptr || instance.component->getControllerClassId (controllerClass) != kResultOk)
+        return;
+    void* made = nullptr;
+    if (instance.madeBy->createInstance (controllerClass, Vst::IEditController_iid, &made) != kResultOk || made == nullptr)
+        return;
+    auto* edit = static_cast<Vst::IEditController*> (made);
+    if (edit->initialize (nullptr) != kResultOk)
+    {
+        edit->release();
+        return;
+    }
+    controller = edit;
+    if (controller->queryInterface (Vst::IConnectionPoint_iid, &made) == kResultOk)
+        controllerSide = static_cast<Vst::IConnectionPoint*> (made);
+    if (instance.component->queryInterface (Vst::IConnectionPoint_iid, &made) == kResultOk)
+        componentSide = static_cast<Vst::IConnectionPoint*> (made);
+    if (controllerSide != nullptr && componentSide != nullptr)
+    {
+        componentSide->connect (controllerSide);
+        controllerSide->connect (componentSide);
+    }
+    setComponentState (instance.save());
+}
+
+Vst3Host::Controller::~Controller()
+{
+    if (controllerSide != nullptr && componentSide != nullptr)
+    {
+        controllerSide->disconnect (componentSide);
+        componentSide->disconnect (controllerSide);
+    }
+    if (controllerSide != nullptr)
+        controllerSide->release();
+    if (componentSide != nullptr)
+        componentSide->release();
+    if (controller != nullptr)
+    {
+        controller->terminate();
+        controller->release();
+    }
+}
+
+std::optional<Vst3Host::Controller::Parameter> Vst3Host::Controller::parameter (const std::string& id) const
+{
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (controller->getParameterInfo (i, info) == kResultOk && info.id == idOf (id))
+            return Parameter { ascii (info.title), ascii (info.units), info.stepCount, info.defaultNormalizedValue, info.flags };
+    }
+    return std::nullopt;
+}
+
+std::string Vst3Host::Controller::text (const std::string& id, double normalised) const
+{
+    Vst::String128 text {};
+    return controller->getParamStringByValue (idOf (id), normalised, text) == kResultOk ? ascii (text) : std::string();
+}
+
+std::optional<double> Vst3Host::Controller::normalised (const std::string& id, const std::string& text) const
+{
+    std::vector<Vst::TChar> wide (text.begin(), text.end());
+    wide.push_back (0);
+    Vst::ParamValue value = 0;
+    if (controller->getParamValueByString (idOf (id), wide.data(), value) != kResultOk)
+        return std::nullopt;
+    return value;
+}
+
+double Vst3Host::Controller::get (const std::string& id) const { return controller->getParamNormalized (idOf (id)); }
+
+bool Vst3Host::Controller::setComponentState (const std::vector<std::uint8_t>& bytes)
+{
+    MemoryStream stream (bytes);
+    return controller->setComponentState (&stream) == kResultOk;
 }
 
 tresult Vst3Host::Instance::Queue::queryInterface (const TUID asked, void** obj)

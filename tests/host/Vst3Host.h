@@ -1,19 +1,26 @@
 #pragma once
 
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // A small VST3 host on the SDK's interfaces alone: loads a built .vst3 bundle with dlopen
 // as hosts do, makes its audio component and drives it through IComponent and
-// IAudioProcessor, with parameter changes and a process context in every block. No JUCE
-// and none of the plug-in's code; nothing it does inside process() allocates.
+// IAudioProcessor, with parameter changes and a process context in every block; saves
+// and restores the component's state, and reads parameters through the edit controller
+// the component names. No JUCE and none of the plug-in's code; nothing it does inside
+// process() allocates.
 class Vst3Host
 {
 public:
@@ -28,6 +35,8 @@ public:
 
     // A parameter's VST3 id from its ID ("thr1"): what JUCE's wrapper derives from it.
     static Steinberg::Vst::ParamID idOf (const std::string& parameterId);
+
+    class Controller;
 
     // One audio component with stereo buses, initialised; inactive until start().
     class Instance
@@ -53,6 +62,11 @@ public:
         // One process() call, in place (left, right) or with separate buffers.
         Steinberg::tresult process (float* left, float* right, std::int32_t frames);
         Steinberg::tresult process (const float* const* in, float* const* out, std::int32_t frames);
+
+        // The component's state as a host stores it in a project; empty if it gave none.
+        std::vector<std::uint8_t> save();
+        // Gives the component a stored state, as a host opening a project does.
+        bool load (const std::vector<std::uint8_t>& bytes);
 
     private:
         Steinberg::Vst::IComponent* component = nullptr;
@@ -96,6 +110,41 @@ public:
         };
 #pragma GCC diagnostic pop
         Changes changesIn, changesOut;
+        Steinberg::IPluginFactory* madeBy = nullptr;
+        friend class Vst3Host::Controller;
+    };
+
+    // The edit controller of an instance, made from the class its component names and
+    // connected to it both ways, as hosts do; it has the component's state at creation.
+    class Controller
+    {
+    public:
+        explicit Controller (Instance& instance);
+        ~Controller();
+        Controller (const Controller&) = delete;
+        Controller& operator= (const Controller&) = delete;
+
+        bool created() const noexcept { return controller != nullptr; }
+
+        struct Parameter
+        {
+            std::string title, units;
+            std::int32_t stepCount;
+            double defaultNormalised;
+            std::int32_t flags;
+        };
+        std::optional<Parameter> parameter (const std::string& id) const;
+        // The controller's text of a normalised value, and its value of a text.
+        std::string text (const std::string& id, double normalised) const;
+        std::optional<double> normalised (const std::string& id, const std::string& text) const;
+        double get (const std::string& id) const;
+        // The component's state, as a host hands it over after loading a project.
+        bool setComponentState (const std::vector<std::uint8_t>& bytes);
+
+    private:
+        Steinberg::Vst::IEditController* controller = nullptr;
+        Steinberg::Vst::IConnectionPoint* controllerSide = nullptr;
+        Steinberg::Vst::IConnectionPoint* componentSide = nullptr;
     };
 
 private:

@@ -1,13 +1,15 @@
 // The built VST3 in our own VST3 host, on the SDK's interfaces: its audio thread in every
 // situation a host puts it in, with buffers shared between ports and blocks longer than
-// set up.
+// set up; the later settings through its parameters and its saved state.
 #include "AudioThreadSituations.h"
 #include "BufferWiring.h"
+#include "LaterSettings.h"
 #include "StereoAudio.h"
 #include "Vst3Host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -126,6 +128,70 @@ TEST (Vst3Host, BlocksBeforeSetUpSoundAsTheWrappersDefaultOnes)
         for (auto* i : { &longer, &defaultBlocks })
             i->set ("thr1", 0.5);
         EXPECT_EQ (differenceFromPieces (w, longer, defaultBlocks, kWrapperDefault, 4 * kWrapperDefault), 0.0f) << w.name;
+    }
+}
+
+// The value a text the controller shows stands for: a choice's index, or the number.
+double shownAs (const LaterSetting& s, const std::string& text)
+{
+    if (s.choices.empty())
+        return std::strtod (text.c_str(), nullptr);
+    const auto found = std::find (s.choices.begin(), s.choices.end(), text);
+    return found == s.choices.end() ? -1.0 : (double) (found - s.choices.begin());
+}
+
+// The later settings through the VST3's own interfaces: the controller gives their names,
+// steps, ranges, defaults and choices as the table has them; a normalised value a host
+// sends in process() reaches the processor (its saved state holds the plain value), and a
+// fresh instance given that state shows it again in its controller and in its own state.
+TEST (Vst3Host, LaterSettingsThroughTheParametersAndTheSavedState)
+{
+    Vst3Host::Instance instance (builtPlugin());
+    ASSERT_TRUE (instance.created());
+    ASSERT_TRUE (instance.start (kRate, 256));
+    const auto fresh = instance.save();
+    {
+        Vst3Host::Controller controller (instance);
+        ASSERT_TRUE (controller.created());
+        for (const auto& s : kLaterSettings)
+        {
+            SCOPED_TRACE (s.id);
+            const auto p = controller.parameter (s.id);
+            ASSERT_TRUE (p.has_value());
+            EXPECT_EQ (p->title, s.name);
+            EXPECT_EQ (p->stepCount, s.choices.empty() ? 0 : (std::int32_t) s.choices.size() - 1);
+            EXPECT_TRUE (p->flags & Steinberg::Vst::ParameterInfo::kCanAutomate);
+            EXPECT_EQ (shownAs (s, controller.text (s.id, 0.0)), s.minimum);
+            EXPECT_EQ (shownAs (s, controller.text (s.id, 1.0)), s.maximum);
+            EXPECT_EQ (shownAs (s, controller.text (s.id, p->defaultNormalised)), s.defaultValue);
+            EXPECT_EQ (controller.get (s.id), p->defaultNormalised) << "a new instance holds the default";
+            EXPECT_EQ (stateValue ({ fresh.begin(), fresh.end() }, s.id), s.defaultValue);
+            for (size_t i = 0; i < s.choices.size(); ++i)
+            {
+                const double normalised = (double) i / (double) (s.choices.size() - 1);
+                EXPECT_EQ (controller.text (s.id, normalised), s.choices[i]);
+                EXPECT_EQ (controller.normalised (s.id, s.choices[i]), normalised) << s.choices[i];
+            }
+            EXPECT_EQ (controller.text (s.id, s.movedNormalised), s.movedText);
+        }
+    }
+
+    std::vector<float> silence (512);
+    for (const auto& s : kLaterSettings)
+        instance.set (s.id, s.movedNormalised);
+    instance.process (silence.data(), silence.data() + 256, 256);
+    const auto saved = instance.save();
+    for (const auto& s : kLaterSettings)
+        EXPECT_NEAR (stateValue ({ saved.begin(), saved.end() }, s.id), s.moved, 1e-6) << s.id << " as the processor holds it";
+
+    Vst3Host::Instance reopened (builtPlugin());
+    ASSERT_TRUE (reopened.load (saved));
+    Vst3Host::Controller controller (reopened);
+    const auto again = reopened.save();
+    for (const auto& s : kLaterSettings)
+    {
+        EXPECT_NEAR (controller.get (s.id), s.movedNormalised, 1e-6) << s.id << " in the reopened controller";
+        EXPECT_NEAR (stateValue ({ again.begin(), again.end() }, s.id), s.moved, 1e-6) << s.id << " in the reopened state";
     }
 }
 } // namespace

@@ -35,6 +35,10 @@ solo2
 byp1
 bypass
 link
+stereo
+focus4
+ratiolink
+ratio2 <$uri:ratioUnit>
 EXPECTED
 grep -qF "<$uri:ratioUnit> <http://lv2plug.in/ns/extensions/units#symbol> \":1\"" <<<"$triples" || { echo "ratio unit has no symbol"; exit 1; }
 echo "$(sed -n 's/^Found \(.*\)/\1/p' <<<"$report"); units as expected"

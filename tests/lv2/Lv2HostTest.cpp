@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "LaterSettings.h"
 #include "LilvHost.h"
 #include "PinnedParameters.h"
 #include "StereoAudio.h"
@@ -75,6 +76,26 @@ std::string pluginState (const std::string& turtle)
     return turtle.substr (open, turtle.find ('"', open + 1) - open);
 }
 
+// The plug-in's XML, as it stores it under its state key: JUCE's base64, "<bytes>.<digits>",
+// six bits a digit from the lowest bit up.
+std::string pluginXml (const std::string& turtle)
+{
+    static const std::string digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const auto encoded = pluginState (turtle).substr (1);
+    const auto dot = encoded.find ('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string bytes (std::strtoul (encoded.c_str(), nullptr, 10), '\0');
+    for (size_t i = dot + 1, bit = 0; i < encoded.size(); ++i, bit += 6)
+    {
+        const auto value = digits.find (encoded[i]);
+        for (size_t b = 0; b < 6 && value != std::string::npos && (bit + b) / 8 < bytes.size(); ++b)
+            if ((value >> b) & 1)
+                bytes[(bit + b) / 8] = (char) (bytes[(bit + b) / 8] | (1 << ((bit + b) % 8)));
+    }
+    return bytes;
+}
+
 TEST (Lv2Host, EveryParameterPortWherePinnedAfterTheEarlierReleasesNine)
 {
     LilvHost host;
@@ -140,6 +161,69 @@ TEST (Lv2Host, StateRoundTripGivesTheSameBytes)
         EXPECT_EQ (b.get (id), value) << id;
 }
 
+// The later settings through lilv: each port's name, range, default and scale points as
+// the table has them; a value the host puts on the port reaches the processor (the state
+// the plug-in saves holds it), and a fresh instance given the host's saved state holds it
+// on its port and in its own state.
+TEST (Lv2Host, LaterSettingsThroughThePortsAndTheSavedState)
+{
+    LilvHost host;
+    LilvHost::Instance instance (host, kRate);
+    render (instance, testSignal (0.01));
+    const auto fresh = pluginXml (instance.saveState());
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        LilvNode* symbol = lilv_new_string (host.world(), s.id);
+        const LilvPort* port = lilv_plugin_get_port_by_symbol (host.plugin(), symbol);
+        lilv_node_free (symbol);
+        ASSERT_NE (port, nullptr);
+        LilvNode* name = lilv_port_get_name (host.plugin(), port);
+        EXPECT_STREQ (lilv_node_as_string (name), s.name);
+        lilv_node_free (name);
+        LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range (host.plugin(), port, &defaultValue, &minimum, &maximum);
+        ASSERT_TRUE (defaultValue != nullptr && minimum != nullptr && maximum != nullptr);
+        EXPECT_EQ (lilv_node_as_float (minimum), (float) s.minimum);
+        EXPECT_EQ (lilv_node_as_float (maximum), (float) s.maximum);
+        EXPECT_EQ (lilv_node_as_float (defaultValue), (float) s.defaultValue);
+        for (auto* node : { defaultValue, minimum, maximum })
+            lilv_node_free (node);
+        EXPECT_EQ (instance.get (s.id), (float) s.defaultValue) << "a new instance holds the default";
+        EXPECT_EQ (stateValue (fresh, s.id), s.defaultValue);
+
+        std::map<float, std::string> points, expected;
+        LilvScalePoints* scale = lilv_port_get_scale_points (host.plugin(), port);
+        LILV_FOREACH (scale_points, i, scale)
+        {
+            const LilvScalePoint* point = lilv_scale_points_get (scale, i);
+            points[lilv_node_as_float (lilv_scale_point_get_value (point))] = lilv_node_as_string (lilv_scale_point_get_label (point));
+        }
+        lilv_scale_points_free (scale);
+        for (size_t i = 0; i < s.choices.size(); ++i)
+            expected[(float) i] = s.choices[i];
+        EXPECT_EQ (points, expected);
+    }
+
+    for (const auto& s : kLaterSettings)
+        instance.set (s.id, (float) s.moved);
+    render (instance, testSignal (0.01));
+    const auto saved = instance.saveState();
+    LilvHost::Instance reopened (host, kRate);
+    LilvState* state = lilv_state_new_from_string (host.world(), host.map(), saved.c_str());
+    ASSERT_TRUE (reopened.restore (state));
+    lilv_state_free (state);
+    render (reopened, testSignal (0.01));
+    const auto again = pluginXml (reopened.saveState());
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        EXPECT_FLOAT_EQ ((float) stateValue (pluginXml (saved), s.id), (float) s.moved) << "as the processor holds it";
+        EXPECT_EQ (reopened.get (s.id), (float) s.moved) << "on the reopened port";
+        EXPECT_FLOAT_EQ ((float) stateValue (again, s.id), (float) s.moved) << "in the reopened state";
+    }
+}
+
 // A session of the earlier release holds its settings only in the state; a host gives the
 // new ports their defaults. The state wins, and still wins after the host saves again.
 TEST (Lv2Host, PreviousReleaseSessionLoadsAndKeepsItsSettingsAfterASave)
@@ -162,6 +246,76 @@ TEST (Lv2Host, PreviousReleaseSessionLoadsAndKeepsItsSettingsAfterASave)
         const auto out = render (instance, signal);
         EXPECT_LE (largestDifference (expected, out), 1.0e-5f * peak (expected)) << "generation " << generation;
         session = instance.saveState();
+    }
+}
+
+// The settings of a state the first release's LV2 saved: the fixture was made by this lilv
+// host (its ports set so, one block run, the state saved) with the bundle built from the
+// first release's commit (ab132b3) in a worktree of its own. The earlier fixture is a
+// state of the JUCE-wrapped LV2 before it.
+const std::map<std::string, float> kFirstReleaseSettings {
+    { "thr2", -20.0f }, { "att2", 5.0f },  { "rel3", 80.0f }, { "lvl5", -6.0f }, { "xo1", 150.0f }, { "ratio", 3.0f },
+    { "dry", -12.0f },  { "out", 1.5f },   { "auto", 1.0f },  { "byp1", 1.0f },  { "link", 0.0f },
+};
+
+// A state of the first release, restored in an instance whose later settings the host had
+// moved: every first-release value as saved, every later setting its default, and it
+// sounds, sample for sample, as the renderer given the same state.
+TEST (Lv2Host, FirstReleaseStatesLoadWithTheLaterSettingsAtTheirDefaults)
+{
+    const struct
+    {
+        const char* fixture;
+        const std::map<std::string, float>& settings;
+    } cases[] = {
+        { BRAIDWELL_FIRST_RELEASE_LV2_STATE, kFirstReleaseSettings },
+        { BRAIDWELL_PREVIOUS_LV2_STATE, kPreviousSettings },
+    };
+    LilvHost host;
+    const auto signal = testSignal (1.0);
+    LilvHost::Instance defaults (host, kRate);
+    render (defaults, testSignal (0.01));
+    const auto defaultXml = pluginXml (defaults.saveState());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fixture);
+        LilvHost::Instance instance (host, kRate);
+        for (const auto& pinned : kPinnedParameters)
+            if (std::string (pinned.since) != "1.0.0")
+            {
+                const LilvPort* port = lilv_plugin_get_port_by_index (host.plugin(), pinned.lv2Port);
+                LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+                lilv_port_get_range (host.plugin(), port, &defaultValue, &minimum, &maximum);
+                instance.set (pinned.id, lilv_node_as_float (lilv_node_equals (defaultValue, maximum) ? minimum : maximum));
+                for (auto* node : { defaultValue, minimum, maximum })
+                    lilv_node_free (node);
+            }
+        render (instance, testSignal (0.01));
+        ASSERT_NE (stateValue (pluginXml (instance.saveState()), "stereo"), 0.0) << "the later settings were moved";
+
+        LilvState* state = lilv_state_new_from_string (host.world(), host.map(), readFile (c.fixture).c_str());
+        ASSERT_TRUE (instance.restore (state));
+        lilv_state_free (state);
+        instance.activate();
+        const auto out = render (instance, signal);
+        const auto restored = instance.saveState();
+        const auto xml = pluginXml (restored);
+        for (const auto& pinned : kPinnedParameters)
+        {
+            const auto saved = c.settings.find (pinned.id);
+            const bool asSaved = std::string (pinned.since) == "1.0.0" && saved != c.settings.end();
+            EXPECT_FLOAT_EQ ((float) stateValue (xml, pinned.id), asSaved ? saved->second : (float) stateValue (defaultXml, pinned.id))
+                << pinned.id << (asSaved ? " as saved" : " at its default");
+        }
+
+        // The renderer given the plug-in's own part of the same state, as a file.
+        const auto stateFile = std::filesystem::temp_directory_path() / ("braidwell-lv2-first-release-" + std::to_string (getpid()));
+        std::ofstream (stateFile, std::ios::binary) << pluginXml (readFile (c.fixture));
+        const auto expected = renderer (signal, "--state '" + stateFile.string() + "' --block " + std::to_string (kBlock));
+        std::filesystem::remove (stateFile);
+        ASSERT_EQ (expected.size(), signal.size());
+        EXPECT_GT (largestDifference (expected, signal), 0.05f) << "the saved settings must change the sound";
+        EXPECT_EQ (largestDifference (out, expected), 0.0f);
     }
 }
 

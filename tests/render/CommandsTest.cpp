@@ -5,6 +5,7 @@
 #include "DemoMix.h"
 #include "RenderSession.h"
 #include "TestAudio.h"
+#include "LaterSettings.h"
 
 #include "MultibandProcessor.h"
 
@@ -98,6 +99,40 @@ TEST (Params, ListsEveryParameterOnceInOrder)
     }
     EXPECT_TRUE (result.out.contains ("-60 to 0")) << "threshold range";
     EXPECT_TRUE (result.out.contains ("Free | Linked")) << "link choices";
+}
+
+// The later settings' rows: ID, name, every choice (or the range), the default and the
+// unit, as the table has them; columns stand two spaces or more apart.
+TEST (Params, ListsTheLaterSettingsWithTheirChoices)
+{
+    const auto result = run ({ "params" });
+    ASSERT_EQ (result.status, 0);
+    juce::StringArray lines;
+    lines.addLines (result.out);
+    for (const auto& s : kLaterSettings)
+    {
+        SCOPED_TRACE (s.id);
+        juce::StringArray expected { s.id, s.name };
+        if (s.choices.empty())
+        {
+            // The one number among them is a ratio.
+            expected.addArray ({ juce::String (s.minimum) + " to " + juce::String (s.maximum), juce::String (s.defaultValue), ": 1" });
+        }
+        else
+        {
+            juce::StringArray choices;
+            for (const auto& c : s.choices)
+                choices.add (c);
+            expected.addArray ({ choices.joinIntoString (" | "), s.choices[(size_t) s.defaultValue], "choice" });
+        }
+        juce::StringArray row;
+        for (const auto& line : lines)
+            if (line.startsWith (juce::String (s.id) + " "))
+                row.addTokens (line.replace ("  ", "\t").replace ("\t ", "\t"), "\t", {});
+        row.removeEmptyStrings();
+        row.trim();
+        EXPECT_EQ (row.joinIntoString (" / "), expected.joinIntoString (" / ")) << result.out;
+    }
 }
 
 TEST (Demo, WritesAFiniteAudibleStereoFile)
