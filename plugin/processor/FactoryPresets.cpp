@@ -82,7 +82,7 @@ const std::vector<FactoryPreset>& factoryPresets()
             { "att1", 30.0f }, { "att2", 25.0f }, { "att3", 20.0f }, { "att4", 15.0f }, { "att5", 15.0f },
             { "rel1", 250.0f }, { "rel2", 200.0f }, { "rel3", 150.0f }, { "rel4", 120.0f }, { "rel5", 120.0f },
             { "lvl1", -8.0f }, { "lvl2", -10.0f }, { "lvl3", -10.0f }, { "lvl4", -10.0f }, { "lvl5", -10.0f },
-            { "out", -1.5f } } },
+            { "out", -3.0f } } },
     };
     return presets;
 }
