@@ -30,6 +30,8 @@ packages=(
     # The renderer's tests: sox's streams, and a folder that does not tell upper from lower
     # case (exFAT through FUSE, which needs no driver in the kernel).
     sox exfat-fuse exfatprogs
+    # Mastered music a person made, for the factory presets' tests on program material.
+    asc-music
     libflac-dev libogg-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     lilv-utils liblilv-dev jalv lv2-dev sordi xvfb xauth x11-utils imagemagick xdotool

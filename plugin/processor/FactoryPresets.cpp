@@ -63,6 +63,26 @@ const std::vector<FactoryPreset>& factoryPresets()
             { "thr1", -21.0f }, { "thr2", 0.0f }, { "thr3", 0.0f }, { "thr4", 0.0f }, { "thr5", 0.0f },
             { "att1", 10.0f }, { "rel1", 120.0f },
             { "lvl1", 1.0f }, { "lvl2", 0.0f }, { "lvl3", 0.0f }, { "lvl4", 0.0f }, { "lvl5", 0.0f } } },
+        { "Mid-Side Master",
+          "mastering in mid and side: the lows compressed in the mid alone, so their width stays; the highs in the side alone, "
+          "so a wide, bright top is held in without dulling the centre; ratio 2, slow times, auto release",
+          { { "stereo", 2.0f }, { "ratio", 2.0f }, { "auto", 1.0f }, { "dry", -40.0f },
+            { "xo1", 120.0f }, { "xo2", 500.0f }, { "xo3", 2500.0f }, { "xo4", 7000.0f },
+            { "focus1", 1.0f }, { "focus2", 1.0f }, { "focus4", 2.0f }, { "focus5", 2.0f },
+            { "thr1", -18.0f }, { "thr2", -20.0f }, { "thr3", -24.0f }, { "thr4", -34.0f }, { "thr5", -36.0f },
+            { "att1", 40.0f }, { "att2", 30.0f }, { "att3", 25.0f }, { "att4", 15.0f }, { "att5", 10.0f },
+            { "rel1", 400.0f }, { "rel2", 300.0f }, { "rel3", 250.0f }, { "rel4", 200.0f }, { "rel5", 150.0f },
+            { "lvl1", 0.0f }, { "lvl2", 0.0f }, { "lvl3", 0.0f }, { "lvl4", 0.0f }, { "lvl5", 0.0f } } },
+        { "Bus Ratio per Band",
+          "parallel bus control with each band's own ratio: a firm 4:1 low end, 3:1 and 2:1 in the mids, a light 1.5:1 top, "
+          "auto release, blended under the dry signal",
+          { { "ratiolink", 1.0f }, { "ratio1", 4.0f }, { "ratio2", 3.0f }, { "ratio3", 2.0f }, { "ratio4", 1.5f }, { "ratio5", 1.5f },
+            { "auto", 1.0f },
+            { "thr1", -20.0f }, { "thr2", -24.0f }, { "thr3", -28.0f }, { "thr4", -30.0f }, { "thr5", -30.0f },
+            { "att1", 30.0f }, { "att2", 25.0f }, { "att3", 20.0f }, { "att4", 15.0f }, { "att5", 15.0f },
+            { "rel1", 250.0f }, { "rel2", 200.0f }, { "rel3", 150.0f }, { "rel4", 120.0f }, { "rel5", 120.0f },
+            { "lvl1", -8.0f }, { "lvl2", -10.0f }, { "lvl3", -10.0f }, { "lvl4", -10.0f }, { "lvl5", -10.0f },
+            { "out", -3.0f } } },
     };
     return presets;
 }

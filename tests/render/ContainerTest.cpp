@@ -162,6 +162,24 @@ TEST (Containers, LongHeadersBeforeTheAudioReadFromAStream)
     }
 }
 
+TEST (Containers, AnMp3WithoutALengthTagReadsToItsEnd)
+{
+    // Without the tag in its first frame that gives its length, as many MP3s are made,
+    // libsndfile guesses a length from the size and the bit rate that the frames fall
+    // short of: that is no file cut short.
+    ContainerFixture f;
+    const auto mp3 = f.folder.file ("untagged.mp3");
+    ASSERT_EQ (shell (ffmpeg ("-f lavfi -i sine=frequency=440:sample_rate=22050:duration=10 -ac 2 -c:a libmp3lame -b:a 64k -write_xing 0 "
+                              + quoted (mp3))),
+               0);
+    for (const bool piped : { false, true })
+    {
+        juce::String errors;
+        ASSERT_EQ (f.render (mp3, piped, errors), 0) << errors;
+        EXPECT_NEAR (testaudio::readWav (f.out).samples.getNumSamples(), 220500, 2500) << piped;
+    }
+}
+
 TEST (Containers, ChainedOggAndHeadersThatLieAreRefused)
 {
     ContainerFixture f;

@@ -5,6 +5,7 @@
 #include "FactoryPresets.h"
 #include "PresetLibrary.h"
 #include "RenderSession.h"
+#include "SoundFileInput.h"
 #include "TestAudio.h"
 #include "WindowSnapshot.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -161,6 +163,8 @@ TEST (FactoryPresets, GainReductionOnTheDemoMixFitsTheirPurpose)
         { "Vocal Harshness", { 0, 0, 0, 0, 0 }, { 0, 0, 0, 1, 0 } }, // no harsh band in the demo
         { "Five-Band Master", { 0.5f, 0.3f, 0, 0, 0.3f }, { 3, 2.5f, 2, 2, 2.5f } },
         { "Low-End Tightener", { 4, 0, 0, 0, 0 }, { 9, 0, 0, 0, 0 } },
+        { "Mid-Side Master", { 0.5f, 0.2f, 0, 0, 0 }, { 2.5f, 1.5f, 1, 1, 1 } }, // a demo with little side in its top
+        { "Bus Ratio per Band", { 2.5f, 0.6f, 0, 0, 0.6f }, { 5.5f, 2.5f, 1, 1, 2.5f } },
     };
     for (const auto& c : cases)
     {
@@ -180,5 +184,51 @@ TEST (FactoryPresets, GainReductionOnTheDemoMixFitsTheirPurpose)
         }
         EXPECT_LT (stats.peakOut, 1.0f) << c.name;
     }
+}
+
+// The presets of the stereo modes and the bands' own ratios on mastered music (Debian's
+// asc-music): the mid-side master compresses its lows in the mid alone and its highs in
+// the side alone; the bus preset's firm low ratio reduces its low band more than its
+// light top's ratio would. Largest reduction per band and channel, in dB.
+TEST (FactoryPresets, TheStereoAndRatioPresetsActOnMusicAsTheirLinesSay)
+{
+    const juce::File music ("/usr/share/games/asc/music/machine_wars.mp3");
+    if (! music.existsAsFile())
+        GTEST_SKIP() << music.getFullPathName() << " is missing: scripts/install-deps.sh installs asc-music";
+    ScratchConfig config;
+    const auto render = [&] (const juce::String& preset, const juce::StringArray& assignments = {}) {
+        RenderOptions options;
+        options.output = config.folder.file ("music.wav").getFullPathName();
+        options.preset = preset;
+        options.assignments = assignments;
+        options.loudness = false;
+        RenderStats stats;
+        RenderSession session;
+        EXPECT_FALSE (session.configure (options, music).has_value()) << preset;
+        std::unique_ptr<AudioInput> input;
+        EXPECT_FALSE (SoundFileInput::open (music, input).has_value());
+        if (input != nullptr)
+            if (const auto failure = session.run (*input, options, {}, stats))
+                ADD_FAILURE() << preset << ": " << failure->message;
+        return stats;
+    };
+
+    const auto midSide = render ("Mid-Side Master");
+    ASSERT_EQ (midSide.channelNames[0], "mid");
+    for (int band : { 0, 1 })
+    {
+        EXPECT_GT (midSide.channelMaxGainReductionDb[0][(size_t) band], 1.0f) << band;
+        EXPECT_EQ (midSide.channelMaxGainReductionDb[1][(size_t) band], 0.0f) << band;
+    }
+    for (int band : { 3, 4 })
+    {
+        EXPECT_EQ (midSide.channelMaxGainReductionDb[0][(size_t) band], 0.0f) << band;
+        EXPECT_GT (midSide.channelMaxGainReductionDb[1][(size_t) band], 0.5f) << band;
+    }
+
+    const auto perBand = render ("Bus Ratio per Band");
+    const auto shared = render ("Bus Ratio per Band", { "ratiolink=Shared", "ratio=1.5" });
+    EXPECT_GT (perBand.maxGainReductionDb[0], shared.maxGainReductionDb[0] + 2.0f);
+    EXPECT_NEAR (perBand.maxGainReductionDb[4], shared.maxGainReductionDb[4], 0.05f);
 }
 } // namespace

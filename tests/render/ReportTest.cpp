@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -97,6 +98,50 @@ TEST (Report, LoudnessAgreesWithAnIndependentMeterAndTheKeysAreExact)
         EXPECT_EQ (entry["name"].toString(), params::kBandNames[band]);
         EXPECT_GT ((double) entry["mean_gain_reduction_db"], 0.1) << band;
         EXPECT_GT ((double) entry["max_gain_reduction_db"], (double) entry["mean_gain_reduction_db"]) << band;
+    }
+}
+
+TEST (Report, EachChannelsReductionWhereTheStereoModeDetectsThemApart)
+{
+    // The left channel 18 dB louder than the right: apart, the left is reduced more; in
+    // Mid/Side the side, the two channels' difference, is nearly as loud as the mid.
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav"), json = folder.file ("report.json");
+    auto signal = testaudio::makeSignal (2, 48000.0, 4.0);
+    signal.samples.applyGain (1, 0, signal.samples.getNumSamples(), juce::Decibels::decibelsToGain (-18.0f));
+    testaudio::writeWav (in, signal.samples, signal.sampleRate);
+
+    const struct { const char* mode; const char* first; const char* second; bool firstReducedMore; } cases[] = {
+        { "Linked", nullptr, nullptr, false },
+        { "Unlinked", "left", "right", true },
+        { "Mid/Side", "mid", "side", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        const auto report = renderWithReport (in, out, json, { "--set", juce::String ("stereo=") + c.mode });
+        const auto* bands = report["bands"].getArray();
+        ASSERT_NE (bands, nullptr);
+        for (int band = 0; band < params::kNumBands; ++band)
+        {
+            const auto& entry = bands->getReference (band);
+            const auto* channels = entry["channels"].getArray();
+            if (c.first == nullptr)
+            {
+                EXPECT_EQ (channels, nullptr) << band;
+                continue;
+            }
+            ASSERT_NE (channels, nullptr) << band;
+            ASSERT_EQ (channels->size(), 2);
+            const auto& first = channels->getReference (0);
+            const auto& second = channels->getReference (1);
+            EXPECT_EQ (first["name"].toString(), c.first);
+            EXPECT_EQ (second["name"].toString(), c.second);
+            // The band's figure is the channel reduced more, as hosts read it.
+            EXPECT_DOUBLE_EQ ((double) entry["max_gain_reduction_db"],
+                              std::max ((double) first["max_gain_reduction_db"], (double) second["max_gain_reduction_db"])) << band;
+            EXPECT_GT ((double) first["mean_gain_reduction_db"], (double) second["mean_gain_reduction_db"]) << band;
+        }
     }
 }
 

@@ -50,6 +50,22 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
         stats.maxGainReductionDb[band] = std::max (stats.maxGainReductionDb[band], reduction[band]);
         gainReductionSum[band] += (double) reduction[band] * block.getNumSamples();
     }
+    if (stats.numChannels == 2)
+    {
+        // Every block counts, a linked one with the same figure for both channels.
+        const auto& stereo = processor.parameter (params::kStereo);
+        const auto mode = (StereoMode) juce::roundToInt (stereo.convertFrom0to1 (stereo.getValue()));
+        ranMidSide = ranMidSide || mode == StereoMode::midSide;
+        ranUnlinked = ranUnlinked || mode == StereoMode::unlinked;
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (size_t band = 0; band < reduction.size(); ++band)
+            {
+                const float reduced = processor.published().bandGainReductionDb ((int) band, (int) channel);
+                auto& largest = stats.channelMaxGainReductionDb[channel][band];
+                largest = std::max (largest, reduced);
+                channelGainReductionSum[channel][band] += (double) reduced * block.getNumSamples();
+            }
+    }
     const float outputPeak = peakOf (block);
     stats.peakOut = std::max (stats.peakOut, outputPeak);
     if (loudnessIn && loudnessOut)
@@ -68,6 +84,15 @@ RenderStats RenderAnalysis::finish()
     auto result = stats;
     for (size_t band = 0; band < gainReductionSum.size(); ++band)
         result.meanGainReductionDb[band] = stats.numSamples > 0 ? (float) (gainReductionSum[band] / (double) stats.numSamples) : 0.0f;
+    if (ranUnlinked || ranMidSide)
+    {
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (size_t band = 0; band < gainReductionSum.size(); ++band)
+                result.channelMeanGainReductionDb[channel][band] = (float) (channelGainReductionSum[channel][band] / (double) stats.numSamples);
+        result.channelNames = ranUnlinked && ranMidSide ? std::array<juce::String, 2> { "first", "second" }
+                              : ranMidSide              ? std::array<juce::String, 2> { "mid", "side" }
+                                                        : std::array<juce::String, 2> { "left", "right" };
+    }
     if (loudnessIn && loudnessOut)
     {
         result.loudnessMeasured = true;

@@ -35,6 +35,9 @@ private:
     std::optional<FileLoudness> loudnessIn, loudnessOut;
     juce::AudioBuffer<float> arrived; // the block as read, measured with the output's
     std::array<double, params::kNumBands> gainReductionSum {}; // dB times samples
+    std::array<std::array<double, params::kNumBands>, 2> channelGainReductionSum {};
+    // The stereo modes with a detector per channel that the render has run in.
+    bool ranUnlinked = false, ranMidSide = false;
     float lastInputPeak = 0.0f;
     std::optional<LevelTimeline> levels;
 };

@@ -24,6 +24,19 @@ juce::String RenderReport::toJson (const RenderStats& stats)
         object->setProperty ("name", params::kBandNames[band]);
         object->setProperty ("max_gain_reduction_db", (double) stats.maxGainReductionDb[band]);
         object->setProperty ("mean_gain_reduction_db", (double) stats.meanGainReductionDb[band]);
+        if (stats.channelNames[0].isNotEmpty())
+        {
+            juce::Array<juce::var> channels;
+            for (size_t channel = 0; channel < 2; ++channel)
+            {
+                auto* figures = new juce::DynamicObject();
+                figures->setProperty ("name", stats.channelNames[channel]);
+                figures->setProperty ("max_gain_reduction_db", (double) stats.channelMaxGainReductionDb[channel][band]);
+                figures->setProperty ("mean_gain_reduction_db", (double) stats.channelMeanGainReductionDb[channel][band]);
+                channels.add (figures);
+            }
+            object->setProperty ("channels", channels);
+        }
         bands.add (object);
     }
 

@@ -48,6 +48,14 @@ juce::String clippingLine (const RenderStats& stats)
            + juce::String (juce::Decibels::gainToDecibels (stats.peakOut), 1)
            + " dB; lower the output (--set out=...) or write 32-bit float\n";
 }
+// ", mid 3.1 / side 0.4 dB" where the channels had detectors of their own.
+juce::String channelFigures (const RenderStats& stats, size_t band)
+{
+    if (stats.channelNames[0].isEmpty())
+        return {};
+    return ", " + stats.channelNames[0] + " " + juce::String (stats.channelMaxGainReductionDb[0][band], 1) + " / "
+         + stats.channelNames[1] + " " + juce::String (stats.channelMaxGainReductionDb[1][band], 1) + " dB";
+}
 } // namespace
 
 juce::String RenderSummary::format (const RenderStats& stats, const juce::String& output)
@@ -69,6 +77,7 @@ juce::String RenderSummary::format (const RenderStats& stats, const juce::String
     for (int band = 0; band < params::kNumBands; ++band)
         text << "  " << juce::String (params::kBandNames[band]).paddedRight (' ', 7)
              << juce::String (stats.maxGainReductionDb[(size_t) band], 1).paddedLeft (' ', 6) << " dB  (mean "
-             << juce::String (stats.meanGainReductionDb[(size_t) band], 1) << " dB)\n";
+             << juce::String (stats.meanGainReductionDb[(size_t) band], 1) << " dB)"
+             << channelFigures (stats, (size_t) band) << "\n";
     return text;
 }

@@ -155,15 +155,22 @@ std::optional<Failure> SoundFileInput::start (SF_INFO& info)
         return failure ("has a sample rate of " + juce::String (info.samplerate) + " Hz; the renderer takes "
                         + juce::String (kLowestSampleRate) + " to " + juce::String (kHighestSampleRate) + " Hz");
     channels = info.channels;
-    noisyDecoder = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    noisyDecoder = mpeg;
     rate = (double) info.samplerate;
     // libsndfile takes Wave64's format tag alone.
     floatBitsInIntegers = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_W64 && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_32
                           && layout.extensibleFloat32;
     // A stream's header may have been written before its length was known; a FLAC
-    // stream's sample count is exact when given.
+    // stream's sample count is exact when given. An MP3's length is libsndfile's guess from
+    // the file's size and bit rate unless a tag in its first frame says it, and an MP3
+    // without one (as many are) decodes to fewer frames: a length to show, not a promise.
     if (pipe == nullptr && info.frames >= 0 && info.frames != SF_COUNT_MAX)
-        promised = frames = (juce::int64) info.frames;
+    {
+        frames = (juce::int64) info.frames;
+        if (! mpeg)
+            promised = frames;
+    }
     else if (pipe != nullptr && layout.frames)
         promised = *layout.frames;
     return std::nullopt;
