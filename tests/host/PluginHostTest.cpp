@@ -56,7 +56,7 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     EXPECT_TRUE (p->hasEditor());
     // The factory presets as programs (VST3, "Init" first) and presets (LV2, which
     // hosts list in an order of their own).
-    ASSERT_EQ (p->getNumPrograms(), 6);
+    ASSERT_EQ (p->getNumPrograms(), 8);
     juce::StringArray names;
     for (int i = 0; i < p->getNumPrograms(); ++i)
         names.add (p->getProgramName (i));
@@ -64,7 +64,8 @@ TEST_P (HostedPlugin, IdentityAsAHostSeesIt)
     {
         EXPECT_EQ (names[0], "Init");
     }
-    for (const auto* name : { "Init", "Mix Bus Glue", "Drum Bus Punch", "Vocal Harshness", "Five-Band Master", "Low-End Tightener" })
+    for (const auto* name : { "Init", "Mix Bus Glue", "Drum Bus Punch", "Vocal Harshness", "Five-Band Master", "Low-End Tightener",
+                              "Mid-Side Master", "Bus Ratio per Band" })
         EXPECT_TRUE (names.contains (name)) << name;
 }
 

@@ -170,7 +170,7 @@ TEST (Vst3Extension, FactoryPresetsInTheProgramListDefaultFirst)
     ASSERT_EQ (units->getProgramListCount(), 1);
     Vst::ProgramListInfo list {};
     ASSERT_EQ (units->getProgramListInfo (0, list), kResultOk);
-    EXPECT_EQ (list.programCount, 6);
+    EXPECT_EQ (list.programCount, 8);
     const auto nameOf = [&] (int index) {
         Vst::String128 name {};
         EXPECT_EQ (units->getProgramName (list.id, index, name), kResultOk);
