@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -31,12 +32,18 @@ EngineParameters compressingEverywhere()
 // meters: the plug-in's listening meters around each block too (loudness in and out, the
 // output's true peak), as the processor runs them. gliding: every crossover moves every
 // 10 blocks (107 ms), between its default and an octave or more away, so it always glides.
-// bypassed: the whole plug-in bypassed (the engine runs on beneath the input).
+// bypassed: the whole plug-in bypassed (the engine runs on beneath the input). stereo: how
+// the detectors hear the channels; perBandRatio: each band at its own ratio.
 template <typename Engine>
-void processStereo (benchmark::State& state, bool silence, bool meters = false, bool gliding = false, bool bypassed = false)
+void processStereo (benchmark::State& state, bool silence, bool meters = false, bool gliding = false, bool bypassed = false,
+                    StereoMode stereo = StereoMode::linked, bool perBandRatio = false)
 {
     auto p = compressingEverywhere();
     p.bypass = bypassed;
+    p.stereo = stereo;
+    p.ratioPerBand = perBandRatio;
+    const float ratios[] = { 2.0f, 3.0f, 4.0f, 6.0f, 8.0f };
+    std::copy (std::begin (ratios), std::end (ratios), p.bandRatio);
     Engine engine;
     engine.prepare (kRate, p);
     ListeningMeters listening;
@@ -165,6 +172,9 @@ const std::pair<const char*, const char*> kEngineRuns[] = {
     { "BM_EngineStereo48kFirst30sOfSilenceAfterLoud", "first 30 s of silence" },
     { "BM_EngineStereo48kCrossoversGliding", "crossovers gliding" },
     { "BM_EngineStereo48kBypassed", "bypassed" },
+    { "BM_EngineStereo48kUnlinked", "unlinked" },
+    { "BM_EngineStereo48kMidSide", "mid/side" },
+    { "BM_EngineStereo48kRatioPerBand", "ratio per band" },
 };
 
 // Every engine benchmark once per build of the per-sample work that this processor runs,
@@ -194,6 +204,15 @@ void registerPerBuild()
                                       inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false, false, true); }));
         benchmark::RegisterBenchmark ((std::string (kEngineRuns[4].first) + suffix).c_str(),
                                       inBuild ([] (benchmark::State& s) { processStereo<MultibandEngine> (s, false, false, false, true); }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[5].first) + suffix).c_str(), inBuild ([] (benchmark::State& s) {
+                                          processStereo<MultibandEngine> (s, false, false, false, false, StereoMode::unlinked);
+                                      }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[6].first) + suffix).c_str(), inBuild ([] (benchmark::State& s) {
+                                          processStereo<MultibandEngine> (s, false, false, false, false, StereoMode::midSide);
+                                      }));
+        benchmark::RegisterBenchmark ((std::string (kEngineRuns[7].first) + suffix).c_str(), inBuild ([] (benchmark::State& s) {
+                                          processStereo<MultibandEngine> (s, false, false, false, false, StereoMode::linked, true);
+                                      }));
     }
 }
 

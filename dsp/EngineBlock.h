@@ -8,27 +8,47 @@ class CrossoverNetwork;
 struct EngineBlock
 {
     static constexpr int kLanes = 8;
+    // The detectors' channels: left and right, or mid and side.
+    static constexpr int kChannels = 2;
 
     float* const* channels = nullptr;
     int numChannels = 0;
     int numSamples = 0;
     CrossoverNetwork* network = nullptr;
 
-    // The detectors and gain computers, per band: the threshold in dB, the fraction of the
-    // overshoot taken away (1 - 1/ratio), and 1 where the band compresses, 0 where not.
-    float thr[kLanes] {}, removed[kLanes] {}, active[kLanes] {};
+    // The detectors and gain computers, per band: the threshold in dB and the fraction of
+    // the overshoot taken away (1 - 1/ratio).
+    float thr[kLanes] {}, removed[kLanes] {};
 
-    // The envelopes, one per detector (a band's channels share one while they are linked).
+    // The envelopes' coefficients, per band.
     struct Envelopes
     {
         bool autoRelease = false;
         float c300 = 0.0f;
         float att[kLanes] {}, rel[kLanes] {}, relSlow[kLanes] {};
-        // Carried from block to block, updated in place.
-        float fast[kLanes] {}, slow[kLanes] {};
-        // Written: the block's largest gain reduction.
-        float grMax[kLanes] {};
     } envelopes;
+
+    // How one stereo mode hears the two channels, and its detectors' envelopes (carried
+    // from block to block, updated in place).
+    struct Mode
+    {
+        // False: one detector of the larger channel and one gain for both (linked), in
+        // channel 0's lanes alone.
+        bool perChannel = false;
+        // The channels' bands as mid, (left + right) / 2, and side, (left - right) / 2.
+        bool midSide = false;
+        // 1 where a band compresses, 0 where it is bypassed.
+        float active[kChannels][kLanes] {};
+        // The share of each channel's reduction the band's focus lets through: from the
+        // first value after sample 0 to the second after the block's last, in equal steps.
+        float focusFrom[kChannels][kLanes] {}, focusTo[kChannels][kLanes] {};
+        float fast[kChannels][kLanes] {}, slow[kChannels][kLanes] {};
+    };
+
+    // The mode heard; while fadeShare is above 0, the one heard before fades out beneath
+    // it, its share gliding to 0 with the coefficient c20 (carried, updated in place).
+    Mode heard, fading;
+    float fadeShare = 0.0f;
 
     // The gains the parallel mix plays at, per band and global (see MixGains).
     struct Gains
@@ -45,6 +65,8 @@ struct EngineBlock
         Gains target, now;
     } glides;
 
-    // Written: per band the block's peak.
-    float peakMax[kLanes] {};
+    // Written, for the mode heard: per detector channel and band the block's largest gain
+    // reduction and peak (while linked, channel 0's for both).
+    float grMax[kChannels][kLanes] {};
+    float peakMax[kChannels][kLanes] {};
 };

@@ -16,6 +16,8 @@
 #include "EngineBlock.h"
 #include "ParameterTable.h"
 
+#include <type_traits>
+
 #ifndef BRAIDWELL_LANES_NAMESPACE
  #error "Define BRAIDWELL_LANES_NAMESPACE before including EngineLanes.h"
 #endif
@@ -47,13 +49,20 @@ struct Periodic
     static constexpr int kPhases = kBands;
     LaneArray<P, kPhases> phase;
 
-    explicit Periodic (const float (&v)[kBandLanes]) noexcept
+    Periodic() noexcept = default;
+    explicit Periodic (const float (&v)[kBandLanes]) noexcept { load (v); }
+
+    // v, less `less` where given.
+    void load (const float (&v)[kBandLanes], const float (*less)[kBandLanes] = nullptr) noexcept
     {
         for (int k = 0; k < kPhases; ++k)
         {
             LaneArray<float, kWidth<P>> lanes;
             for (int l = 0; l < kWidth<P>; ++l)
-                lanes[l] = v[(k * kWidth<P> + l) % kBands];
+            {
+                const int band = (k * kWidth<P> + l) % kBands;
+                lanes[l] = less != nullptr ? v[band] - (*less)[band] : v[band];
+            }
             phase[k] = loadLanes<P> (lanes);
         }
     }
@@ -65,14 +74,23 @@ static_assert (kChunk % 16 == 0);
 // What a glide's split reads when the block brings no channels: the glide still advances.
 constexpr float kSilence[kChunk] {};
 
-struct Chunk
+// One stereo mode's view of a chunk: its two channels' bands, and its detectors'.
+struct Bands
 {
     static constexpr int kFloats = kChunk * kBands + kSlack;
     // [sample][band]
-    alignas (64) float left[kFloats] {};  // band, then band times gain
-    alignas (64) float right[kFloats] {};
-    alignas (64) float reduction[kFloats] {}; // gain reduction
-    alignas (64) float envelope[kFloats] {};  // each detector's envelope, dB of reduction
+    alignas (64) float left[kFloats] {};  // band (mid in Mid/Side), then band times gain
+    alignas (64) float right[kFloats] {}; // (side)
+    // Per detector channel (channel 0's alone while linked): gain reduction, and its envelope
+    // in dB of reduction.
+    alignas (64) float reduction[EngineBlock::kChannels][kFloats] {};
+    alignas (64) float envelope[EngineBlock::kChannels][kFloats] {};
+};
+
+struct Chunk
+{
+    static constexpr int kFloats = Bands::kFloats;
+    Bands bands;
     alignas (64) float mix[kFloats] {};       // smoothed band levels
     alignas (64) float dry[kFloats] {};       // smoothed dry part
     alignas (64) float deltaOffset[kFloats] {}; // the level taken off each band's gain for delta
@@ -80,36 +98,107 @@ struct Chunk
     float inputGain[kChunk] {}; // the input's share of the output, while bypassing
 };
 
-// Detector and gain computer, every lane independent of every other sample.
+// How one mode's detectors read a chunk's bands, per detector channel.
 template <typename P>
-void reductions (Chunk& c, int steps, const Periodic<P>& thr, const Periodic<P>& removed, const Periodic<P>& active,
-                 LaneArray<P, kBands>& peakMax) noexcept
+struct Detectors
 {
-    using namespace bandlanes;
-    for (int at = 0, step = 0; step < steps; ++step)
-        for (int k = 0; k < kBands; ++k, at += kWidth<P>)
+    Periodic<P> thr, removed, active[EngineBlock::kChannels], focus[EngineBlock::kChannels], focusMoves[EngineBlock::kChannels];
+    LaneArray<P, kBands> peakMax[EngineBlock::kChannels] {};
+    // While a focus moves: each float's step of the way, [sample][band].
+    const float* focusSteps = nullptr;
+
+    // Built in place: no temporary vectors, whose stack slots a sanitizer's stack may not
+    // align as they need.
+    Detectors (const EngineBlock& b, const EngineBlock::Mode& m) noexcept : thr (b.thr), removed (b.removed)
+    {
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
         {
-            // The right lanes are 0 for mono, so the linked detector reads the left alone.
-            const P peak = max (abs (loadLanes<P> (c.left + at)), abs (loadLanes<P> (c.right + at)));
-            peakMax[k] = max (peakMax[k], peak);
-            const P over = lanemath::decibels (peak + 1e-9f) - thr.phase[k];
-            const P gr = lanemath::select (active.phase[k] != 0.0f, softKneeReductionDb (over, removed.phase[k]), P {});
-            storeLanes (c.reduction + at, gr);
+            active[ch].load (m.active[ch]);
+            focus[ch].load (m.focusFrom[ch]);
+            focusMoves[ch].load (m.focusTo[ch], &m.focusFrom[ch]);
         }
+    }
+
+    // Detector and gain computer, every lane independent of every other sample. Linked:
+    // one detector of the larger channel (the right lanes are 0 for mono, so it reads the
+    // left alone); per channel: one for each.
+    template <bool perChannel>
+    BRAIDWELL_LANE_INLINE void run (Bands& x, int steps) noexcept
+    {
+        using namespace bandlanes;
+        for (int at = 0, step = 0; step < steps; ++step)
+            for (int k = 0; k < kBands; ++k, at += kWidth<P>)
+            {
+                const P left = abs (loadLanes<P> (x.left + at)), right = abs (loadLanes<P> (x.right + at));
+                if constexpr (perChannel)
+                {
+                    reduce<true> (x, at, k, 0, left);
+                    reduce<true> (x, at, k, 1, right);
+                }
+                else
+                {
+                    reduce<false> (x, at, k, 0, max (left, right));
+                }
+            }
+    }
+
+    // Only Mid/Side has a focus: a linked detector takes all of its reduction.
+    template <bool focused>
+    BRAIDWELL_LANE_INLINE void reduce (Bands& x, int at, int k, int ch, P peak) noexcept
+    {
+        using namespace bandlanes;
+        peakMax[ch][k] = max (peakMax[ch][k], peak);
+        const P over = lanemath::decibels (peak + 1e-9f) - thr.phase[k];
+        P gr = softKneeReductionDb (over, removed.phase[k]);
+        if constexpr (focused)
+            gr = gr * (focusSteps != nullptr ? focus[ch].phase[k] + focusMoves[ch].phase[k] * loadLanes<P> (focusSteps + at) : focus[ch].phase[k]);
+        storeLanes (x.reduction[ch] + at, lanemath::select (active[ch].phase[k] != 0.0f, gr, P {}));
+    }
+
+    // Each band's largest peak over the block, per channel.
+    void finish (float (&peaks)[EngineBlock::kChannels][EngineBlock::kLanes], unsigned channels) const noexcept
+    {
+        for (unsigned ch = 0; ch < channels; ++ch)
+        {
+            LaneArray<float, kBands * kWidth<P>> lanes;
+            for (int k = 0; k < kBands; ++k)
+                storeLanes (lanes + k * kWidth<P>, peakMax[ch][k]);
+            for (int band = 0; band < kBands; ++band)
+            {
+                peaks[ch][band] = lanes[band];
+                for (int more = band + kBands; more < kBands * kWidth<P>; more += kBands)
+                    peaks[ch][band] = lanes[more] > peaks[ch][band] ? lanes[more] : peaks[ch][band];
+            }
+        }
+    }
+};
+
+// Mid and side of each band, in place: the crossovers are linear, so these are the bands
+// of the mid and side signals.
+template <typename P>
+void toMidSide (Bands& x, int steps) noexcept
+{
+    for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
+    {
+        const P left = loadLanes<P> (x.left + at), right = loadLanes<P> (x.right + at);
+        storeLanes (x.left + at, (left + right) * 0.5f);
+        storeLanes (x.right + at, (left - right) * 0.5f);
+    }
 }
 
-// The envelopes, one per detector: each sample's follows from the one before. D holds
-// band b in lane b of eight; where the last vector reaches into the next sample's floats,
-// the next sample overwrites what it stored there.
-template <typename D, bool autoRelease>
+// The envelopes, one per detector channel and band: each sample's follows from the one
+// before. D holds band b in lane b of eight; where the last vector reaches into the next
+// sample's floats, the next sample overwrites what it stored there.
+template <typename D, bool autoRelease, unsigned channels>
 struct Envelopes
 {
     static constexpr int kGroups = kBandLanes / kWidth<D>;
-    LaneArray<D, kGroups> att, rel, relSlow, fast, slow;
-    LaneArray<D, kGroups> grMax {};
+    LaneArray<D, kGroups> att, rel, relSlow;
+    LaneArray<D, kGroups> fast[channels], slow[channels];
+    LaneArray<D, kGroups> grMax[channels] {};
     D c300;
 
-    explicit Envelopes (const EngineBlock::Envelopes& b) noexcept : c300 (bandlanes::splat<D> (b.c300))
+    Envelopes (const EngineBlock::Envelopes& b, const EngineBlock::Mode& m) noexcept : c300 (bandlanes::splat<D> (b.c300))
     {
         for (int g = 0; g < kGroups; ++g)
         {
@@ -117,38 +206,42 @@ struct Envelopes
             att[g] = loadLanes<D> (b.att + at);
             rel[g] = loadLanes<D> (b.rel + at);
             relSlow[g] = loadLanes<D> (b.relSlow + at);
-            fast[g] = loadLanes<D> (b.fast + at);
-            slow[g] = loadLanes<D> (b.slow + at);
+            for (unsigned ch = 0; ch < channels; ++ch)
+            {
+                fast[ch][g] = loadLanes<D> (m.fast[ch] + at);
+                slow[ch][g] = loadLanes<D> (m.slow[ch] + at);
+            }
         }
     }
 
     // Sample i's reductions to its envelopes, in `envelope`.
-    BRAIDWELL_LANE_INLINE void run (Chunk& c, int i) noexcept
+    BRAIDWELL_LANE_INLINE void run (Bands& x, int i) noexcept
     {
         using namespace bandlanes;
-        for (int g = 0; g < kGroups; ++g)
-        {
-            const int at = i * kBands + g * kWidth<D>;
-            const D gr = loadLanes<D> (c.reduction + at);
-            const D e = autoRelease ? automatic (fast[g], slow[g], gr, att[g], rel[g], relSlow[g], c300)
-                                    : manual (fast[g], slow[g], gr, att[g], rel[g]);
-            grMax[g] = max (grMax[g], e);
-            storeLanes (c.envelope + at, e);
-        }
+        for (unsigned ch = 0; ch < channels; ++ch)
+            for (int g = 0; g < kGroups; ++g)
+            {
+                const int at = i * kBands + g * kWidth<D>;
+                const D gr = loadLanes<D> (x.reduction[ch] + at);
+                const D e = autoRelease ? automatic (fast[ch][g], slow[ch][g], gr, att[g], rel[g], relSlow[g], c300)
+                                        : manual (fast[ch][g], slow[ch][g], gr, att[g], rel[g]);
+                grMax[ch][g] = max (grMax[ch][g], e);
+                storeLanes (x.envelope[ch] + at, e);
+            }
     }
 
-    void finish (EngineBlock::Envelopes& b) const noexcept
+    void finish (EngineBlock::Mode& m, float (&largest)[EngineBlock::kChannels][EngineBlock::kLanes]) const noexcept
     {
-        for (int g = 0; g < kGroups; ++g)
-        {
-            const int at = g * kWidth<D>;
-            storeLanes (b.fast + at, fast[g]);
-            storeLanes (b.slow + at, slow[g]);
-            storeLanes (b.grMax + at, grMax[g]);
-        }
+        for (unsigned ch = 0; ch < channels; ++ch)
+            for (int g = 0; g < kGroups; ++g)
+            {
+                const int at = g * kWidth<D>;
+                storeLanes (m.fast[ch] + at, fast[ch][g]);
+                storeLanes (m.slow[ch] + at, slow[ch][g]);
+                storeLanes (largest[ch] + at, grMax[ch][g]);
+            }
     }
 };
-
 // The gains gliding to their targets one step per sample, per band and global, however
 // many detectors feed the bands. D as for the envelopes. listening: the delta or the
 // bypass is heard, or on its way in or out.
@@ -233,64 +326,167 @@ struct Glides
 };
 
 // Each band's gain from its envelope, and the bands times their gains (left in `left`
-// and `right`), every lane independent.
-template <typename P, bool listening>
-void gains (Chunk& c, int steps) noexcept
+// and `right`), every lane independent. Linked, channel 0's envelope gains both channels.
+template <typename P, bool listening, bool perChannel>
+void gains (Bands& x, const Chunk& c, int steps) noexcept
 {
     for (int at = 0; at < steps * kBands * kWidth<P>; at += kWidth<P>)
     {
-        const P e = loadLanes<P> (c.envelope + at);
-        P gain = loadLanes<P> (c.dry + at) + loadLanes<P> (c.mix + at) * lanemath::gainFromDecibels (-e);
-        if constexpr (listening)
-            gain = gain - loadLanes<P> (c.deltaOffset + at);
-        storeLanes (c.left + at, loadLanes<P> (c.left + at) * gain);
-        storeLanes (c.right + at, loadLanes<P> (c.right + at) * gain);
+        const P dry = loadLanes<P> (c.dry + at), mix = loadLanes<P> (c.mix + at);
+        const auto gainOf = [&] (const float* envelope) {
+            P gain = dry + mix * lanemath::gainFromDecibels (-loadLanes<P> (envelope + at));
+            if constexpr (listening)
+                gain = gain - loadLanes<P> (c.deltaOffset + at);
+            return gain;
+        };
+        const P left = gainOf (x.envelope[0]);
+        const P right = perChannel ? gainOf (x.envelope[1]) : left;
+        storeLanes (x.left + at, loadLanes<P> (x.left + at) * left);
+        storeLanes (x.right + at, loadLanes<P> (x.right + at) * right);
     }
 }
 
-// The gained bands summed in band order, and while bypassing the input (which the
-// channels still hold: the split read it, nothing has written there since).
-template <bool listening>
-void mix (const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
+// Channel ch of sample i: the gained bands summed in band order, mid and side decoded to
+// left (mid + side) and right (mid - side).
+template <bool midSide>
+BRAIDWELL_LANE_INLINE float channelSum (const Bands& x, int ch, int i) noexcept
 {
-    const auto sum = [] (const float* bands, int i) {
-        const float* x = bands + i * kBands;
-        return (((x[0] + x[1]) + x[2]) + x[3]) + x[4];
+    const auto sum = [] (const float* bands, int at) {
+        const float* y = bands + at * kBands;
+        return (((y[0] + y[1]) + y[2]) + y[3]) + y[4];
     };
-    if constexpr (listening)
+    if constexpr (midSide)
     {
-        const float* const bands[] = { c.left, c.right };
-        for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
-            for (int i = 0; i < numSamples; ++i)
-            {
-                float& sample = channels[ch][start + i];
-                sample = sum (bands[ch], i) * c.outGain[i] + sample * c.inputGain[i];
-            }
-        return;
+        const float mid = sum (x.left, i), side = sum (x.right, i);
+        return ch == 0 ? mid + side : mid - side;
     }
-    if (numChannels > 0)
-        for (int i = 0; i < numSamples; ++i)
-            channels[0][start + i] = sum (c.left, i) * c.outGain[i];
-    if (numChannels > 1)
-        for (int i = 0; i < numSamples; ++i)
-            channels[1][start + i] = sum (c.right, i) * c.outGain[i];
+    return sum (ch == 0 ? x.left : x.right, i);
 }
+
+// The output, and while bypassing the input beneath it (which the channels still hold:
+// the split read it, nothing has written there since).
+template <bool listening, bool midSide>
+void mix (const Bands& x, const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
+{
+    for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float& sample = channels[ch][start + i];
+            if constexpr (listening)
+                sample = channelSum<midSide> (x, ch, i) * c.outGain[i] + sample * c.inputGain[i];
+            else
+                sample = channelSum<midSide> (x, ch, i) * c.outGain[i];
+        }
+}
+
+template <bool listening>
+void mix (const Bands& x, bool midSide, const Chunk& c, float* const* channels, int numChannels, int start, int n) noexcept
+{
+    midSide ? mix<listening, true> (x, c, channels, numChannels, start, n) : mix<listening, false> (x, c, channels, numChannels, start, n);
+}
+
+// While one mode fades into another: the outgoing mode's output at its share of each
+// sample beneath the incoming one's.
+template <bool listening>
+void mixFading (const Bands& heard, bool heardMidSide, const Bands& fading, bool fadingMidSide, const float* share, const Chunk& c,
+                float* const* channels, int numChannels, int start, int numSamples) noexcept
+{
+    const auto sum = [] (const Bands& x, bool midSide, int ch, int i) {
+        return midSide ? channelSum<true> (x, ch, i) : channelSum<false> (x, ch, i);
+    };
+    for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float& sample = channels[ch][start + i];
+            const float out = sum (heard, heardMidSide, ch, i) * (1.0f - share[i]) + sum (fading, fadingMidSide, ch, i) * share[i];
+            if constexpr (listening)
+                sample = out * c.outGain[i] + sample * c.inputGain[i];
+            else
+                sample = out * c.outGain[i];
+        }
+}
+
+// How the detectors hear the channels in a block: one mode, linked or per channel, or two
+// while one fades into the other.
+enum class Stereo
+{
+    linked,
+    perChannel,
+    fading,
+};
+
+// One mode's detectors and gains over a chunk's bands, whatever the mode (while fading).
+template <typename P>
+void detectAny (Bands& x, Detectors<P>& detectors, const EngineBlock::Mode& m, int steps) noexcept
+{
+    if (m.midSide)
+        toMidSide<P> (x, steps);
+    if (m.perChannel)
+    {
+        detectors.template run<true> (x, steps);
+    }
+    else
+    {
+        // Both envelopes follow the one detector, in step: the linked mode's gain is the same.
+        detectors.template run<false> (x, steps);
+        for (int i = 0; i < steps * kBands * kWidth<P>; ++i)
+            x.reduction[1][i] = x.reduction[0][i];
+    }
+}
+
+// The mode fading out beneath the one heard: the same bands, its own detectors.
+template <typename D, typename P, bool autoRelease>
+struct Outgoing
+{
+    Bands bands;
+    float share[kChunk] {};
+    Envelopes<D, autoRelease, EngineBlock::kChannels> envelopes;
+    Detectors<P> detectors;
+
+    explicit Outgoing (const EngineBlock& b) noexcept : envelopes (b.envelopes, b.fading), detectors (b, b.fading) {}
+};
+
+struct NoOutgoing
+{
+    explicit NoOutgoing (const EngineBlock&) noexcept {}
+};
 
 // Split: the crossover shape; D: the envelopes' vectors; P: the independent passes'
 // vectors; gliding: a crossover glides (its sections move on every sample).
-template <template <bool> class Split, typename D, typename P, bool autoRelease, bool listening, bool gliding>
+template <template <bool> class Split, typename D, typename P, bool autoRelease, bool listening, bool gliding, Stereo stereo>
 void run (EngineBlock& b) noexcept
 {
     const int numCh = b.numChannels < 2 ? b.numChannels : 2;
     CrossoverNetwork& network = *b.network;
+    constexpr unsigned kDetectorChannels = stereo == Stereo::linked ? 1 : 2;
+    constexpr bool perChannel = stereo == Stereo::perChannel;
 
     Split<gliding> split;
     split.load (network);
-    Envelopes<D, autoRelease> envelopes (b.envelopes);
+    Envelopes<D, autoRelease, kDetectorChannels> envelopes (b.envelopes, b.heard);
     Glides<D, listening> glides (b.glides);
-    const Periodic<P> thr (b.thr), removed (b.removed), active (b.active);
-    LaneArray<P, kBands> peakMax {};
+    Detectors<P> detectors (b, b.heard);
     Chunk c;
+    Bands& x = c.bands;
+
+    std::conditional_t<stereo == Stereo::fading, Outgoing<D, P, autoRelease>, NoOutgoing> fading (b);
+    float share = b.fadeShare;
+    // Sample j of the block is (j + 1) / numSamples of the way from focusFrom to focusTo.
+    const auto focusMoves = [&b] (const EngineBlock::Mode& m) {
+        bool moves = false;
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
+            for (int band = 0; band < kBands; ++band)
+                moves = moves || m.focusFrom[ch][band] != m.focusTo[ch][band];
+        return moves && b.numSamples > 0;
+    };
+    alignas (64) float focusSteps[Bands::kFloats] {};
+    const float perSample = b.numSamples > 0 ? 1.0f / (float) b.numSamples : 0.0f;
+    const bool heardFocusMoves = focusMoves (b.heard), fadingFocusMoves = stereo == Stereo::fading && focusMoves (b.fading);
+    if (heardFocusMoves)
+        detectors.focusSteps = focusSteps;
+    if constexpr (stereo == Stereo::fading)
+        if (fadingFocusMoves)
+            fading.detectors.focusSteps = focusSteps;
 
     for (int start = 0, n = 0; start < b.numSamples; start += n)
     {
@@ -303,12 +499,12 @@ void run (EngineBlock& b) noexcept
 
         if (numCh > 0)
             crossoversplit::splitSamples (split, b.channels[0] + start, numCh > 1 ? b.channels[1] + start : nullptr, n,
-                                          c.left, c.right, kBands);
+                                          x.left, x.right, kBands);
         else if (gliding)
-            crossoversplit::splitSamples (split, kSilence, nullptr, n, c.left, c.right, kBands);
+            crossoversplit::splitSamples (split, kSilence, nullptr, n, x.left, x.right, kBands);
         else
             for (int i = 0; i < n * kBands; ++i)
-                c.left[i] = c.right[i] = 0.0f;
+                x.left[i] = x.right[i] = 0.0f;
         if (stepLeft > 0)
         {
             const bool stepEnds = n == stepLeft;
@@ -320,32 +516,71 @@ void run (EngineBlock& b) noexcept
         }
         // Samples past the end that a whole vector reads must not raise the peaks.
         for (int i = n * kBands; i < steps * kWidth<P> * kBands; ++i)
-            c.left[i] = c.right[i] = 0.0f;
+            x.left[i] = x.right[i] = 0.0f;
+        if (heardFocusMoves || fadingFocusMoves)
+            for (int i = 0; i < n; ++i)
+                for (int band = 0; band < kBands; ++band)
+                    focusSteps[i * kBands + band] = (float) (start + i + 1) * perSample;
 
-        reductions (c, steps, thr, removed, active, peakMax);
-        // Each is a chain from one sample to the next: side by side, the processor runs
-        // both chains at once.
-        for (int i = 0; i < n; ++i)
+        if constexpr (stereo == Stereo::fading)
         {
-            envelopes.run (c, i);
-            glides.run (c, i);
+            for (int i = 0; i < steps * kWidth<P> * kBands; ++i)
+            {
+                fading.bands.left[i] = x.left[i];
+                fading.bands.right[i] = x.right[i];
+            }
+            detectAny<P> (x, detectors, b.heard, steps);
+            detectAny<P> (fading.bands, fading.detectors, b.fading, steps);
+            for (int i = 0; i < n; ++i)
+            {
+                envelopes.run (x, i);
+                fading.envelopes.run (fading.bands, i);
+                glides.run (c, i);
+                share = share * glides.c20Scalar;
+                fading.share[i] = share;
+            }
+            b.heard.perChannel ? gains<P, listening, true> (x, c, steps) : gains<P, listening, false> (x, c, steps);
+            b.fading.perChannel ? gains<P, listening, true> (fading.bands, c, steps) : gains<P, listening, false> (fading.bands, c, steps);
+            mixFading<listening> (x, b.heard.midSide, fading.bands, b.fading.midSide, fading.share, c, b.channels, b.numChannels, start, n);
         }
-        gains<P, listening> (c, steps);
-        mix<listening> (c, b.channels, b.numChannels, start, n);
+        else
+        {
+            if (perChannel && b.heard.midSide)
+                toMidSide<P> (x, steps);
+            detectors.template run<perChannel> (x, steps);
+            // Each is a chain from one sample to the next: side by side, the processor runs
+            // both chains at once.
+            for (int i = 0; i < n; ++i)
+            {
+                envelopes.run (x, i);
+                glides.run (c, i);
+            }
+            gains<P, listening, perChannel> (x, c, steps);
+            mix<listening> (x, perChannel && b.heard.midSide, c, b.channels, b.numChannels, start, n);
+        }
     }
 
     split.store (network);
-    envelopes.finish (b.envelopes);
+    envelopes.finish (b.heard, b.grMax);
     glides.finish (b.glides);
-    LaneArray<float, kBands * kWidth<P>> peaks;
-    for (int k = 0; k < kBands; ++k)
-        storeLanes (peaks + k * kWidth<P>, peakMax[k]);
-    for (int band = 0; band < kBands; ++band)
+    detectors.finish (b.peakMax, kDetectorChannels);
+    if constexpr (stereo == Stereo::fading)
     {
-        b.peakMax[band] = peaks[band];
-        for (int more = band + kBands; more < kBands * kWidth<P>; more += kBands)
-            b.peakMax[band] = peaks[more] > b.peakMax[band] ? peaks[more] : b.peakMax[band];
+        float unheard[EngineBlock::kChannels][EngineBlock::kLanes];
+        fading.envelopes.finish (b.fading, unheard);
+        b.fadeShare = share;
     }
+}
+
+template <template <bool> class Split, typename D, typename P, bool autoRelease, bool listening, bool gliding>
+void runStereo (EngineBlock& b) noexcept
+{
+    if (b.fadeShare > 0.0f)
+        run<Split, D, P, autoRelease, listening, gliding, Stereo::fading> (b);
+    else if (b.heard.perChannel)
+        run<Split, D, P, autoRelease, listening, gliding, Stereo::perChannel> (b);
+    else
+        run<Split, D, P, autoRelease, listening, gliding, Stereo::linked> (b);
 }
 
 template <template <bool> class Split, typename D, typename P, bool gliding>
@@ -355,9 +590,9 @@ void runGliding (EngineBlock& b) noexcept
     const EngineBlock::Gains &target = b.glides.target, &now = b.glides.now;
     const bool listening = target.delta != 0.0f || now.delta != 0.0f || target.bypass != 0.0f || now.bypass != 0.0f;
     if (b.envelopes.autoRelease)
-        listening ? run<Split, D, P, true, true, gliding> (b) : run<Split, D, P, true, false, gliding> (b);
+        listening ? runStereo<Split, D, P, true, true, gliding> (b) : runStereo<Split, D, P, true, false, gliding> (b);
     else
-        listening ? run<Split, D, P, false, true, gliding> (b) : run<Split, D, P, false, false, gliding> (b);
+        listening ? runStereo<Split, D, P, false, true, gliding> (b) : runStereo<Split, D, P, false, false, gliding> (b);
 }
 
 template <template <bool> class Split, typename D, typename P>

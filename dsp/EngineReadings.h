@@ -16,6 +16,8 @@ public:
     static constexpr int kOutputs = 2;
     static constexpr int kBands = params::kNumBands;
     static constexpr int kCrossovers = params::kNumCrossovers;
+    // The detectors' channels: left and right, or mid and side in Mid/Side.
+    static constexpr int kChannels = 2;
 
     // One block's meters: peaks in dB, -120 for silence, and gain reductions in positive dB.
     struct Meters
@@ -23,11 +25,19 @@ public:
         // Silence everywhere, no reduction.
         Meters() noexcept;
 
+        // The larger channel's figures of each band below.
+        void takeTheLargerChannels() noexcept;
+
         float outLevelDb[kOutputs];
-        // The peak of each band's split signal.
+        // The peak of each band's split signal, of the larger channel.
         float bandLevelDb[kBands];
-        // Each band's largest reduction over the block: the one figure hosts get for it.
+        // Each band's largest reduction over the block, of the channel reduced more: the
+        // one figure hosts get for it.
         float bandReductionDb[kBands];
+        // The same per detector channel (left and right, or mid and side; while linked
+        // both the same).
+        float channelLevelDb[kChannels][kBands];
+        float channelReductionDb[kChannels][kBands];
     };
 
     // Silent meters, no crossovers yet.
@@ -42,6 +52,11 @@ public:
         {
             bandReduction[b].store (m.bandReductionDb[b]);
             bandLevel[b].store (m.bandLevelDb[b]);
+            for (int ch = 0; ch < kChannels; ++ch)
+            {
+                channelReduction[ch][b].store (m.channelReductionDb[ch][b]);
+                channelLevel[ch][b].store (m.channelLevelDb[ch][b]);
+            }
         }
     }
     void publishCrossovers (const float (&hz)[kCrossovers]) noexcept
@@ -57,8 +72,13 @@ public:
     float outLevelDb (int channel) const noexcept { return outLevel[channel].load(); }
     // Peak of band b's (0..4) split signal in the last block, in dB.
     float bandLevelDb (int band) const noexcept { return bandLevel[band].load(); }
-    // Largest gain reduction of band b (0..4) in the last block, positive dB.
+    // Largest gain reduction of band b (0..4) in the last block, positive dB: of the
+    // channel reduced more.
     float bandGainReductionDb (int band) const noexcept { return bandReduction[band].load(); }
+    // The same of one detector channel (0..1): left or right, mid or side in Mid/Side; the
+    // two are the same while linked.
+    float bandGainReductionDb (int band, int channel) const noexcept { return channelReduction[channel][band].load(); }
+    float bandLevelDb (int band, int channel) const noexcept { return channelLevel[channel][band].load(); }
     // Crossover j (0..3) in Hz as the engine applies it (while it glides, where the current
     // step ends), -1 before the engine is first prepared.
     float crossoverHz (int j) const noexcept { return crossover[j].load (std::memory_order_relaxed); }
@@ -72,6 +92,8 @@ private:
     std::atomic<float> outLevel[kOutputs];
     std::atomic<float> bandLevel[kBands];
     std::atomic<float> bandReduction[kBands];
+    std::atomic<float> channelLevel[kChannels][kBands];
+    std::atomic<float> channelReduction[kChannels][kBands];
     std::atomic<float> crossover[kCrossovers];
     std::atomic<double> rate { 48000.0 };
     std::atomic<std::uint64_t> nonFinite { 0 };

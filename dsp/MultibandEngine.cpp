@@ -63,6 +63,22 @@ void toLanes (const MixGains& g, EngineBlock::Gains& lanes) noexcept
     lanes.input = g.input;
 }
 
+// Whether channel ch's band compresses: Focus picks mid or side, in Mid/Side only.
+bool compresses (StereoMode mode, Focus focus, int ch) noexcept
+{
+    if (mode != StereoMode::midSide || focus == Focus::midAndSide)
+        return true;
+    return (focus == Focus::mid) == (ch == 0);
+}
+
+BandEnvelope larger (const BandEnvelope& a, const BandEnvelope& b) noexcept
+{
+    BandEnvelope e;
+    e.fast = std::max (a.fast, b.fast);
+    e.slow = std::max (a.slow, b.slow);
+    return e;
+}
+
 MixGains fromLanes (const EngineBlock::Gains& lanes) noexcept
 {
     MixGains g;
@@ -90,8 +106,9 @@ void MultibandEngine::prepare (double newSampleRate, const EngineParameters& par
 
     // Every gain starts where the settings put it (bypass, solo, levels off included):
     // nothing glides in after a start, a reset or a host's activation.
-    for (auto& e : envelope)
-        e = {};
+    heard = fading = {};
+    fadeShare = 0.0f;
+    modeChosen = false;
     gains = gainTargets (params);
 }
 
@@ -121,14 +138,54 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     block.numSamples = numSamples;
     block.network = &network;
 
-    // Every band takes away the same share of its overshoot.
-    const float removed = 1.0f - 1.0f / p.ratio;
     for (int b = 0; b < kBands; ++b)
     {
         block.thr[b] = p.thr[b];
-        block.removed[b] = removed;
-        block.active[b] = p.byp[b] ? 0.0f : 1.0f;
+        block.removed[b] = 1.0f - 1.0f / (p.ratioPerBand ? p.bandRatio[b] : p.ratio);
     }
+
+    // A single channel is heard linked in every mode: it has no other channel, no side.
+    const StereoMode wanted = numCh < 2 ? StereoMode::linked : p.stereo;
+    // A focus glides where it goes, as levels do; a new mode starts with its own in place
+    // (the fade from the old one covers it).
+    const auto focusTarget = [&p] (const Detection& d, int ch, int b) { return compresses (d.mode, p.focus[b], ch) ? 1.0f : 0.0f; };
+    const auto focusInPlace = [&focusTarget] (Detection& d) {
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
+            for (int b = 0; b < kBands; ++b)
+                d.focus[ch][b] = focusTarget (d, ch, b);
+    };
+    if (! modeChosen)
+    {
+        heard.mode = wanted;
+        focusInPlace (heard);
+    }
+    else if (fadeShare == 0.0f && wanted != heard.mode)
+    {
+        startFadeTo (wanted);
+        focusInPlace (heard);
+    }
+    modeChosen = true;
+    block.fadeShare = fadeShare;
+    const float focusGlide = std::pow (decibels::smoothingCoefficient (glide::kSeconds, fs), (float) numSamples);
+    const auto toBlock = [&] (Detection& d, EngineBlock::Mode& m) {
+        m.perChannel = d.mode != StereoMode::linked;
+        m.midSide = d.mode == StereoMode::midSide;
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
+            for (int b = 0; b < kBands; ++b)
+            {
+                m.active[ch][b] = p.byp[b] ? 0.0f : 1.0f;
+                const float target = focusTarget (d, ch, b);
+                m.focusFrom[ch][b] = d.focus[ch][b];
+                const float to = target + (d.focus[ch][b] - target) * focusGlide;
+                d.focus[ch][b] = std::abs (to - target) < 1.0e-6f ? target : to;
+                m.focusTo[ch][b] = d.focus[ch][b];
+                m.fast[ch][b] = d.envelope[ch][b].fast;
+                m.slow[ch][b] = d.envelope[ch][b].slow;
+            }
+    };
+    toBlock (heard, block.heard);
+    if (fadeShare > 0.0f)
+        toBlock (fading, block.fading);
 
     auto& envelopes = block.envelopes;
     envelopes.autoRelease = p.autoRelease;
@@ -138,8 +195,6 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
         envelopes.att[b] = BandEnvelope::coefficient (p.att[b], fs);
         envelopes.rel[b] = BandEnvelope::coefficient (p.rel[b], fs);
         envelopes.relSlow[b] = BandEnvelope::slowReleaseCoefficient (p.rel[b], fs);
-        envelopes.fast[b] = envelope[b].fast;
-        envelopes.slow[b] = envelope[b].slow;
     }
 
     const auto targets = gainTargets (p);
@@ -149,11 +204,19 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
 
     lanebuilds::processBlock (block);
 
-    for (int b = 0; b < kBands; ++b)
-    {
-        envelope[b].fast = envelopes.fast[b];
-        envelope[b].slow = envelopes.slow[b];
-    }
+    const auto fromBlock = [] (const EngineBlock::Mode& m, Detection& d) {
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
+            for (int b = 0; b < kBands; ++b)
+            {
+                d.envelope[ch][b].fast = m.fast[ch][b];
+                d.envelope[ch][b].slow = m.slow[ch][b];
+            }
+    };
+    fromBlock (block.heard, heard);
+    if (fadeShare > 0.0f)
+        fromBlock (block.fading, fading);
+    // Ends exactly, as the bypass does.
+    fadeShare = block.fadeShare < 1.0e-6f ? 0.0f : block.fadeShare;
     gains = fromLanes (block.glides.now);
     // These glides end exactly where they go, so a finished delta or bypass costs nothing.
     const auto ended = [] (float value, float target) { return std::abs (value - target) < 1.0e-6f ? target : value; };
@@ -169,6 +232,23 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     publishMeters (block);
     publishCrossovers();
     recoverFromNonFinite();
+}
+
+void MultibandEngine::startFadeTo (StereoMode mode) noexcept
+{
+    fading = heard;
+    // The new mode's detectors start where the old one's stand, for both channels: a
+    // linked one's, or the larger of the two. A linked mode keeps its second channel's
+    // envelope in step with its first while it fades out.
+    for (int b = 0; b < kBands; ++b)
+    {
+        if (fading.mode == StereoMode::linked)
+            fading.envelope[1][b] = fading.envelope[0][b];
+        const BandEnvelope start = larger (fading.envelope[0][b], fading.envelope[1][b]);
+        heard.envelope[0][b] = heard.envelope[1][b] = start;
+    }
+    heard.mode = mode;
+    fadeShare = 1.0f;
 }
 
 bool MultibandEngine::feedAnalyser (const float* const* channels, int numChannels, int numSamples) noexcept
@@ -225,11 +305,16 @@ void MultibandEngine::publishMeters (const EngineBlock& block) noexcept
     EngineReadings::Meters meters;
     meters.outLevelDb[0] = channelPeakDb (0);
     meters.outLevelDb[1] = channelPeakDb (std::min (1, numCh - 1));
+    // While linked, channel 0's detector stands for both.
+    const int second = heard.mode == StereoMode::linked ? 0 : 1;
     for (int b = 0; b < kBands; ++b)
-    {
-        meters.bandReductionDb[b] = block.envelopes.grMax[b];
-        meters.bandLevelDb[b] = decibels::toMeterDb (block.peakMax[b]);
-    }
+        for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
+        {
+            const int from = ch == 0 ? 0 : second;
+            meters.channelReductionDb[ch][b] = block.grMax[from][b];
+            meters.channelLevelDb[ch][b] = decibels::toMeterDb (block.peakMax[from][b]);
+        }
+    meters.takeTheLargerChannels();
     published.publishMeters (meters);
 }
 
@@ -245,7 +330,9 @@ void MultibandEngine::recoverFromNonFinite() noexcept
 {
     network.recoverFromNonFinite();
     // An infinite input drives an envelope to infinity, where it would stay.
-    for (auto& env : envelope)
-        if (! std::isfinite (env.fast + env.slow))
-            env = {};
+    for (auto* d : { &heard, &fading })
+        for (auto& channel : d->envelope)
+            for (auto& env : channel)
+                if (! std::isfinite (env.fast + env.slow))
+                    env = {};
 }

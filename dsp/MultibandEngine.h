@@ -46,9 +46,25 @@ private:
     void publishMeters (const EngineBlock& block) noexcept;
     void publishCrossovers() noexcept;
     void recoverFromNonFinite() noexcept;
+    // From the next block on the detectors hear the channels as `mode`, the mode heard so
+    // far fading out beneath.
+    void startFadeTo (StereoMode mode) noexcept;
+
+    // A stereo mode and its detectors' envelopes, per channel (channel 0's alone while linked).
+    struct Detection
+    {
+        StereoMode mode = StereoMode::linked;
+        BandEnvelope envelope[2][kBands];
+        // The share of each channel's reduction its band's focus lets through, gliding.
+        float focus[2][kBands] {};
+    };
 
     CrossoverNetwork network;
-    BandEnvelope envelope[kBands];
+    Detection heard, fading;
+    // The fading mode's share of the output, gliding to 0; 0 when one mode plays alone.
+    float fadeShare = 0.0f;
+    // Until the first block, which takes its mode at once.
+    bool modeChosen = false;
     MixGains gains;
     EngineReadings published;
 };

@@ -18,10 +18,16 @@ public:
 
     // Output peak of the last block, channel 0 or 1, in dB (-120 for silence).
     float outLevelDb (int channel) const noexcept { return readings.outLevelDb (channel); }
-    // Largest gain reduction of band b (0..4) in the last block, positive dB.
+    // Largest gain reduction of band b (0..4) in the last block, positive dB: of the
+    // channel reduced more, the one figure hosts get.
     float bandGainReductionDb (int band) const noexcept { return readings.bandGainReductionDb (band); }
-    // Peak of band b's split signal in the last block, in dB (-120 for silence).
+    // Peak of band b's split signal in the last block, in dB (-120 for silence): of the
+    // louder channel.
     float bandLevelDb (int band) const noexcept { return readings.bandLevelDb (band); }
+    // The same of one channel (0..1) of the detectors: left or right Unlinked, mid or side
+    // in Mid/Side; the two are the same Linked.
+    float bandGainReductionDb (int band, int channel) const noexcept { return readings.bandGainReductionDb (band, channel); }
+    float bandLevelDb (int band, int channel) const noexcept { return readings.bandLevelDb (band, channel); }
     // The largest of the bands' gain reductions, positive dB.
     float largestGainReductionDb() const noexcept
     {

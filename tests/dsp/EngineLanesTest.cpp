@@ -47,7 +47,7 @@ Reductions largestReductions (const float (&removed)[kBands])
     {
         block.thr[b] = -50.0f;
         block.removed[b] = removed[b];
-        block.active[b] = 1.0f;
+        block.heard.active[0][b] = block.heard.focusFrom[0][b] = block.heard.focusTo[0][b] = 1.0f;
         block.envelopes.att[b] = BandEnvelope::coefficient (1.0f, kBlockRate);
         block.envelopes.rel[b] = BandEnvelope::coefficient (100.0f, kBlockRate);
         block.envelopes.relSlow[b] = BandEnvelope::slowReleaseCoefficient (100.0f, kBlockRate);
@@ -55,7 +55,7 @@ Reductions largestReductions (const float (&removed)[kBands])
     lanebuilds::processBlock (block);
 
     Reductions largest;
-    std::copy (block.envelopes.grMax, block.envelopes.grMax + kBands, largest.begin());
+    std::copy (block.grMax[0], block.grMax[0] + kBands, largest.begin());
     return largest;
 }
 

@@ -47,6 +47,28 @@ std::vector<Setting> settings()
     auto bypassedApart = apart;
     bypassedApart.bypass = true;
     bypassedApart.bypassGainDb = 2.0f;
+    auto perBand = enginerender::compressing (true);
+    perBand.ratioPerBand = true;
+    const float ratios[] = { 1.5f, 10.0f, 2.5f, 8.0f, 4.0f };
+    std::copy (std::begin (ratios), std::end (ratios), perBand.bandRatio);
+    const auto inMode = [] (EngineParameters q, StereoMode mode) {
+        q.stereo = mode;
+        return q;
+    };
+    const auto unlinked = inMode (enginerender::compressing (false), StereoMode::unlinked);
+    const auto midSide = inMode (enginerender::compressing (true), StereoMode::midSide);
+    auto focused = inMode (enginerender::compressing (false), StereoMode::midSide);
+    focused.focus[0] = focused.focus[3] = Focus::mid;
+    focused.focus[1] = focused.focus[4] = Focus::side;
+    auto focusedOtherwise = focused;
+    std::swap (focusedOtherwise.focus[0], focusedOtherwise.focus[1]);
+    focusedOtherwise.focus[2] = Focus::side;
+    auto soloUnlinked = inMode (solo, StereoMode::unlinked);
+    auto deltaMidSide = inMode (delta, StereoMode::midSide);
+    deltaMidSide.focus[2] = Focus::side;
+    auto perBandMidSide = inMode (perBand, StereoMode::midSide);
+    auto matchedMidSide = inMode (matched, StereoMode::midSide);
+    auto apartUnlinked = inMode (apart, StereoMode::unlinked);
     return {
         { "defaults", 48000.0, 2, 512, EngineParameters {} },
         { "all bands compressing", 48000.0, 2, 512, enginerender::compressing (false) },
@@ -64,6 +86,25 @@ std::vector<Setting> settings()
         { "crossovers gliding together, mono", 96000.0, 1, 333, apart, moved },
         { "bypass switched on while playing, matched", 44100.0, 2, 100, enginerender::compressing (true), matched },
         { "bypass switched off as the crossovers glide, mono", 48000.0, 1, 64, bypassedApart, enginerender::compressing (false) },
+        { "a ratio per band", 48000.0, 2, 512, perBand },
+        { "ratios per band switched to shared while playing", 44100.0, 2, 100, perBand, enginerender::compressing (true) },
+        { "unlinked", 48000.0, 2, 512, unlinked },
+        { "unlinked with solo and band bypass", 96000.0, 2, 64, soloUnlinked },
+        { "mid/side, automatic release", 44100.0, 2, 333, midSide },
+        { "mid/side with each focus", 48000.0, 2, 256, focused },
+        { "mid/side with a ratio per band", 48000.0, 2, 512, perBandMidSide },
+        { "mid/side delta", 48000.0, 2, 100, deltaMidSide },
+        { "mid/side bypassed at a matching gain", 48000.0, 2, 512, matchedMidSide },
+        { "mid/side, mono", 48000.0, 1, 480, midSide },
+        { "unlinked, mono", 48000.0, 1, 480, unlinked },
+        { "linked switched to unlinked while playing", 48000.0, 2, 64, enginerender::compressing (false), unlinked },
+        { "unlinked switched to linked while playing", 44100.0, 2, 100, unlinked, enginerender::compressing (false) },
+        { "unlinked switched to mid/side while playing", 48000.0, 2, 512, inMode (enginerender::compressing (true), StereoMode::unlinked), midSide },
+        { "mid/side switched to linked while playing", 48000.0, 2, 7, midSide, enginerender::compressing (true) },
+        { "linked switched to mid/side as the crossovers glide", 44100.0, 2, 64, enginerender::compressing (false), inMode (apart, StereoMode::midSide) },
+        { "mid/side switched to unlinked under delta", 48000.0, 2, 256, deltaMidSide, inMode (delta, StereoMode::unlinked) },
+        { "unlinked switched to mid/side as the bypass fades in", 48000.0, 2, 100, apartUnlinked, inMode (bypassedApart, StereoMode::midSide) },
+        { "focus switched while playing", 48000.0, 2, 512, focused, focusedOtherwise },
     };
 }
 
@@ -103,6 +144,8 @@ TEST_P (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
         engine.prepare (s.rate, s.params);
         reference.prepare (s.rate, s.params);
 
+        // Only the vectorised log and exp differ from the library's, by float rounding.
+        constexpr float tolerance = 2e-5f;
         float worst = 0.0f;
         for (int start = 0; start < samples; start += s.block)
         {
@@ -120,15 +163,25 @@ TEST_P (EngineMatchesReference, OutputAndMetersOverATableOfSettings)
             for (int c = 0; c < s.channels; ++c)
                 for (int i = 0; i < n; ++i)
                     worst = std::max (worst, std::abs (a[(size_t) c][i] - b[(size_t) c][i]));
+            // Levels as peaks: near silence, rounding moves a level by more than 1e-3 dB.
+            const auto samePeak = [] (float engineDb, float peak) {
+                const float enginePeak = engineDb <= -120.0f ? 0.0f : std::pow (10.0f, engineDb / 20.0f);
+                return ::testing::AssertionResult (std::abs (enginePeak - peak) <= 1.2e-4f * peak + 1e-6f)
+                       << engineDb << " dB against a peak of " << peak;
+            };
             for (int band = 0; band < 5; ++band)
             {
-                ASSERT_NEAR (engine.readings().bandGainReductionDb (band), reference.grMax[band], 1e-3f) << s.name;
-                const float refDb = reference.peakMax[band] > 0 ? std::max (20.0f * std::log10 (reference.peakMax[band]), -120.0f) : -120.0f;
-                ASSERT_NEAR (engine.readings().bandLevelDb (band), refDb, 1e-3f) << s.name;
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    ASSERT_NEAR (engine.readings().bandGainReductionDb (band, ch), reference.grMax[ch][band], 1e-3f) << s.name << ", channel " << ch;
+                    ASSERT_TRUE (samePeak (engine.readings().bandLevelDb (band, ch), reference.peakMax[ch][band])) << s.name << ", channel " << ch;
+                }
+                // Hosts get the larger.
+                ASSERT_NEAR (engine.readings().bandGainReductionDb (band), std::max (reference.grMax[0][band], reference.grMax[1][band]), 1e-3f) << s.name;
+                ASSERT_TRUE (samePeak (engine.readings().bandLevelDb (band), std::max (reference.peakMax[0][band], reference.peakMax[1][band]))) << s.name;
             }
         }
-        // Only the vectorised log and exp differ from the library's, by float rounding.
-        EXPECT_LT (worst, 2e-5f) << s.name;
+        EXPECT_LT (worst, tolerance) << s.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "EngineRender.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 
 namespace enginerender
@@ -34,6 +35,29 @@ std::vector<Case> cases()
         { "solo and band bypass", 96000.0, 2, { 64 }, solo, false },
         { "mono", 48000.0, 1, { 1000, 5 }, compressing (true), false },
         { "bypass on and off, matched", 48000.0, 2, { 50, 13 }, matched, false, 30 },
+    };
+}
+
+std::vector<Case> stereoCases()
+{
+    const auto inMode = [] (EngineParameters p, StereoMode mode) {
+        p.stereo = mode;
+        return p;
+    };
+    auto focused = inMode (compressing (true), StereoMode::midSide);
+    focused.focus[1] = Focus::mid;
+    focused.focus[3] = Focus::side;
+    focused.ratioPerBand = true;
+    const float ratios[] = { 1.5f, 3.0f, 10.0f, 2.0f, 6.0f };
+    std::copy (std::begin (ratios), std::end (ratios), focused.bandRatio);
+    auto delta = inMode (compressing (false), StereoMode::unlinked);
+    delta.delta = true;
+    return {
+        { "unlinked, ragged blocks", 44100.0, 2, { 1, 2, 3, 7, 31, 32, 33, 100 }, inMode (compressing (false), StereoMode::unlinked), false },
+        { "mid/side with focus and ratios per band, moving crossover", 48000.0, 2, { 64, 33 }, focused, true },
+        { "unlinked delta, bypass on and off", 48000.0, 2, { 50, 13 }, delta, false, 30 },
+        { "every mode and focus in turn, ragged blocks", 48000.0, 2, { 100, 7, 32, 257 }, compressing (true), false, 0, 40 },
+        { "every mode and focus in turn, moving crossover, bypass on and off", 96000.0, 2, { 64 }, compressing (false), true, 170, 60 },
     };
 }
 
@@ -72,6 +96,13 @@ Result render (const Case& c, int samples)
             p.xo[1] = 500.0f + 40.0f * (float) (block % 25);
         if (c.bypassBlocks > 0)
             p.bypass = block / c.bypassBlocks % 2 == 1;
+        if (c.stereoBlocks > 0 && block % c.stereoBlocks == 0)
+        {
+            const int turn = block / c.stereoBlocks;
+            p.stereo = static_cast<StereoMode> (turn % 3);
+            for (int b = 0; b < 5; ++b)
+                p.focus[b] = static_cast<Focus> ((turn + b) % 3);
+        }
         std::vector<float*> channels;
         for (auto& channel : r.audio)
             channels.push_back (channel.data() + start);
@@ -80,6 +111,11 @@ Result render (const Case& c, int samples)
         {
             r.meters.push_back (engine.readings().bandGainReductionDb (b));
             r.meters.push_back (engine.readings().bandLevelDb (b));
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                r.meters.push_back (engine.readings().bandGainReductionDb (b, ch));
+                r.meters.push_back (engine.readings().bandLevelDb (b, ch));
+            }
         }
         r.meters.push_back (engine.readings().outLevelDb (0));
         r.meters.push_back (engine.readings().outLevelDb (1));

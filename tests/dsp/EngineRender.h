@@ -19,12 +19,16 @@ struct Case
     EngineParameters params;
     bool sweepCrossover; // crossover 2 moves every block
     int bypassBlocks = 0; // bypassed for as many blocks, then not for as many, and so on
+    int stereoBlocks = 0; // the next stereo mode, and every band's next focus, after as many blocks
 };
 
 // Every band compressing at its own threshold and level, ratio 6, dry at -3 dB.
 EngineParameters compressing (bool autoRelease);
 
+// The renders of the committed fixture.
 std::vector<Case> cases();
+// Renders of the stereo modes, compared between builds.
+std::vector<Case> stereoCases();
 
 // Noise over a low square wave, loud in the middle and silent in the last quarter.
 std::vector<std::vector<float>> signal (int channels, int samples);
@@ -32,7 +36,7 @@ std::vector<std::vector<float>> signal (int channels, int samples);
 struct Result
 {
     std::vector<std::vector<float>> audio;
-    std::vector<float> meters; // after every block: reduction and level per band, output levels
+    std::vector<float> meters; // after every block: reduction and level per band and per channel, output levels
 };
 
 Result render (const Case& c, int samples);

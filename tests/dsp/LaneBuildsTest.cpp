@@ -33,7 +33,10 @@ TEST (LaneBuilds, OnlyBuildsThatRunHereCanBeUsed)
 TEST (LaneBuilds, EveryBuildGivesThePortableBuildsBits)
 {
     int compared = 0;
-    for (const auto& c : enginerender::cases())
+    auto cases = enginerender::cases();
+    for (auto& c : enginerender::stereoCases())
+        cases.push_back (c);
+    for (const auto& c : cases)
     {
         const int samples = (int) c.rate / 4;
         enginerender::Result portable;

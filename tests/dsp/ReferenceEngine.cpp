@@ -15,7 +15,7 @@ float lin (float db) { return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f
 
 void ReferenceEngine::setCoefficients (int j, const Biquad& lp, const Biquad& hp)
 {
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < kSplits; ++c)
         for (int s = 0; s < 2; ++s)
         {
             splitLp[c][j][s].setCoefficients (lp);
@@ -92,7 +92,7 @@ void ReferenceEngine::glide()
                 b.a2 = b.a2 + step.coefficients[4];
                 b.z2 = b.z2 + (step.share.fromZ1 * b.z1 + step.share.fromZ2 * b.z2);
             };
-            for (int c = 0; c < 2; ++c)
+            for (int c = 0; c < kSplits; ++c)
                 for (int s = 0; s < 2; ++s)
                 {
                     move (half == 0 ? splitLp[c][j][s] : splitHp[c][j][s]);
@@ -117,7 +117,7 @@ void ReferenceEngine::endGlideSample()
         beginGlideStep();
 }
 
-void ReferenceEngine::split (float x, int c, float (&band)[params::kNumBands][2])
+void ReferenceEngine::split (float x, int c, Split& band)
 {
     float r = x;
     for (int j = 0; j < 4; ++j)
@@ -173,19 +173,115 @@ void ReferenceEngine::prepare (double sampleRate, const EngineParameters& p)
     stepLeft = 0;
     setCrossovers (p);
     for (auto* group : { &splitLp[0][0][0], &splitHp[0][0][0] })
-        std::for_each (group, group + 16, [] (Biquad& b) { b.clearState(); });
+        std::for_each (group, group + kSplits * 8, [] (Biquad& b) { b.clearState(); });
     for (auto* group : { &compLp[0][0][0][0], &compHp[0][0][0][0] })
-        std::for_each (group, group + 64, [] (Biquad& b) { b.clearState(); });
-    for (int b = 0; b < params::kNumBands; ++b)
-        envelope[b] = {};
+        std::for_each (group, group + kSplits * 32, [] (Biquad& b) { b.clearState(); });
+    heard = fading = {};
+    fadeShare = 0.0f;
+    modeChosen = false;
     targets (p, bandMixGain, bandDryGain, dryGain, outGain, deltaMix, bypassMix, inputGain);
+}
+
+float ReferenceEngine::focusTarget (const Detection& d, const EngineParameters& p, int ch, int b)
+{
+    const Focus focus = p.focus[b];
+    const bool focused = d.mode != StereoMode::midSide || focus == Focus::midAndSide || (focus == Focus::mid) == (ch == 0);
+    return focused ? 1.0f : 0.0f;
+}
+
+void ReferenceEngine::glideFocus (Detection& d, const EngineParameters& p, int n)
+{
+    const float k = std::pow (decibels::smoothingCoefficient (glide::kSeconds, fs), (float) n);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int b = 0; b < params::kNumBands; ++b)
+        {
+            const float target = focusTarget (d, p, ch, b);
+            d.focusFrom[ch][b] = d.focus[ch][b];
+            const float to = target + (d.focus[ch][b] - target) * k;
+            d.focus[ch][b] = d.focusTo[ch][b] = std::abs (to - target) < 1.0e-6f ? target : to;
+        }
+}
+
+template <typename Gain>
+void ReferenceEngine::modeOutput (Detection& d, const Split& band, int numChannels, const EngineParameters& p,
+                                  const float (&removed)[params::kNumBands], const float (&att)[params::kNumBands],
+                                  const float (&rel)[params::kNumBands], const float (&relSlow)[params::kNumBands], float c300,
+                                  float focusStep, const Gain& gain, bool meters, float (&out)[2])
+{
+    const bool midSide = d.mode == StereoMode::midSide, linked = d.mode == StereoMode::linked;
+    float acc[2] = {};
+    for (int b = 0; b < params::kNumBands; ++b)
+    {
+        // The crossovers are linear: the bands of mid and side are mid and side of the bands.
+        const float x[2] = { midSide ? (band[b][0] + band[b][1]) * 0.5f : band[b][0], midSide ? (band[b][0] - band[b][1]) * 0.5f : band[b][1] };
+        float peak[2] = { std::abs (x[0]), std::abs (x[1]) };
+        if (linked)
+            peak[0] = peak[1] = numChannels >= 2 ? std::max (peak[0], peak[1]) : peak[0];
+        float e[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            // Focus: in Mid/Side a band may compress its mid or its side alone.
+            const float share = d.focusFrom[ch][b] + (d.focusTo[ch][b] - d.focusFrom[ch][b]) * focusStep;
+            const float gr = ! p.byp[b] ? softKneeReductionDb (20.0f * std::log10 (peak[ch] + 1e-9f) - p.thr[b], removed[b]) * share : 0.0f;
+            BandEnvelope& env = d.envelope[linked ? 0 : ch][b];
+            if (linked && ch == 1)
+                e[1] = e[0];
+            else
+                e[ch] = p.autoRelease ? env.automatic (gr, att[b], rel[b], relSlow[b], c300) : env.manual (gr, att[b], rel[b]);
+            acc[ch] += x[ch] * gain (b, e[ch]);
+            if (meters)
+            {
+                grMax[ch][b] = std::max (grMax[ch][b], e[ch]);
+                peakMax[ch][b] = std::max (peakMax[ch][b], peak[ch]);
+            }
+        }
+    }
+    out[0] = midSide ? acc[0] + acc[1] : acc[0];
+    out[1] = midSide ? acc[0] - acc[1] : acc[1];
 }
 
 void ReferenceEngine::process (float* const* channels, int numChannels, int n, const EngineParameters& p)
 {
     setCrossovers (p);
-    const float R = 1.0f - 1.0f / p.ratio;
+    float R[params::kNumBands];
+    for (int b = 0; b < params::kNumBands; ++b)
+        R[b] = 1.0f - 1.0f / (p.ratioPerBand ? p.bandRatio[b] : p.ratio);
     const int numCh = std::min (numChannels, 2);
+
+    // One channel is heard linked in every mode. A new mode starts its detectors from the
+    // old one's, for both channels: a linked one's, or the larger of the two; a change
+    // waits for the fade of the one before to end.
+    const StereoMode wanted = numCh < 2 ? StereoMode::linked : p.stereo;
+    const auto focusInPlace = [&p] (Detection& d) {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int b = 0; b < params::kNumBands; ++b)
+                d.focus[ch][b] = focusTarget (d, p, ch, b);
+    };
+    if (! modeChosen)
+    {
+        heard.mode = wanted;
+        focusInPlace (heard);
+    }
+    else if (fadeShare == 0.0f && wanted != heard.mode)
+    {
+        fading = heard;
+        for (int b = 0; b < params::kNumBands; ++b)
+        {
+            if (fading.mode == StereoMode::linked)
+                fading.envelope[1][b] = fading.envelope[0][b];
+            BandEnvelope start;
+            start.fast = std::max (fading.envelope[0][b].fast, fading.envelope[1][b].fast);
+            start.slow = std::max (fading.envelope[0][b].slow, fading.envelope[1][b].slow);
+            heard.envelope[0][b] = heard.envelope[1][b] = start;
+        }
+        heard.mode = wanted;
+        focusInPlace (heard);
+        fadeShare = 1.0f;
+    }
+    modeChosen = true;
+    glideFocus (heard, p, n);
+    if (fadeShare > 0.0f)
+        glideFocus (fading, p, n);
 
     float mixTarget[params::kNumBands], dryTarget[params::kNumBands], dryT = 1.0f, outT = 1.0f, deltaT = 0.0f, bypassT = 0.0f,
                                                                                            inputT = 1.0f;
@@ -197,20 +293,18 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
     // The bypass glides as its distance to the target, so it arrives there exactly.
     float bypassToGo = bypassT - bypassMix;
     float att[params::kNumBands], rel[params::kNumBands], relSlow[params::kNumBands];
-    bool active[params::kNumBands];
     for (int b = 0; b < params::kNumBands; ++b)
     {
         att[b] = BandEnvelope::coefficient (p.att[b], fs);
         rel[b] = BandEnvelope::coefficient (p.rel[b], fs);
         relSlow[b] = BandEnvelope::slowReleaseCoefficient (p.rel[b], fs);
-        active[b] = ! p.byp[b];
-        grMax[b] = peakMax[b] = 0.0f;
+        grMax[0][b] = grMax[1][b] = peakMax[0][b] = peakMax[1][b] = 0.0f;
     }
     const float c300 = BandEnvelope::slowAttackCoefficient (fs), c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
 
     for (int i = 0; i < n; ++i)
     {
-        float band[params::kNumBands][2] = {};
+        Split band = {};
         const float in0 = numChannels > 0 ? channels[0][i] : 0.0f, in1 = numChannels > 1 ? channels[1][i] : 0.0f;
         glide();
         for (int c = 0; c < numCh; ++c)
@@ -225,42 +319,42 @@ void ReferenceEngine::process (float* const* channels, int numChannels, int n, c
             bypassMix = bypassT - bypassToGo;
             inputGain = inputGain * c20 + (1.0f - c20) * inputT;
         }
-
-        float acc0 = 0.0f, acc1 = 0.0f;
         for (int b = 0; b < params::kNumBands; ++b)
         {
-            float peak = std::abs (band[b][0]);
-            if (numChannels >= 2)
-                peak = std::max (peak, std::abs (band[b][1]));
-            const float gr = active[b] ? softKneeReductionDb (20.0f * std::log10 (peak + 1e-9f) - p.thr[b], R) : 0.0f;
-            const float e = p.autoRelease ? envelope[b].automatic (gr, att[b], rel[b], relSlow[b], c300)
-                                                 : envelope[b].manual (gr, att[b], rel[b]);
             bandMixGain[b] = bandMixGain[b] * c20 + (1.0f - c20) * mixTarget[b];
             bandDryGain[b] = bandDryGain[b] * c20 + (1.0f - c20) * dryTarget[b];
-            if (numChannels > 0)
-            {
-                const float g = withAids ? (bandDryGain[b] * dryGain * (1.0f - deltaMix) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f))
-                                                - bandMixGain[b] * deltaMix
-                                          : bandDryGain[b] * dryGain + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
-                acc0 += band[b][0] * g;
-                if (numChannels != 1)
-                    acc1 += band[b][1] * g;
-            }
-            grMax[b] = std::max (grMax[b], e);
-            peakMax[b] = std::max (peakMax[b], peak);
         }
-        const auto out = [&] (float acc, float in) {
-            return withAids ? acc * (outGain * (1.0f - bypassMix)) + in * (inputGain * bypassMix) : acc * outGain;
+        const auto gain = [&] (int b, float e) {
+            return withAids ? (bandDryGain[b] * dryGain * (1.0f - deltaMix) + bandMixGain[b] * std::pow (10.0f, -e / 20.0f))
+                                  - bandMixGain[b] * deltaMix
+                            : bandDryGain[b] * dryGain + bandMixGain[b] * std::pow (10.0f, -e / 20.0f);
+        };
+
+        const float focusStep = (float) (i + 1) * (1.0f / (float) n);
+        float acc[2];
+        modeOutput (heard, band, numChannels, p, R, att, rel, relSlow, c300, focusStep, gain, true, acc);
+        if (fadeShare > 0.0f)
+        {
+            fadeShare = fadeShare * c20;
+            float old[2];
+            modeOutput (fading, band, numChannels, p, R, att, rel, relSlow, c300, focusStep, gain, false, old);
+            for (int ch = 0; ch < 2; ++ch)
+                acc[ch] = acc[ch] * (1.0f - fadeShare) + old[ch] * fadeShare;
+        }
+        const auto out = [&] (float a, float in) {
+            return withAids ? a * (outGain * (1.0f - bypassMix)) + in * (inputGain * bypassMix) : a * outGain;
         };
         if (numChannels > 0)
         {
-            channels[0][i] = out (acc0, in0);
+            channels[0][i] = out (acc[0], in0);
             if (numChannels != 1)
-                channels[1][i] = out (acc1, in1);
+                channels[1][i] = out (acc[1], in1);
         }
     }
     for (int c = numCh; c < numChannels; ++c)
         std::fill (channels[c], channels[c] + n, 0.0f);
+    if (fadeShare < 1.0e-6f)
+        fadeShare = 0.0f;
     if (std::abs (deltaMix - deltaT) < 1.0e-6f)
         deltaMix = deltaT;
     if (std::abs (bypassMix - bypassT) < 1.0e-6f)

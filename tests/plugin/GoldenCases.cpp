@@ -37,6 +37,13 @@ const std::vector<Case>& cases()
         { "block_size_1", with (compressing (-6.0f), std::pair { "lvlall", 3.0f }, std::pair { "out", -2.0f }), 1, 2,
           { { "lvl2", -40.0f }, { "thr5", -10.0f } } },
         { "mono", with (compressing(), std::pair { "att1", 2.0f }, std::pair { "rel5", 500.0f }), 64, 1 },
+        { "unlinked", with (compressing (-12.0f), std::pair { "stereo", 1.0f }, std::pair { "auto", 1.0f }) },
+        { "mid_side_focus", with (compressing (-6.0f), std::pair { "stereo", 2.0f }, std::pair { "focus2", 1.0f }, std::pair { "focus4", 2.0f }),
+          256 },
+        { "ratio_per_band", with (compressing(), std::pair { "ratiolink", 1.0f }, std::pair { "ratio1", 1.5f }, std::pair { "ratio3", 10.0f },
+                                  std::pair { "ratio5", 2.5f }) },
+        { "stereo_switched", with (compressing (-6.0f), std::pair { "stereo", 1.0f }), 128, 2,
+          { { "stereo", 2.0f }, { "focus1", 2.0f }, { "focus3", 1.0f } } },
     };
     return table;
 }

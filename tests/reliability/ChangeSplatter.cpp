@@ -9,7 +9,7 @@
 namespace changesplatter
 {
 Reading listen (double rate, int block, double sineHz, double aboveHz, const Settings& before, const Settings& change,
-                long changeAt)
+                long changeAt, float leftGain)
 {
     MultibandProcessor processor;
     for (const auto& [id, value] : before)
@@ -35,7 +35,7 @@ Reading listen (double rate, int block, double sineHz, double aboveHz, const Set
         juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, n);
         for (int i = 0; i < n; ++i)
             for (int c = 0; c < 2; ++c)
-                part.setSample (c, i, (float) std::sin (std::fmod ((double) (start + i) * increment, 2.0 * M_PI)));
+                part.setSample (c, i, (c == 0 ? leftGain : 1.0f) * (float) std::sin (std::fmod ((double) (start + i) * increment, 2.0 * M_PI)));
         processor.processBlock (part, midi);
         for (int i = 0; i < n; ++i)
         {
@@ -49,13 +49,14 @@ Reading listen (double rate, int block, double sineHz, double aboveHz, const Set
     return r;
 }
 
-Reading worstOverPhases (double rate, int block, double sineHz, double aboveHz, const Settings& before, const Settings& change)
+Reading worstOverPhases (double rate, int block, double sineHz, double aboveHz, const Settings& before, const Settings& change,
+                         float leftGain)
 {
     Reading worst;
     for (int k = 0; k < 4; ++k)
     {
         const long at = std::lround (0.3 * rate + k * rate / sineHz / 4.0);
-        const auto r = listen (rate, block, sineHz, aboveHz, before, change, at);
+        const auto r = listen (rate, block, sineHz, aboveHz, before, change, at, leftGain);
         worst.floorDb = std::max (worst.floorDb, r.floorDb);
         worst.changeDb = std::max (worst.changeDb, r.changeDb);
     }
