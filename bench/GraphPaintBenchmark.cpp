@@ -112,12 +112,12 @@ void analyserTick (benchmark::State& state)
     for (int r = 0; r < 2; ++r)
         for (int n = 0; n < SpectrumAnalyser::kSize; ++n)
             rings[r][(size_t) n] = demo.samples.getSample (0, (int) DemoMix::kSampleRate + r * kFrameSamples + n);
-    const float levels[params::kNumBands] {}, reductions[params::kNumBands] {};
+    const SpectrumAnalyser::BandReadings readings {};
     SpectrumAnalyser analyser;
     int r = 0;
     for (auto _ : state)
     {
-        analyser.tick (rings[r].data(), 0, DemoMix::kSampleRate, levels, reductions);
+        analyser.tick (rings[r].data(), 0, DemoMix::kSampleRate, readings);
         r = 1 - r;
     }
 }

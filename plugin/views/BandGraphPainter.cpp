@@ -115,6 +115,86 @@ bool showsGainReduction (const BandGraphSnapshot& snap, int b)
     return snap.grDisplayDb[b] > 0.05f && ! snap.bands[b].bypassed;
 }
 
+// Whether band b's two detector channels are drawn apart: a reduction shows and they
+// differ by more than its figure's last digit.
+bool splitsGainReduction (const BandGraphSnapshot& snap, int b)
+{
+    return showsGainReduction (snap, b) && snap.channels != nullptr && snap.channelGrDisplayDb != nullptr
+        && ! detectorchannels::readAsOne (snap.channelGrDisplayDb[0][b], snap.channelGrDisplayDb[1][b]);
+}
+
+// Room for a band's numbers between its left edge and its fader column.
+float numberRoom (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    return geo.x (snap.edges[b + 1]) - kFaderColumn - (geo.x (snap.edges[b]) + 14.0f);
+}
+
+// Band b's reduction as its number shows it: the one figure; where its channels are drawn
+// apart, both with their letters ("M -3.1 S -0.4"), or where those do not fit the larger
+// with its letter ("-3.1 M"), or where that does not fit either the larger alone, as one.
+// No piece where none fits.
+struct ReductionReadout
+{
+    static constexpr float kGap = 5.0f;
+
+    int count = 0;
+    juce::String pieces[DetectorChannels::kCount];
+    int channel[DetectorChannels::kCount] { -1, -1 }; // -1: the band's one reduction
+    float width = 0.0f;                                 // of the pieces and the gap between
+};
+
+juce::String channelReductionText (float db) { return db > 0.05f ? gainReductionText (db) : juce::String ("0.0"); }
+
+ReductionReadout reductionReadout (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    ReductionReadout readout;
+    const float room = numberRoom (geo, snap, b);
+    const auto& font = thresholdFont();
+    if (splitsGainReduction (snap, b))
+    {
+        const auto& names = *snap.channels;
+        const auto reduction = [&] (int c) { return snap.channelGrDisplayDb[c][b]; };
+        juce::String both[DetectorChannels::kCount];
+        for (int c = 0; c < DetectorChannels::kCount; ++c)
+            both[c] = juce::String (names.letters[c]) + " " + channelReductionText (reduction (c));
+        const float width = qf::measureTextWidth (font, both[0]) + ReductionReadout::kGap + qf::measureTextWidth (font, both[1]);
+        if (width <= room)
+        {
+            readout.count = 2;
+            readout.width = width;
+            for (int c = 0; c < DetectorChannels::kCount; ++c)
+                readout.pieces[c] = both[c], readout.channel[c] = c;
+            return readout;
+        }
+        const int larger = reduction (1) > reduction (0) ? 1 : 0;
+        const auto marked = gainReductionText (reduction (larger)) + " " + names.letters[larger];
+        if (qf::measureTextWidth (font, marked) <= room)
+        {
+            readout.count = 1;
+            readout.pieces[0] = marked;
+            readout.channel[0] = larger;
+            readout.width = qf::measureTextWidth (font, marked);
+            return readout;
+        }
+    }
+    const auto one = gainReductionText (snap.grDisplayDb[b]);
+    if (qf::measureTextWidth (font, one) <= room)
+    {
+        readout.count = 1;
+        readout.pieces[0] = one;
+        readout.width = qf::measureTextWidth (font, one);
+    }
+    return readout;
+}
+
+// Band b's reduction number's box, wide enough for its readout.
+juce::Rectangle<float> gainReductionTextBox (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
+{
+    const auto box = gainReductionTextBox (geo, snap.bands[b].thresholdDb, geo.x (snap.edges[b]));
+    return splitsGainReduction (snap, b) ? box.withWidth (std::max (box.getWidth(), reductionReadout (geo, snap, b).width + kPlatePad))
+                                         : box;
+}
+
 // While some band is soloed, the others are not heard: they are drawn dimmed.
 bool mutedBySolo (const BandGraphSnapshot& snap, int b)
 {
@@ -155,17 +235,35 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.setColour (qf::kCyan.withAlpha (dimmed ? 0.05f : 0.15f));
     g.fillPath (area);
 
-    const float gr = snap.grDisplayDb[b];
-    if (showsGainReduction (snap, b))
-    {
+    // The strip between the curve and the curve lowered by a reduction.
+    const auto fillStrip = [&] (float gr, juce::Colour ink) {
         juce::Path strip (curve);
         strip.lineTo (xR, curveY (slice.last, gr));
         for (int i = slice.last; i >= slice.first; --i)
             strip.lineTo (pointX (i), curveY (i, gr));
         strip.lineTo (xL, curveY (slice.first, gr));
         strip.closeSubPath();
-        g.setColour (dimmed ? withAlphaByte (kOrange, 0x4c) : kReduction);
+        g.setColour (withAlphaByte (ink, dimmed ? 0x4c : kReduction.getAlpha()));
         g.fillPath (strip);
+    };
+    if (splitsGainReduction (snap, b))
+    {
+        // Split in two, the first channel's reduction left, the second's right, in the
+        // order of its number.
+        const int middle = juce::roundToInt ((xL + xR) / 2.0f);
+        const int top = 0, bottom = (int) std::ceil (geo.bottom) + 2;
+        const juce::Rectangle<int> halves[] = { { (int) std::floor (xL) - 2, top, middle - ((int) std::floor (xL) - 2), bottom - top },
+                                                { middle, top, (int) std::ceil (xR) + 2 - middle, bottom - top } };
+        for (int c = 0; c < DetectorChannels::kCount; ++c)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (halves[c]);
+            fillStrip (snap.channelGrDisplayDb[c][b], kChannelInk[c]);
+        }
+    }
+    else if (showsGainReduction (snap, b))
+    {
+        fillStrip (snap.grDisplayDb[b], kOrange);
     }
 
     g.setColour (qf::kCyan.withAlpha (dimmed ? 0.3f : 0.9f));
@@ -177,7 +275,7 @@ void paintCurve (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
 std::array<juce::Rectangle<float>, 2> thresholdBoxes (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b)
 {
     const float xL = geo.x (snap.edges[b]), db = snap.bands[b].thresholdDb;
-    return { thresholdTextBox (geo, db, xL), showsGainReduction (snap, b) ? gainReductionTextBox (geo, db, xL) : juce::Rectangle<float>() };
+    return { thresholdTextBox (geo, db, xL), showsGainReduction (snap, b) ? gainReductionTextBox (geo, snap, b) : juce::Rectangle<float>() };
 }
 
 bool touches (const std::array<juce::Rectangle<float>, 2>& boxes, juce::Rectangle<float> other)
@@ -218,9 +316,8 @@ NumbersShown numbersShown (const BandGraphGeometry& geo, const BandGraphSnapshot
     NumbersShown shown;
     for (int b = 0; b < params::kNumBands; ++b)
     {
-        const float xL = geo.x (snap.edges[b]), room = geo.x (snap.edges[b + 1]) - kFaderColumn - (xL + 14.0f);
-        bool fits = qf::measureTextWidth (thresholdFont(), thresholdText (snap.bands[b].thresholdDb)) <= room
-                    && ! (showsGainReduction (snap, b) && qf::measureTextWidth (thresholdFont(), gainReductionText (snap.grDisplayDb[b])) > room);
+        bool fits = qf::measureTextWidth (thresholdFont(), thresholdText (snap.bands[b].thresholdDb)) <= numberRoom (geo, snap, b)
+                    && ! (showsGainReduction (snap, b) && reductionReadout (geo, snap, b).count == 0);
         const auto mine = thresholdBoxes (geo, snap, b);
         for (int lower = 0; lower < b && fits; ++lower)
             if (shown.threshold[lower])
@@ -270,6 +367,19 @@ void paintFader (juce::Graphics& g, const BandGraphGeometry& geo, const BandGrap
     g.fillRect (juce::Rectangle<float> (hx + 3.0f, hy + 4.5f, 10.0f, 1.0f));
 }
 
+// A reduction's readout on one plate, each piece in its channel's colour.
+void paintReduction (juce::Graphics& g, const ReductionReadout& readout, juce::Rectangle<float> box)
+{
+    g.setColour (qf::kBg.withAlpha (kPlateAlpha));
+    g.fillRoundedRectangle (box.withWidth (readout.width).expanded (kPlatePad, 0.0f), 2.0f);
+    for (int i = 0; i < readout.count; ++i)
+    {
+        g.setColour (readout.channel[i] < 0 ? kOrange : kChannelInk[readout.channel[i]]);
+        text (g, readout.pieces[i], box, juce::Justification::centredLeft);
+        box.removeFromLeft (qf::measureTextWidth (g.getCurrentFont(), readout.pieces[i]) + ReductionReadout::kGap);
+    }
+}
+
 // The numbers go on last, over every line and fill. One left out is still in its control's
 // tooltip.
 void paintNumbers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, const NumbersShown& shown)
@@ -289,8 +399,7 @@ void paintNumbers (juce::Graphics& g, const BandGraphGeometry& geo, const BandGr
     number (g, thresholdText (band.thresholdDb), thresholdTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft,
             band.bypassed || mutedBySolo (snap, b) ? withAlphaByte (qf::kCream, 0x99) : qf::kCream);
     if (showsGainReduction (snap, b))
-        number (g, gainReductionText (snap.grDisplayDb[b]), gainReductionTextBox (geo, band.thresholdDb, xL), juce::Justification::centredLeft,
-                kOrange);
+        paintReduction (g, reductionReadout (geo, snap, b), gainReductionTextBox (geo, snap, b));
 }
 
 void paintThreshold (juce::Graphics& g, const BandGraphGeometry& geo, const BandGraphSnapshot& snap, int b, float xL, float xR)
@@ -385,7 +494,7 @@ ReadingsArea readingsArea (const BandGraphGeometry& geo, const BandGraphSnapshot
     }
     if (showsGainReduction (snap, b))
     {
-        const auto text = gainReductionTextBox (geo, snap.bands[b].thresholdDb, xL);
+        const auto text = gainReductionTextBox (geo, snap, b).expanded (kPlatePad, 0.0f);
         area.outline = area.outline.getUnion (text);
         area.column = area.column.getUnion (text);
     }
@@ -505,5 +614,15 @@ ReadoutHit readoutAt (const BandGraphGeometry& geo, const BandGraphSnapshot& sna
         if (labels[(size_t) j].contains (p))
             return { BandGraphDrag::crossover, j, labels[(size_t) j] };
     return {};
+}
+
+int reductionNumberAt (const BandGraphGeometry& geo, const BandGraphSnapshot& snap, juce::Point<float> p)
+{
+    const auto shown = numbersShown (geo, snap);
+    for (int b = 0; b < params::kNumBands; ++b)
+        if (shown.threshold[b] && showsGainReduction (snap, b)
+            && gainReductionTextBox (geo, snap, b).withWidth (reductionReadout (geo, snap, b).width).expanded (kPlatePad, 0.0f).contains (p))
+            return b;
+    return -1;
 }
 } // namespace bandgraphpainter

@@ -47,6 +47,9 @@ struct ReadoutHit
 };
 ReadoutHit readoutAt (const BandGraphGeometry&, const BandGraphSnapshot&, juce::Point<float>);
 
+// The band whose reduction number is drawn at a point (on its plate), or -1.
+int reductionNumberAt (const BandGraphGeometry&, const BandGraphSnapshot&, juce::Point<float>);
+
 // A frequency as the window shows it, with its unit and at most three figures:
 // "40 Hz", "160 Hz", "4.0 kHz", "11 kHz".
 juce::String crossoverLabel (float hz);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DetectorChannels.h"
 #include "ParameterTable.h"
 
 #include <algorithm>
@@ -37,12 +38,17 @@ struct BandGraphSnapshot
     const float* spectrumDb = nullptr;     // 420 display points
     const float* levelDisplayDb = nullptr; // 5 bands
     const float* grDisplayDb = nullptr;    // 5 bands
+    // Each band's reduction on each detector channel, and those channels: nullptr for one
+    // detector (Linked), whose reduction is drawn as one.
+    const float (*channelGrDisplayDb)[params::kNumBands] = nullptr; // 2 channels
+    const DetectorChannels* channels = nullptr;
 
     // Whether the controls shown (everything but the analyser's readings) are the same.
     bool sameControls (const BandGraphSnapshot& o) const noexcept
     {
         return std::equal (std::begin (edges), std::end (edges), std::begin (o.edges))
             && std::equal (std::begin (bands), std::end (bands), std::begin (o.bands))
-            && levelAllDb == o.levelAllDb && allSolo == o.allSolo && drag == o.drag && dragIndex == o.dragIndex;
+            && levelAllDb == o.levelAllDb && allSolo == o.allSolo && drag == o.drag && dragIndex == o.dragIndex
+            && channels == o.channels;
     }
 };

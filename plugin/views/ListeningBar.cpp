@@ -35,9 +35,30 @@ void ListeningBar::tick()
     delta.setAlpha (bypassed && processor.isDelta() ? 0.45f : 1.0f);
     readout.tick();
     const float scale = history.scaleDb();
-    history.tick (bypassed);
+    const bool twoTraces = history.drawsTwoTraces();
+    const auto& stereo = processor.parameter (params::kStereo);
+    history.tick (bypassed, detectorchannels::of (static_cast<StereoMode> (juce::roundToInt (stereo.convertFrom0to1 (stereo.getValue())))));
     if (history.scaleDb() != scale)
         repaint (scaleArea());
+    if (history.drawsTwoTraces() != twoTraces)
+        repaint (captionArea());
+}
+
+juce::Rectangle<int> ListeningBar::captionArea() const
+{
+    return history.getBounds().withY (history.getY() - kCaptionHeight).withHeight (kCaptionHeight);
+}
+
+juce::String ListeningBar::getTooltip()
+{
+    const auto* channels = history.channels();
+    if (channels == nullptr || ! history.getBounds().getUnion (captionArea()).contains (getMouseXYRelative()))
+        return {};
+    juce::String tip = "Gain reduction of each band over the last 6 s; where its " + juce::String (channels->names[0]) + " and "
+                     + channels->names[1] + " differ,";
+    for (int c = 0; c < DetectorChannels::kCount; ++c)
+        tip << (c == 0 ? " " : ", ") << channels->names[c] << " in " << kChannelInkNames[c];
+    return tip;
 }
 
 juce::Rectangle<int> ListeningBar::scaleArea() const
@@ -71,6 +92,17 @@ void ListeningBar::paint (juce::Graphics& g)
         const auto panel = history.panel (b).translated (history.getX(), history.getY());
         g.drawText (kBandCaptions[b], panel.withY (panel.getY() - kCaptionHeight).withHeight (kCaptionHeight - 1), juce::Justification::centredLeft,
                     false);
+    }
+    // Which colour is which channel's, where the history draws two traces.
+    if (const auto* channels = history.channels(); channels != nullptr && history.drawsTwoTraces())
+    {
+        auto legend = captionArea().withHeight (kCaptionHeight - 1);
+        for (int c = DetectorChannels::kCount - 1; c >= 0; --c)
+        {
+            g.setColour (kChannelInk[c]);
+            g.drawText (channels->letters[c], legend.removeFromRight (10), juce::Justification::centredRight, false);
+        }
+        g.setColour (qf::kCream.withAlpha (0.55f));
     }
     const auto scale = scaleArea();
     g.drawText ("GR", scale.withY (scale.getY() - kCaptionHeight).withHeight (kCaptionHeight - 1), juce::Justification::centredRight, false);

@@ -9,8 +9,9 @@ class MultibandProcessor;
 
 // The row under the knobs for judging the sound: the Match and Delta switches (listening
 // aids, not settings: the processor holds them, presets, A/B and saved states do not), the
-// loudness readout and the bands' reduction history.
-class ListeningBar : public juce::Component
+// loudness readout and the bands' reduction history. Where the history draws two traces,
+// its caption row names their colours and hovering it says which is which.
+class ListeningBar : public juce::Component, public juce::TooltipClient
 {
 public:
     static constexpr int kHeight = 56;
@@ -21,9 +22,12 @@ public:
     void tick();
     void resized() override;
     void paint (juce::Graphics&) override;
+    juce::String getTooltip() override;
 
     // Where the history's scale is labelled, left of its panels.
     juce::Rectangle<int> scaleArea() const;
+    // The caption row above the history's panels.
+    juce::Rectangle<int> captionArea() const;
 
     juce::Button& getMatchButton() noexcept { return match; }
     juce::Button& getDeltaButton() noexcept { return delta; }

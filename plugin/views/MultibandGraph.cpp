@@ -3,6 +3,7 @@
 #include "BandGraphPainter.h"
 #include "Fonts.h"
 #include "MultibandProcessor.h"
+#include "ViewStyle.h"
 
 // The analyser windows exactly the ring the engine fills.
 static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
@@ -11,6 +12,7 @@ MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedVa
     : published (values),
       levelAll (processor.parameter (params::kLevelAll)),
       globalBypass (processor.parameter (params::kBypass)),
+      stereo (processor.parameter (params::kStereo)),
       thresholdGestures (processor.apvts)
 {
     for (int b = 0; b < params::kNumBands; ++b)
@@ -64,16 +66,17 @@ bool MultibandGraph::allSolo() const
 
 void MultibandGraph::tick()
 {
-    float levels[params::kNumBands], reductions[params::kNumBands];
+    SpectrumAnalyser::BandReadings readings;
     // Bypassed, nothing is reduced: the readings fall back and rest, as the host's do.
     const bool bypassed = isOn (globalBypass);
     for (int b = 0; b < params::kNumBands; ++b)
     {
-        levels[b] = published.bandLevelDb (b);
-        reductions[b] = bypassed ? 0.0f : published.bandGainReductionDb (b);
+        readings.levelDb[b] = published.bandLevelDb (b);
+        readings.gainReductionDb[b] = bypassed ? 0.0f : published.bandGainReductionDb (b);
+        for (int c = 0; c < SpectrumAnalyser::kChannels; ++c)
+            readings.channelGainReductionDb[c][b] = bypassed ? 0.0f : published.bandGainReductionDb (b, c);
     }
-    const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(),
-                                              published.sampleRate(), levels, reductions);
+    const bool readingsMoved = analyser.tick (published.analyserRing(), published.analyserWritePos(), published.sampleRate(), readings);
     // Host automation moves controls too; with nothing moving, nothing is repainted, and
     // readings alone repaint only where each band's readings moved.
     const auto now = snapshot();
@@ -112,6 +115,8 @@ BandGraphSnapshot MultibandGraph::snapshot() const
     snap.spectrumDb = analyser.spectrumDb;
     snap.levelDisplayDb = analyser.levelDisplayDb;
     snap.grDisplayDb = analyser.grDisplayDb;
+    snap.channelGrDisplayDb = analyser.channelGrDisplayDb;
+    snap.channels = detectorchannels::of (static_cast<StereoMode> (juce::roundToInt (valueOf (stereo))));
     return snap;
 }
 
@@ -232,6 +237,15 @@ void MultibandGraph::mouseMove (const juce::MouseEvent& event)
 
 juce::String MultibandGraph::getTooltip()
 {
+    // Where a mode has two detectors, a reduction's number says which figure is which.
+    if (const auto snap = snapshot(); drag == Drag::none && snap.channels != nullptr)
+        if (const int b = bandgraphpainter::reductionNumberAt (geometry(), snap, hoverPoint); b >= 0)
+        {
+            juce::String tip = juce::String (kBandCaptions[b]) + " gain reduction:";
+            for (int c = 0; c < DetectorChannels::kCount; ++c)
+                tip << (c == 0 ? " " : ", ") << snap.channels->names[c] << " " << juce::String (snap.channelGrDisplayDb[c][b], 1) << " dB";
+            return tip;
+        }
     if (drag == Drag::none && geometry().inSoloAll (hoverPoint))
         return allSolo() ? "Solo All: clear every solo" : "Solo All: solo every band";
     if (auto* button = drag == Drag::none ? bandButtonAt (hoverPoint) : nullptr)

@@ -109,6 +109,7 @@ private:
     juce::RangedAudioParameter* crossovers[params::kNumCrossovers];
     juce::RangedAudioParameter& levelAll;
     juce::RangedAudioParameter& globalBypass;
+    juce::RangedAudioParameter& stereo;
     ThresholdGestures thresholdGestures;
 
     Drag drag = Drag::none;

@@ -20,6 +20,8 @@ SpectrumAnalyser::SpectrumAnalyser()
     std::fill (std::begin (spectrumDb), std::end (spectrumDb), -120.0f);
     std::fill (std::begin (levelDisplayDb), std::end (levelDisplayDb), -120.0f);
     std::fill (std::begin (grDisplayDb), std::end (grDisplayDb), 0.0f);
+    for (auto& channel : channelGrDisplayDb)
+        std::fill (std::begin (channel), std::end (channel), 0.0f);
     std::fill (std::begin (windowed), std::end (windowed), 0.0f);
     std::fill (std::begin (pointDb), std::end (pointDb), -120.0f);
 }
@@ -66,8 +68,7 @@ float SpectrumAnalyser::pointLevelDb (const float* m, double sampleRate, int i) 
     return 20.0f * log10f (amplitude + 1e-9f) + (float) (3.0 * std::log2 (f / 1000.0));
 }
 
-bool SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, double sampleRate,
-                             const float (&bandLevelDb)[kBands], const float (&bandGainReductionDb)[kBands]) noexcept
+bool SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, double sampleRate, const BandReadings& bands) noexcept
 {
     bool sameInput = sampleRate == analysedSampleRate;
     for (int n = 0; n < kSize; ++n)
@@ -96,10 +97,13 @@ bool SpectrumAnalyser::tick (const std::atomic<float>* ring, int writePos, doubl
         update (spectrumDb[i], spectrumDb[i] + (pointDb[i] - spectrumDb[i]) * c);
     }
 
+    const auto fall = [&update] (float& shown, float reading) { update (shown, std::max (reading, shown - kReductionFallDb)); };
     for (int b = 0; b < kBands; ++b)
     {
-        update (levelDisplayDb[b], std::max (bandLevelDb[b], levelDisplayDb[b] - kLevelFallDb));
-        update (grDisplayDb[b], std::max (bandGainReductionDb[b], grDisplayDb[b] - kReductionFallDb));
+        update (levelDisplayDb[b], std::max (bands.levelDb[b], levelDisplayDb[b] - kLevelFallDb));
+        fall (grDisplayDb[b], bands.gainReductionDb[b]);
+        for (int c = 0; c < kChannels; ++c)
+            fall (channelGrDisplayDb[c][b], bands.channelGainReductionDb[c][b]);
     }
     return changed;
 }

@@ -18,6 +18,7 @@ public:
     static constexpr int kSize = 1 << kOrder;
     static constexpr int kPoints = 420;
     static constexpr int kBands = params::kNumBands;
+    static constexpr int kChannels = 2;
 
     SpectrumAnalyser();
 
@@ -28,15 +29,25 @@ public:
     // 0..kSize/2) at a sample rate: level in dB of display point i, tilt included.
     static float pointLevelDb (const float* magnitudes, double sampleRate, int i) noexcept;
 
+    // A band meter's readings of one block: its level and reduction, and its reduction on
+    // each detector channel (left and right, or mid and side).
+    struct BandReadings
+    {
+        float levelDb[kBands];
+        float gainReductionDb[kBands];
+        float channelGainReductionDb[kChannels][kBands];
+    };
+
     // One tick. ring is read oldest first from writePos; a torn read only costs one frame.
     // Returns whether anything shown changed. A window of input that equals the last one,
     // as silence does, is not analysed again.
-    bool tick (const std::atomic<float>* ring, int writePos, double sampleRate,
-               const float (&bandLevelDb)[kBands], const float (&bandGainReductionDb)[kBands]) noexcept;
+    bool tick (const std::atomic<float>* ring, int writePos, double sampleRate, const BandReadings& bands) noexcept;
 
     float spectrumDb[kPoints];
     float levelDisplayDb[kBands];
     float grDisplayDb[kBands];
+    // Each detector channel's reduction with the same fall back.
+    float channelGrDisplayDb[kChannels][kBands];
 
 private:
     MagnitudeSpectrum fft { kOrder };

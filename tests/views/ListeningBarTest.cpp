@@ -339,7 +339,7 @@ TEST (ListeningBar, TheHistoryPaintsWithoutAllocating)
     long allocations = 0;
     for (int i = 0; i < 3; ++i)
     {
-        history.tick (false); // new figures to draw (its repaint request is JUCE's to allocate)
+        history.tick (false, nullptr); // new figures to draw (its repaint request is JUCE's to allocate)
         const AllocationCounter counter;
         history.paint (g);
         allocations += counter.count();

@@ -31,6 +31,7 @@ struct ReferenceWindow
     int percent;
     const char* preset; // nullptr: the defaults
     Settings settings;
+    float rightGain = 1.0f; // of the music's right channel to its left
 };
 
 juce::Image paintAfterAudio (const ReferenceWindow& window)
@@ -40,10 +41,13 @@ juce::Image paintAfterAudio (const ReferenceWindow& window)
     applySettings (p, window.preset != nullptr ? juce::String (window.preset) : juce::String(), window.settings);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    playMusicLike (p, 120, [&] (int n) {
-        if (n == 100)
-            editor.reset (p.createEditor());
-    });
+    playMusicLike (
+        p, 120,
+        [&] (int n) {
+            if (n == 100)
+                editor.reset (p.createEditor());
+        },
+        window.rightGain);
     auto& scaled = dynamic_cast<qf::ScaledEditor&> (*editor);
     scaled.setScale ((float) window.percent / 100.0f);
     return scaled.createComponentSnapshot (scaled.getLocalBounds(), true, 1.0f);
@@ -64,6 +68,16 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
     return differing;
 }
 
+// Every band over its threshold, Unlinked.
+const Settings kCompressedApart { { "stereo", 1.0f }, { "link", 0.0f }, { "thr1", -30.0f }, { "thr2", -24.0f }, { "thr3", -30.0f },
+                                  { "thr4", -36.0f }, { "thr5", -42.0f }, { "ratio", 8.0f } };
+
+Settings withStereo (Settings settings, float mode)
+{
+    settings.front().second = mode;
+    return settings;
+}
+
 TEST (ReferenceImages, WindowsLookAsTheyDid)
 {
     const ReferenceWindow windows[] = {
@@ -75,6 +89,10 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
         // the header's Ratio dimmed instead.
         { "window-mid-side-per-band-100", 100, nullptr, { { "stereo", 2.0f }, { "ratiolink", 1.0f }, { "focus2", 2.0f }, { "focus4", 1.0f },
                                                           { "ratio1", 2.0f }, { "ratio3", 6.5f }, { "ratio5", 10.0f } } },
+        // Music louder on the left, compressed: each band's two reductions drawn apart,
+        // left and right Unlinked, mid and side in Mid/Side (at the smallest size).
+        { "window-unlinked-100", 100, nullptr, kCompressedApart, 0.2f },
+        { "window-mid-side-apart-75", 75, nullptr, withStereo (kCompressedApart, 2.0f), 0.2f },
     };
     const auto ours = referencesFor (JUCE_MAJOR_VERSION);
     const auto actualDir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
@@ -113,7 +131,8 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
 // system cannot drift unseen.
 TEST (ReferenceImages, VersionsDifferInTextOnly)
 {
-    for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75", "window-mid-side-per-band-100" })
+    for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75", "window-mid-side-per-band-100",
+                              "window-unlinked-100", "window-mid-side-apart-75" })
     {
         const auto file = juce::String (name) + ".png";
         const auto seven = juce::ImageFileFormat::loadFrom (referencesFor (7).getChildFile (file));

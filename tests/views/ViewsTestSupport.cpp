@@ -59,7 +59,7 @@ void ScopedConfigHome::store (const juce::String& content) const
     sizeFile().replaceWithText (content);
 }
 
-void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void (int)>& afterBlock)
+void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void (int)>& afterBlock, float rightGain)
 {
     p.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> block (2, 512);
@@ -73,7 +73,7 @@ void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void 
             const float sample = 0.5f * (float) std::sin (2 * M_PI * 70 * t) + 0.2f * (float) std::sin (2 * M_PI * 1500 * t)
                                + 0.05f * (float) std::sin (2 * M_PI * 7000 * t) + 0.1f * (random.nextFloat() - 0.5f);
             block.setSample (0, i, sample);
-            block.setSample (1, i, sample);
+            block.setSample (1, i, sample * rightGain);
         }
         p.processBlock (block, midi);
         if (afterBlock != nullptr)

@@ -46,8 +46,8 @@ private:
 
 // Plays blocks of 512 samples of a music-like test signal (70 Hz, 1.5 and 7 kHz and a
 // little noise, the same every run) through p at 48 kHz, calling afterBlock (n) after
-// block n.
-void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void (int)>& afterBlock = {});
+// block n; the right channel at rightGain times the left.
+void playMusicLike (MultibandProcessor& p, int blocks, const std::function<void (int)>& afterBlock = {}, float rightGain = 1.0f);
 
 // A left-button mouse event at a position in c's own coordinates.
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> where, int modifiers = 0);
