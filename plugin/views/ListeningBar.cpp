@@ -36,8 +36,7 @@ void ListeningBar::tick()
     readout.tick();
     const float scale = history.scaleDb();
     const bool twoTraces = history.drawsTwoTraces();
-    const auto& stereo = processor.parameter (params::kStereo);
-    history.tick (bypassed, detectorchannels::of (static_cast<StereoMode> (juce::roundToInt (stereo.convertFrom0to1 (stereo.getValue())))));
+    history.tick (bypassed, detectorchannels::of (processor.readParameters().stereo));
     if (history.scaleDb() != scale)
         repaint (scaleArea());
     if (history.drawsTwoTraces() != twoTraces)

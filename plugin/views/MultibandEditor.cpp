@@ -99,7 +99,7 @@ void MultibandEditor::showModes()
         return parameter.convertFrom0to1 (parameter.getValue());
     };
     const bool perBand = params::isOn (valueOf (params::kRatioLink));
-    const bool midSide = juce::roundToInt (valueOf (params::kStereo)) == (int) StereoMode::midSide;
+    const bool midSide = processor.readParameters().stereo == StereoMode::midSide;
     bandControls.showModes (perBand, midSide);
     const auto sharedActs = "acts with " + juce::String (params::kRatioLink.name) + " at " + params::kRatioLink.choices[0];
     toolkitEditor->showInactive (params::id (params::kRatio), perBand ? sharedActs : juce::String());

@@ -8,18 +8,18 @@
 // The analyser windows exactly the ring the engine fills.
 static_assert (SpectrumAnalyser::kSize == PublishedValues::kAnalyserRingSize);
 
-MultibandGraph::MultibandGraph (MultibandProcessor& processor, const PublishedValues& values)
+MultibandGraph::MultibandGraph (MultibandProcessor& p, const PublishedValues& values)
     : published (values),
-      levelAll (processor.parameter (params::kLevelAll)),
-      globalBypass (processor.parameter (params::kBypass)),
-      stereo (processor.parameter (params::kStereo)),
-      thresholdGestures (processor.apvts)
+      levelAll (p.parameter (params::kLevelAll)),
+      globalBypass (p.parameter (params::kBypass)),
+      processor (p),
+      thresholdGestures (p.apvts)
 {
     for (int b = 0; b < params::kNumBands; ++b)
-        bands[b] = { &processor.parameter (params::kThreshold, b), &processor.parameter (params::kLevel, b),
-                     &processor.parameter (params::kBandBypass, b), &processor.parameter (params::kSolo, b) };
+        bands[b] = { &p.parameter (params::kThreshold, b), &p.parameter (params::kLevel, b),
+                     &p.parameter (params::kBandBypass, b), &p.parameter (params::kSolo, b) };
     for (int j = 0; j < params::kNumCrossovers; ++j)
-        crossovers[j] = &processor.parameter (params::kCrossover, j);
+        crossovers[j] = &p.parameter (params::kCrossover, j);
     setOpaque (true);
 }
 
@@ -116,7 +116,7 @@ BandGraphSnapshot MultibandGraph::snapshot() const
     snap.levelDisplayDb = analyser.levelDisplayDb;
     snap.grDisplayDb = analyser.grDisplayDb;
     snap.channelGrDisplayDb = analyser.channelGrDisplayDb;
-    snap.channels = detectorchannels::of (static_cast<StereoMode> (juce::roundToInt (valueOf (stereo))));
+    snap.channels = detectorchannels::of (processor.readParameters().stereo);
     return snap;
 }
 

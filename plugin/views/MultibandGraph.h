@@ -109,7 +109,7 @@ private:
     juce::RangedAudioParameter* crossovers[params::kNumCrossovers];
     juce::RangedAudioParameter& levelAll;
     juce::RangedAudioParameter& globalBypass;
-    juce::RangedAudioParameter& stereo;
+    const MultibandProcessor& processor;
     ThresholdGestures thresholdGestures;
 
     Drag drag = Drag::none;

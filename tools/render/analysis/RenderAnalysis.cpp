@@ -1,5 +1,6 @@
 #include "RenderAnalysis.h"
 
+#include "DetectorChannels.h"
 #include "MultibandProcessor.h"
 
 namespace
@@ -53,8 +54,7 @@ void RenderAnalysis::output (const juce::AudioBuffer<float>& block, juce::int64 
     if (stats.numChannels == 2)
     {
         // Every block counts, a linked one with the same figure for both channels.
-        const auto& stereo = processor.parameter (params::kStereo);
-        const auto mode = (StereoMode) juce::roundToInt (stereo.convertFrom0to1 (stereo.getValue()));
+        const auto mode = processor.readParameters().stereo;
         ranMidSide = ranMidSide || mode == StereoMode::midSide;
         ranUnlinked = ranUnlinked || mode == StereoMode::unlinked;
         for (size_t channel = 0; channel < 2; ++channel)
@@ -89,9 +89,9 @@ RenderStats RenderAnalysis::finish()
         for (size_t channel = 0; channel < 2; ++channel)
             for (size_t band = 0; band < gainReductionSum.size(); ++band)
                 result.channelMeanGainReductionDb[channel][band] = (float) (channelGainReductionSum[channel][band] / (double) stats.numSamples);
+        const auto& channels = ranMidSide ? detectorchannels::kMidSide : detectorchannels::kLeftRight;
         result.channelNames = ranUnlinked && ranMidSide ? std::array<juce::String, 2> { "first", "second" }
-                              : ranMidSide              ? std::array<juce::String, 2> { "mid", "side" }
-                                                        : std::array<juce::String, 2> { "left", "right" };
+                                                        : std::array<juce::String, 2> { channels.names[0], channels.names[1] };
     }
     if (loudnessIn && loudnessOut)
     {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-// How the window tells a band's two detector channels apart where their reductions
-// differ: a letter and a name for each, in the readings' channel order.
+// How a band's two detector channels are told apart where their reductions differ (the
+// window's letters and names, the renderer's report): in the readings' channel order.
 struct DetectorChannels
 {
     static constexpr int kCount = 2;
