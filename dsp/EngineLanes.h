@@ -121,9 +121,10 @@ struct Detectors
 
     // Detector and gain computer, every lane independent of every other sample. Linked:
     // one detector of the larger channel (the right lanes are 0 for mono, so it reads the
-    // left alone); per channel: one for each.
+    // left alone); per channel: one for each. Out of line: inlined, it costs the split's
+    // loop registers (spilled state on its chain from one sample to the next).
     template <bool perChannel>
-    BRAIDWELL_LANE_INLINE void run (Bands& x, int steps) noexcept
+    BRAIDWELL_LANE_OUTLINE void run (Bands& x, int steps) noexcept
     {
         using namespace bandlanes;
         for (int at = 0, step = 0; step < steps; ++step)

@@ -305,14 +305,14 @@ void MultibandEngine::publishMeters (const EngineBlock& block) noexcept
     EngineReadings::Meters meters;
     meters.outLevelDb[0] = channelPeakDb (0);
     meters.outLevelDb[1] = channelPeakDb (std::min (1, numCh - 1));
-    // While linked, channel 0's detector stands for both.
-    const int second = heard.mode == StereoMode::linked ? 0 : 1;
+    // While linked, channel 0's detector stands for both (its level in dB taken once).
+    const int measured = heard.mode == StereoMode::linked ? 1 : EngineBlock::kChannels;
     for (int b = 0; b < kBands; ++b)
         for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
         {
-            const int from = ch == 0 ? 0 : second;
-            meters.channelReductionDb[ch][b] = block.grMax[from][b];
-            meters.channelLevelDb[ch][b] = decibels::toMeterDb (block.peakMax[from][b]);
+            const bool own = ch < measured;
+            meters.channelReductionDb[ch][b] = own ? block.grMax[ch][b] : meters.channelReductionDb[0][b];
+            meters.channelLevelDb[ch][b] = own ? decibels::toMeterDb (block.peakMax[ch][b]) : meters.channelLevelDb[0][b];
         }
     meters.takeTheLargerChannels();
     published.publishMeters (meters);
