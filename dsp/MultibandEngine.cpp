@@ -166,7 +166,14 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
     modeChosen = true;
     block.fadeShare = fadeShare;
-    const float focusGlide = std::pow (decibels::smoothingCoefficient (glide::kSeconds, fs), (float) numSamples);
+    const float c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
+    // The block's step of a focus gliding, a power taken only while one is on its way.
+    float focusGlide = -1.0f;
+    const auto focusStep = [&] {
+        if (focusGlide < 0.0f)
+            focusGlide = std::pow (c20, (float) numSamples);
+        return focusGlide;
+    };
     const auto toBlock = [&] (Detection& d, EngineBlock::Mode& m) {
         m.perChannel = d.mode != StereoMode::linked;
         m.midSide = d.mode == StereoMode::midSide;
@@ -176,7 +183,7 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
                 m.active[ch][b] = p.byp[b] ? 0.0f : 1.0f;
                 const float target = focusTarget (d, ch, b);
                 m.focusFrom[ch][b] = d.focus[ch][b];
-                const float to = target + (d.focus[ch][b] - target) * focusGlide;
+                const float to = d.focus[ch][b] == target ? target : target + (d.focus[ch][b] - target) * focusStep();
                 d.focus[ch][b] = std::abs (to - target) < 1.0e-6f ? target : to;
                 m.focusTo[ch][b] = d.focus[ch][b];
                 m.fast[ch][b] = d.envelope[ch][b].fast;
@@ -198,7 +205,7 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
 
     const auto targets = gainTargets (p);
-    block.glides.c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
+    block.glides.c20 = c20;
     toLanes (targets, block.glides.target);
     toLanes (gains, block.glides.now);
 
