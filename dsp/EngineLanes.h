@@ -121,9 +121,11 @@ struct Detectors
 
     // Detector and gain computer, every lane independent of every other sample. Linked:
     // one detector of the larger channel (the right lanes are 0 for mono, so it reads the
-    // left alone); per channel: one for each.
-    template <bool perChannel>
-    BRAIDWELL_LANE_INLINE void run (Bands& x, int steps) noexcept
+    // left alone); per channel: one for each. Out of line: inlined, it costs the split's
+    // loop registers (spilled state on its chain from one sample to the next).
+    // focused: the mode has a focus (Mid/Side); every other takes all of its reduction.
+    template <bool perChannel, bool focused = false>
+    BRAIDWELL_LANE_OUTLINE void run (Bands& x, int steps) noexcept
     {
         using namespace bandlanes;
         for (int at = 0, step = 0; step < steps; ++step)
@@ -132,8 +134,8 @@ struct Detectors
                 const P left = abs (loadLanes<P> (x.left + at)), right = abs (loadLanes<P> (x.right + at));
                 if constexpr (perChannel)
                 {
-                    reduce<true> (x, at, k, 0, left);
-                    reduce<true> (x, at, k, 1, right);
+                    reduce<focused> (x, at, k, 0, left);
+                    reduce<focused> (x, at, k, 1, right);
                 }
                 else
                 {
@@ -142,7 +144,12 @@ struct Detectors
             }
     }
 
-    // Only Mid/Side has a focus: a linked detector takes all of its reduction.
+    // Per channel, in Mid/Side or not.
+    void runPerChannel (Bands& x, bool midSide, int steps) noexcept
+    {
+        midSide ? run<true, true> (x, steps) : run<true, false> (x, steps);
+    }
+
     template <bool focused>
     BRAIDWELL_LANE_INLINE void reduce (Bands& x, int at, int k, int ch, P peak) noexcept
     {
@@ -366,17 +373,34 @@ BRAIDWELL_LANE_INLINE float channelSum (const Bands& x, int ch, int i) noexcept
 // The output, and while bypassing the input beneath it (which the channels still hold:
 // the split read it, nothing has written there since).
 template <bool listening, bool midSide>
-void mix (const Bands& x, const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
+BRAIDWELL_LANE_OUTLINE void mix (const Bands& x, const Chunk& c, float* const* channels, int numChannels, int start, int numSamples) noexcept
 {
-    for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
-        for (int i = 0; i < numSamples; ++i)
+    const auto play = [&c] (float& sample, float sum, int i) {
+        if constexpr (listening)
+            sample = sum * c.outGain[i] + sample * c.inputGain[i];
+        else
+            sample = sum * c.outGain[i];
+    };
+    if constexpr (midSide)
+    {
+        // Each sample's mid and side summed once for both channels.
+        for (int i = 0; i < (numChannels > 0 ? numSamples : 0); ++i)
         {
-            float& sample = channels[ch][start + i];
-            if constexpr (listening)
-                sample = channelSum<midSide> (x, ch, i) * c.outGain[i] + sample * c.inputGain[i];
-            else
-                sample = channelSum<midSide> (x, ch, i) * c.outGain[i];
+            const float* mids = x.left + i * kBands;
+            const float* sides = x.right + i * kBands;
+            const float mid = (((mids[0] + mids[1]) + mids[2]) + mids[3]) + mids[4];
+            const float side = (((sides[0] + sides[1]) + sides[2]) + sides[3]) + sides[4];
+            play (channels[0][start + i], mid + side, i);
+            if (numChannels > 1)
+                play (channels[1][start + i], mid - side, i);
         }
+    }
+    else
+    {
+        for (int ch = 0; ch < (numChannels < 2 ? numChannels : 2); ++ch)
+            for (int i = 0; i < numSamples; ++i)
+                play (channels[ch][start + i], channelSum<false> (x, ch, i), i);
+    }
 }
 
 template <bool listening>
@@ -423,7 +447,7 @@ void detectAny (Bands& x, Detectors<P>& detectors, const EngineBlock::Mode& m, i
         toMidSide<P> (x, steps);
     if (m.perChannel)
     {
-        detectors.template run<true> (x, steps);
+        detectors.runPerChannel (x, m.midSide, steps);
     }
     else
     {
@@ -545,9 +569,16 @@ void run (EngineBlock& b) noexcept
         }
         else
         {
-            if (perChannel && b.heard.midSide)
-                toMidSide<P> (x, steps);
-            detectors.template run<perChannel> (x, steps);
+            if constexpr (perChannel)
+            {
+                if (b.heard.midSide)
+                    toMidSide<P> (x, steps);
+                detectors.runPerChannel (x, b.heard.midSide, steps);
+            }
+            else
+            {
+                detectors.template run<false> (x, steps);
+            }
             // Each is a chain from one sample to the next: side by side, the processor runs
             // both chains at once.
             for (int i = 0; i < n; ++i)

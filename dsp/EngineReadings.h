@@ -43,19 +43,21 @@ public:
     // Silent meters, no crossovers yet.
     EngineReadings() noexcept;
 
-    // The writer's: the meters after every block (seq-cst atomics), the rest relaxed.
+    // The writer's, all relaxed: each reading stands alone, and a reader takes whichever
+    // block's figure it finds (a seq-cst store is a locked exchange, thirty-two per block).
     void publishMeters (const Meters& m) noexcept
     {
+        constexpr auto relaxed = std::memory_order_relaxed;
         for (int c = 0; c < kOutputs; ++c)
-            outLevel[c].store (m.outLevelDb[c]);
+            outLevel[c].store (m.outLevelDb[c], relaxed);
         for (int b = 0; b < kBands; ++b)
         {
-            bandReduction[b].store (m.bandReductionDb[b]);
-            bandLevel[b].store (m.bandLevelDb[b]);
+            bandReduction[b].store (m.bandReductionDb[b], relaxed);
+            bandLevel[b].store (m.bandLevelDb[b], relaxed);
             for (int ch = 0; ch < kChannels; ++ch)
             {
-                channelReduction[ch][b].store (m.channelReductionDb[ch][b]);
-                channelLevel[ch][b].store (m.channelLevelDb[ch][b]);
+                channelReduction[ch][b].store (m.channelReductionDb[ch][b], relaxed);
+                channelLevel[ch][b].store (m.channelLevelDb[ch][b], relaxed);
             }
         }
     }
@@ -69,16 +71,16 @@ public:
     AnalyserRing& analyser() noexcept { return ring; }
 
     // Output peak of the last block, channel 0 or 1, in dB.
-    float outLevelDb (int channel) const noexcept { return outLevel[channel].load(); }
+    float outLevelDb (int channel) const noexcept { return outLevel[channel].load (std::memory_order_relaxed); }
     // Peak of band b's (0..4) split signal in the last block, in dB.
-    float bandLevelDb (int band) const noexcept { return bandLevel[band].load(); }
+    float bandLevelDb (int band) const noexcept { return bandLevel[band].load (std::memory_order_relaxed); }
     // Largest gain reduction of band b (0..4) in the last block, positive dB: of the
     // channel reduced more.
-    float bandGainReductionDb (int band) const noexcept { return bandReduction[band].load(); }
+    float bandGainReductionDb (int band) const noexcept { return bandReduction[band].load (std::memory_order_relaxed); }
     // The same of one detector channel (0..1): left or right, mid or side in Mid/Side; the
     // two are the same while linked.
-    float bandGainReductionDb (int band, int channel) const noexcept { return channelReduction[channel][band].load(); }
-    float bandLevelDb (int band, int channel) const noexcept { return channelLevel[channel][band].load(); }
+    float bandGainReductionDb (int band, int channel) const noexcept { return channelReduction[channel][band].load (std::memory_order_relaxed); }
+    float bandLevelDb (int band, int channel) const noexcept { return channelLevel[channel][band].load (std::memory_order_relaxed); }
     // Crossover j (0..3) in Hz as the engine applies it (while it glides, where the current
     // step ends), -1 before the engine is first prepared.
     float crossoverHz (int j) const noexcept { return crossover[j].load (std::memory_order_relaxed); }

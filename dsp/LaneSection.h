@@ -15,6 +15,13 @@ using Lanes16 = float __attribute__ ((vector_size (64)));
 #else
  #define BRAIDWELL_LANE_INLINE inline
 #endif
+// A pass kept out of the function that calls it, so that the registers of the caller's own
+// loops are allocated without it (only for code private to one build's namespace).
+#if defined(__GNUC__) || defined(__clang__)
+ #define BRAIDWELL_LANE_OUTLINE __attribute__ ((noinline))
+#else
+ #define BRAIDWELL_LANE_OUTLINE
+#endif
 
 // One stage of sections as stored between blocks: sixteen lanes of each coefficient and
 // state, which each instruction set's build loads in the widths it runs best.

@@ -166,7 +166,14 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
     modeChosen = true;
     block.fadeShare = fadeShare;
-    const float focusGlide = std::pow (decibels::smoothingCoefficient (glide::kSeconds, fs), (float) numSamples);
+    const float c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
+    // The block's step of a focus gliding, a power taken only while one is on its way.
+    float focusGlide = -1.0f;
+    const auto focusStep = [&] {
+        if (focusGlide < 0.0f)
+            focusGlide = std::pow (c20, (float) numSamples);
+        return focusGlide;
+    };
     const auto toBlock = [&] (Detection& d, EngineBlock::Mode& m) {
         m.perChannel = d.mode != StereoMode::linked;
         m.midSide = d.mode == StereoMode::midSide;
@@ -176,7 +183,7 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
                 m.active[ch][b] = p.byp[b] ? 0.0f : 1.0f;
                 const float target = focusTarget (d, ch, b);
                 m.focusFrom[ch][b] = d.focus[ch][b];
-                const float to = target + (d.focus[ch][b] - target) * focusGlide;
+                const float to = d.focus[ch][b] == target ? target : target + (d.focus[ch][b] - target) * focusStep();
                 d.focus[ch][b] = std::abs (to - target) < 1.0e-6f ? target : to;
                 m.focusTo[ch][b] = d.focus[ch][b];
                 m.fast[ch][b] = d.envelope[ch][b].fast;
@@ -198,7 +205,7 @@ void MultibandEngine::process (float* const* channels, int numChannels, int numS
     }
 
     const auto targets = gainTargets (p);
-    block.glides.c20 = decibels::smoothingCoefficient (glide::kSeconds, fs);
+    block.glides.c20 = c20;
     toLanes (targets, block.glides.target);
     toLanes (gains, block.glides.now);
 
@@ -305,14 +312,14 @@ void MultibandEngine::publishMeters (const EngineBlock& block) noexcept
     EngineReadings::Meters meters;
     meters.outLevelDb[0] = channelPeakDb (0);
     meters.outLevelDb[1] = channelPeakDb (std::min (1, numCh - 1));
-    // While linked, channel 0's detector stands for both.
-    const int second = heard.mode == StereoMode::linked ? 0 : 1;
+    // While linked, channel 0's detector stands for both (its level in dB taken once).
+    const int measured = heard.mode == StereoMode::linked ? 1 : EngineBlock::kChannels;
     for (int b = 0; b < kBands; ++b)
         for (int ch = 0; ch < EngineBlock::kChannels; ++ch)
         {
-            const int from = ch == 0 ? 0 : second;
-            meters.channelReductionDb[ch][b] = block.grMax[from][b];
-            meters.channelLevelDb[ch][b] = decibels::toMeterDb (block.peakMax[from][b]);
+            const bool own = ch < measured;
+            meters.channelReductionDb[ch][b] = own ? block.grMax[ch][b] : meters.channelReductionDb[0][b];
+            meters.channelLevelDb[ch][b] = own ? decibels::toMeterDb (block.peakMax[ch][b]) : meters.channelLevelDb[0][b];
         }
     meters.takeTheLargerChannels();
     published.publishMeters (meters);
