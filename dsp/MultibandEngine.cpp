@@ -48,19 +48,30 @@ MixGains gainTargets (const EngineParameters& p) noexcept
     return t;
 }
 
-// Band b in lane b; the spare lanes stay as they are (0).
-void toLanes (const MixGains& g, EngineBlock::Gains& lanes) noexcept
+// The gains between the engine's own form and the lanes' (band b in lane b; the spare
+// lanes stay as they are, 0): the same fields by the same names in both.
+template <typename From, typename To>
+void copyGains (const From& from, To& to) noexcept
 {
     for (int b = 0; b < params::kNumBands; ++b)
     {
-        lanes.bandMix[b] = g.bandMix[b];
-        lanes.bandDry[b] = g.bandDry[b];
+        to.bandMix[b] = from.bandMix[b];
+        to.bandDry[b] = from.bandDry[b];
     }
-    lanes.dry = g.dry;
-    lanes.out = g.out;
-    lanes.delta = g.delta;
-    lanes.bypass = g.bypass;
-    lanes.input = g.input;
+    to.dry = from.dry;
+    to.out = from.out;
+    to.delta = from.delta;
+    to.bypass = from.bypass;
+    to.input = from.input;
+}
+
+void toLanes (const MixGains& g, EngineBlock::Gains& lanes) noexcept { copyGains (g, lanes); }
+
+MixGains fromLanes (const EngineBlock::Gains& lanes) noexcept
+{
+    MixGains g;
+    copyGains (lanes, g);
+    return g;
 }
 
 // Whether channel ch's band compresses: Focus picks mid or side, in Mid/Side only.
@@ -79,21 +90,6 @@ BandEnvelope larger (const BandEnvelope& a, const BandEnvelope& b) noexcept
     return e;
 }
 
-MixGains fromLanes (const EngineBlock::Gains& lanes) noexcept
-{
-    MixGains g;
-    for (int b = 0; b < params::kNumBands; ++b)
-    {
-        g.bandMix[b] = lanes.bandMix[b];
-        g.bandDry[b] = lanes.bandDry[b];
-    }
-    g.dry = lanes.dry;
-    g.out = lanes.out;
-    g.delta = lanes.delta;
-    g.bypass = lanes.bypass;
-    g.input = lanes.input;
-    return g;
-}
 } // namespace
 
 void MultibandEngine::prepare (double newSampleRate, const EngineParameters& params) noexcept

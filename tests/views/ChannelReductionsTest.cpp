@@ -9,6 +9,7 @@
 #include "RecordingContext.h"
 #include "ScaledEditor.h"
 #include "ViewStyle.h"
+#include "EditorWindow.h"
 #include "ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -179,15 +180,6 @@ TEST (ChannelReductions, TwoWithinTheLastDigitAreDrawnAsLinkedDrawsThem)
     }
 }
 
-struct Window
-{
-    ScopedConfigHome home;
-    MultibandProcessor processor { createPluginWindow };
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
-    MultibandEditor& content = dynamic_cast<MultibandEditor&> (dynamic_cast<qf::ScaledEditor&> (*editor).getInner());
-    ListeningBar& bar = content.getListeningBar();
-};
-
 // Pixels near a colour.
 int pixelsOf (const juce::Image& image, juce::Colour colour)
 {
@@ -205,7 +197,7 @@ TEST (ChannelReductions, TheHistoryDrawsBothTracesWithTheirLegend)
 {
     for (const auto& c : kModes)
     {
-        Window w;
+        EditorWindow w;
         play (w.processor, c, [&] { w.bar.tick(); });
         const auto& history = w.bar.getHistory();
         float first = 0.0f, second = 0.0f;

@@ -9,6 +9,7 @@
 #include "ViewStyle.h"
 #include "ScaledEditor.h"
 #include "RecordingContext.h"
+#include "EditorWindow.h"
 #include "ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,6 @@ void playLoudAndQuiet (MultibandProcessor& p, ListeningBar& bar, int seconds)
     }
 }
 
-struct Window
-{
-    ScopedConfigHome home;
-    MultibandProcessor processor { createPluginWindow };
-    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
-    MultibandEditor& content = dynamic_cast<MultibandEditor&> (dynamic_cast<qf::ScaledEditor&> (*editor).getInner());
-    ListeningBar& bar = content.getListeningBar();
-};
-
 bool holdsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -73,7 +65,7 @@ bool holdsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Col
 
 TEST (ListeningBar, LooksAsItDidAfterMusicThatComesAndGoes)
 {
-    Window w;
+    EditorWindow w;
     applySettings (w.processor, "Drum Bus Punch");
     playLoudAndQuiet (w.processor, w.bar, 8);
     const auto image = w.bar.createComponentSnapshot (w.bar.getLocalBounds(), true, 1.0f);
@@ -123,7 +115,7 @@ TEST (ListeningBar, LooksAsItDidAfterMusicThatComesAndGoes)
 
 TEST (ListeningBar, AnOverIsRedAndAClickStartsTheReadingsAgain)
 {
-    Window w;
+    EditorWindow w;
     // Pushed 12 dB: the output's true peak passes the ceiling.
     applySettings (w.processor, {}, { { "out", 12.0f } });
     playLoudAndQuiet (w.processor, w.bar, 4);
@@ -225,7 +217,7 @@ TEST (ListeningBar, ShowsNoFiguresUntilSomethingIsMeasured)
 
 TEST (ListeningBar, SwitchesDriveTheProcessorsListeningAids)
 {
-    Window w;
+    EditorWindow w;
     w.bar.getMatchButton().triggerClick();
     w.bar.getDeltaButton().triggerClick();
     dispatchPendingMessages();
@@ -254,7 +246,7 @@ float largestShown (const ReductionHistory& history)
 
 TEST (ReductionHistory, RestsWhileBypassedAsTheHostIsTold)
 {
-    Window w;
+    EditorWindow w;
     applySettings (w.processor, "Drum Bus Punch");
     playLoudAndQuiet (w.processor, w.bar, 3);
     const auto& history = w.bar.getHistory();
@@ -293,7 +285,7 @@ TEST (ReductionHistory, EachBandLabelledOnAScaleThatHoldsWhatIsShown)
     };
     for (const auto& c : cases)
     {
-        Window w;
+        EditorWindow w;
         applySettings (w.processor, c.preset, c.settings);
         playLoudAndQuiet (w.processor, w.bar, 7);
         const auto& history = w.bar.getHistory();
@@ -329,7 +321,7 @@ TEST (ReductionHistory, EachBandLabelledOnAScaleThatHoldsWhatIsShown)
 
 TEST (ListeningBar, TheHistoryPaintsWithoutAllocating)
 {
-    Window w;
+    EditorWindow w;
     applySettings (w.processor, "Drum Bus Punch");
     playLoudAndQuiet (w.processor, w.bar, 2);
     auto& history = w.bar.getHistory();
