@@ -69,7 +69,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 }
 
 // Every band over its threshold, Unlinked.
-const Settings kCompressedApart { { "stereo", 1.0f }, { "link", 0.0f }, { "thr1", -30.0f }, { "thr2", -24.0f }, { "thr3", -30.0f },
+const Settings kCompressedUnevenly { { "stereo", 1.0f }, { "link", 0.0f }, { "thr1", -30.0f }, { "thr2", -24.0f }, { "thr3", -30.0f },
                                   { "thr4", -36.0f }, { "thr5", -42.0f }, { "ratio", 8.0f } };
 
 Settings withStereo (Settings settings, float mode)
@@ -91,8 +91,8 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
                                                           { "ratio1", 2.0f }, { "ratio3", 6.5f }, { "ratio5", 10.0f } } },
         // Music louder on the left, compressed: each band's two reductions drawn apart,
         // left and right Unlinked, mid and side in Mid/Side (at the smallest size).
-        { "window-unlinked-100", 100, nullptr, kCompressedApart, 0.2f },
-        { "window-mid-side-apart-75", 75, nullptr, withStereo (kCompressedApart, 2.0f), 0.2f },
+        { "window-unlinked-100", 100, nullptr, kCompressedUnevenly, 0.2f },
+        { "window-mid-side-differing-75", 75, nullptr, withStereo (kCompressedUnevenly, 2.0f), 0.2f },
     };
     const auto ours = referencesFor (JUCE_MAJOR_VERSION);
     const auto actualDir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
@@ -132,7 +132,7 @@ TEST (ReferenceImages, WindowsLookAsTheyDid)
 TEST (ReferenceImages, VersionsDifferInTextOnly)
 {
     for (const auto* name : { "window-default-100", "window-mix-bus-glue-85", "window-crowded-75", "window-mid-side-per-band-100",
-                              "window-unlinked-100", "window-mid-side-apart-75" })
+                              "window-unlinked-100", "window-mid-side-differing-75" })
     {
         const auto file = juce::String (name) + ".png";
         const auto seven = juce::ImageFileFormat::loadFrom (referencesFor (7).getChildFile (file));
