@@ -36,7 +36,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout fixtureLayout()
 } // namespace
 
 FixtureProcessor::FixtureProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
+    : SilentProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo()), "Fixture"),
       state (*this, nullptr, "FIXTURE", fixtureLayout())
 {
 }

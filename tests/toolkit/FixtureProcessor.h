@@ -4,13 +4,15 @@
 
 #include "Editor.h"
 
+#include "SilentProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // A small processor with a handful of float and choice parameters for the toolkit's editors.
 // Floats: "gain" (-24..24 dB, default 0), "mix" (0..100 %, default 50), "thr1" and "thr2"
 // (-60..0 dB, default -20). Choices: "power" Off/On, "link" Free/Linked, "auto" Off/On,
 // "mode" Off/On/Auto, "abc" A/B/C, "quad" 1/2/3/4, "byp" Active/Bypass, "mute" On/Off.
-class FixtureProcessor : public juce::AudioProcessor
+class FixtureProcessor : public SilentProcessor
 {
 public:
     FixtureProcessor();
@@ -22,23 +24,6 @@ public:
     void set (const juce::String& id, float value);
     float get (const juce::String& id) { return param (id).convertFrom0to1 (param (id).getValue()); }
 
-    const juce::String getName() const override { return "Fixture"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 struct EditorOptions
